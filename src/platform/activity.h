@@ -1,0 +1,16 @@
+// Whether the program did anything but draw and read the clock since it last
+// asked for a key.
+//
+// `KeyPressed` may only wait for a key (up to the wall clock's next second) when
+// the program is idle: its previous call found no key, the screen did not change
+// since, and nothing else happened in between. Every platform service that is real
+// work - a key read, a delay, a tone, an MS-DOS file or directory call, a heap block -
+// notes activity here, so a loop that works between two `KeyPressed` calls (a copy,
+// a comparison, the flush of typed-ahead keys) is never slowed down.
+#pragma once
+
+// Marks that the program did real work since the last `KeyPressed`.
+void NoteActivity();
+
+// Reads and clears the mark; used by `KeyPressed`.
+bool TakeActivity();

@@ -1,0 +1,164 @@
+// The MS-DOS services of the program, over the host's file system.
+//
+// Drives. A drive is a host directory (see dos_drives.h for KX_DRIVES). A drive
+// marked read-only behaves as a write-protected disk: every create, write, delete,
+// rename, make or remove directory and attribute change fails with 150. A drive
+// whose host directory does not exist or cannot be read is not ready: file
+// functions fail with 152 and the free-space query gives -1.
+//
+// Names. DOS names are 8.3, upper case, code page 437. A host entry shows under its
+// own name upper-cased when that is a valid 8.3 name and no other entry of its
+// directory has the same upper-cased name; otherwise under an alias that stays
+// attached to that host entry while it exists, whatever else comes and goes in its
+// directory (except a new entry whose name differs from the alias only in case).
+// Dot names are hidden and aliased. A name longer than 8.3 given to any service is
+// cut as MS-DOS cuts it (8 characters of base, 3 of extension).
+//
+// Paths. Both \ and / separate components; a path may begin with a drive letter and
+// a colon; a relative path starts at the drive's current directory. "." and ".."
+// resolve inside the drive and never above its root. Components match case-blind
+// against the DOS names of their directory, aliases included. A directory path may
+// hold at most 64 characters after "X:\" (DosPathLimit).
+//
+// New names. A file or directory created under a DOS name gets that name in lower
+// case on the host, except where a copy creates, or a move or rename gives, exactly
+// the DOS name of its source: then the source's host name is kept. A copy is
+// recognised by its source being open: Create and CreateNew that give the DOS name
+// of a file open through another handle use that file's host name.
+//
+// Every service returns the MS-DOS error code of its failure (0 on success), as
+// MS-DOS returns it; critical errors never ask the user anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// Attribute bits.
+inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04,
+                              VolumeId = 0x08, Directory = 0x10, Archive = 0x20,
+                              AnyFile = 0x3F;
+
+// Error codes the services return.
+inline constexpr int NoError = 0, FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4,
+                     AccessDenied = 5, InvalidHandle = 6, InvalidAccessCode = 12,
+                     InvalidDrive = 15, CurrentDirectoryError = 16, NotSameDevice = 17,
+                     NoMoreFiles = 18, FileExistsError = 80, WriteProtected = 150,
+                     DriveNotReady = 152;
+
+// The most characters of a directory path after "X:\".
+inline constexpr int DosPathLimit = 64;
+
+// The disk transfer area of find first and find next.
+struct SearchRec {
+  std::uint8_t attr = 0;     // attribute byte of the entry
+  std::uint32_t time = 0;    // packed date (high 16 bits) and time (low 16 bits)
+  std::int64_t size = 0;     // size in bytes
+  char name[13] = {};        // the DOS name, NUL-terminated, code page 437
+  bool isLink = false;       // the host entry is a symbolic link
+  bool isMountRoot = false;  // a directory that is the root of another mounted file system
+  std::uint32_t search = 0;  // which search FindNext continues (private to the platform)
+};
+
+// 4Eh: the first entry matching `path` (a directory path and a pattern with * and ?,
+// MS-DOS matching: "*.*" matches a name without extension too) whose attribute fits
+// `attr`: normal files always match; hidden, system and directory entries only when
+// their bits are in attr. "." and ".." come first in every subdirectory, never in a
+// root. The order of the rest is the host name order and stays the same from one
+// call to the next. Errors: 18 nothing matches, 3 a directory of the path missing or
+// an unknown drive, 152 not ready.
+int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+// 4Fh: the next entry of the search `rec` continues; 18 when there is none.
+int FindNext(SearchRec& rec);
+
+// 0Eh: makes drive `drive` (0 = A:) current; an unknown drive is ignored.
+void SelectDisk(int drive);
+// 19h: the current drive, 0 = A:.
+int CurrentDisk();
+// 47h: the current directory of `drive` (0 = the current drive, 1 = A:), without the
+// drive and without leading backslash ("" for a root). Error: 15 invalid drive.
+int GetCurrentDirectory(int drive, std::string& path);
+// 3Bh: changes the current directory of the path's drive. Error 3: missing, a file,
+// or longer than DosPathLimit.
+int ChangeDirectory(std::string_view path);
+// 39h. Error 5: exists, a file of that name, no permission, path too long.
+int MakeDirectory(std::string_view path);
+// 3Ah. Errors: 5 not empty, a root, not a directory, no permission; 16 the current
+// directory of a drive (or a directory that holds one).
+int RemoveDirectory(std::string_view path);
+
+using Handle = std::uint16_t;
+inline constexpr std::uint8_t OpenForReading = 0, OpenForWriting = 1, OpenForBoth = 2;
+
+// 3Dh: opens a regular file. Access mode 2 on a file that can be read but not
+// written opens it for reading, and writes through it then fail with 5. Errors: 2 no
+// such file, 3 a directory of the path missing, 5 a directory, a read-only file for
+// writing, not a regular file (pipes, sockets, devices never open), no permission;
+// 12 an invalid access mode.
+int Open(std::string_view path, std::uint8_t mode, Handle& handle);
+// 3Ch: creates, or truncates, a file, opened for reading and writing; `attr` is its
+// attribute (ReadOnly makes a file that can no longer be opened for writing once
+// closed). Error 5: a read-only file or a directory of that name, no permission.
+int Create(std::string_view path, std::uint8_t attr, Handle& handle);
+// 5Bh: as Create, but never touches an existing file (error 80).
+int CreateNew(std::string_view path, std::uint8_t attr, Handle& handle);
+// 3Eh. Error 6: not an open handle.
+int Close(Handle handle);
+// 3Fh: reads up to `count` bytes; `done` < count only at the end of the file.
+int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);
+// 40h: writes `count` bytes; a full disk gives done < count and no error.
+int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done);
+// 42h: origin 0 start, 1 current position, 2 end; `position` is the new position.
+int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position);
+// 57h/00h and 57h/01h: the file's packed date and time.
+int GetFileTime(Handle handle, std::uint32_t& packed);
+int SetFileTime(Handle handle, std::uint32_t packed);
+
+// 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
+int Delete(std::string_view path);
+// 56h: renames or moves a file within one drive (across host file systems as mv
+// does, never losing it), or renames a directory in its own parent. Errors: 5 the
+// target exists, no permission, a directory to another parent; 16 the current
+// directory of a drive; 17 across drives; 2 / 3 source missing.
+int Rename(std::string_view from, std::string_view to);
+// 43h/00h and 43h/01h. Setting changes the host only where a bit changes; setting a
+// file's default bits (archive only) removes the stored value.
+int GetAttributes(std::string_view path, std::uint8_t& attr);
+int SetAttributes(std::string_view path, std::uint8_t attr);
+
+// 36h: the total and the free bytes (what the user may still write) of `drive`
+// (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.
+struct DiskSpace {
+  std::int64_t total;
+  std::int64_t free;
+};
+DiskSpace GetDiskSpace(int drive);
+
+// 2Ah and 2Ch: the date and the time of day (from the console backend's clock).
+struct Date {
+  std::uint16_t year;
+  std::uint8_t month, day, dayOfWeek;
+};
+struct Time {
+  std::uint8_t hour, minute, second, hundredths;
+};
+Date GetDate();
+Time GetTime();
+
+// 33h/01h: extended Ctrl+Break checking. Kept, and without effect: Ctrl+Break is
+// acted on at key reads either way.
+void SetBreakChecking(bool on);
+
+// Packing of dates and times: the DOS form of a host time (seconds since the epoch,
+// taken in local time and held to 1980-01-01 00:00:00 .. 2107-12-31 23:59:58), and back.
+std::uint32_t PackHostTime(std::int64_t epochSeconds);
+std::int64_t UnpackToHostTime(std::uint32_t packed);
+
+// The host path that a DOS path names (the entry need not exist: its last
+// component is then the host name a new entry would get). Errors as FindFirst's.
+// For the loader, which runs programs by their DOS path.
+int HostPath(std::string_view dosPath, std::string& hostPath);
+
+}  // namespace dos

@@ -1,0 +1,53 @@
+// The drives of the MS-DOS services: which host directory each letter is, which
+// drive is current, and the current directory of every drive.
+//
+// KX_DRIVES maps letters to host directories:
+//   KX_DRIVES='C=/home/ann;D=/mnt/data;A=/media/stick,ro'
+// entries separated by ';', each a letter, '=', an absolute host directory and
+// optionally ",ro" for a read-only drive. Without KX_DRIVES: C: is HOME and Z: is /.
+//
+// At start the current drive is the one whose host directory holds the working
+// directory most closely, with the working directory current on it; every other
+// drive starts at its root. When the working directory's DOS path would be longer
+// than 64 characters after "X:\", the first free letter from D: on becomes a drive
+// rooted at the working directory. A working directory outside every drive leaves
+// the first drive current, at its root.
+//
+// The current drive and directories belong to MS-DOS, not to the program: under the
+// loader they are carried from one run of the kernel to the next (DosState).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// Sets up the drives from the environment (KX_DRIVES, HOME) and the host working
+// directory. The services call it themselves on first use; calling it again starts
+// over. False when KX_DRIVES cannot be read (the drives are then the defaults).
+bool InitializeDrives();
+
+// Tests and tools: the drives of `spec` (the form of KX_DRIVES; empty: the defaults)
+// with `workingDirectory` as the host working directory. False when spec is invalid
+// (nothing is changed then).
+bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory);
+
+// The letters of the configured drives, in alphabetical order ("CZ" by default).
+std::string DriveLetters();
+
+// The host directory of drive `drive` (1 = A:), empty when no such drive.
+std::string DriveRoot(int drive);
+
+// What outlives one run of the kernel: the current drive and the current directory
+// of each drive, as MS-DOS reports them (without drive and leading backslash).
+struct DosState {
+  std::uint8_t currentDrive;       // 0 = A:
+  char directories[26][65];        // NUL-terminated; "" for a root
+};
+void SaveDosState(DosState& state);
+// Takes the state over; a directory that no longer exists leaves its drive at the
+// nearest ancestor that does. Drives that are not configured are ignored.
+void LoadDosState(const DosState& state);
+
+}  // namespace dos

@@ -1,0 +1,93 @@
+// The headless backend: no terminal. Keys come from a script, the time of day from
+// a settable clock, tones and delays are recorded instead of played, and tests read
+// the screen memory (screen_memory.h) directly.
+//
+// The key script is a queue of steps. A step is either keys (plain codes and
+// extended keys, in order) or an action - a function the test wants run at the moment
+// the program next asks for a key, with the screen as the program left it: checks of
+// the screen, a change of the clock, a change of the files on disk.
+//
+//  - KeyPressed: runs the action at the head of the script, if any, and answers false
+//    (the program gets one more pass before it sees the next step); otherwise
+//    answers whether a key is queued.
+//  - ReadKey: runs every action at the head of the script, then takes the next key.
+//  - When the script is empty, both throw HeadlessScriptEnded: a program still
+//    waiting for keys when the test has none left is a failing test, never a hang.
+//
+// Keys queued without an action between them count as typed ahead: the program can
+// see them all waiting at once (and throw them away, as Beep does).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+struct HeadlessScriptEnded {};
+
+// One recorded effect of the program on the outside world, in order.
+struct HeadlessEvent {
+  enum Kind : std::uint8_t {
+    Tone,         // Sound(value)
+    ToneOff,      // NoSound
+    Sleep,        // Delay(value) in milliseconds
+    Bell,         // 07h written
+    Present,      // the display was brought up to date (value unused)
+    EnterText,    // the text mode was set
+    LeaveText,    // the user's screen was given back
+  };
+  Kind kind;
+  int value;
+};
+
+// Makes the headless backend active and empties its script, events, stream text
+// and Ctrl+Break state; the clock goes to `start` (default: Monday 2026-01-05
+// 12:00:00.00). The screen memory is cleared to blanks in 07h.
+void UseHeadlessBackend();
+
+// Script steps.
+void HeadlessKeys(std::string_view codes);            // plain key codes, byte by byte
+void HeadlessExtendedKey(std::uint8_t scanCode);      // 0 then the scan code
+void HeadlessBreak();                                 // Ctrl+Break
+void HeadlessAction(std::function<void()> action);    // run when the program next waits
+
+// Scan codes of the extended keys, for scripts.
+namespace Scan {
+inline constexpr std::uint8_t Up = 0x48, Down = 0x50, Left = 0x4B, Right = 0x4D;
+inline constexpr std::uint8_t PageUp = 0x49, PageDown = 0x51, Home = 0x47, End = 0x4F;
+inline constexpr std::uint8_t Insert = 0x52, Delete = 0x53;
+inline constexpr std::uint8_t F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F10 = 0x44;
+inline constexpr std::uint8_t AltF = 0x21, AltD = 0x20, AltR = 0x13, AltS = 0x1F,
+                              AltM = 0x32, AltA = 0x1E, AltC = 0x2E;
+}  // namespace Scan
+
+// True when no step is left in the script.
+bool HeadlessScriptEmpty();
+
+// The clock. Delay advances it by its milliseconds.
+void HeadlessSetClock(const LocalDateTime& when);
+LocalDateTime HeadlessClock();
+
+// What the program did, in order, since UseHeadlessBackend or the last clear.
+const std::vector<HeadlessEvent>& HeadlessEvents();
+void HeadlessClearEvents();
+
+// Everything written outside text mode, as plain text: each written cell's
+// character, a line feed for each move to another row.
+const std::string& HeadlessStreamText();
+
+// The text of one screen row (80 characters, code page 437) and of a part of it.
+std::string ScreenRowText(int row);
+std::string ScreenText(int column, int row, int length);
+// Fills the screen memory with `character` in `attr`, as a user's screen to be saved.
+void FillScreen(std::uint8_t character, std::uint8_t attr);
+
+// The keyboard controller: by default it never answers, as on the terminal. When
+// acknowledging, every byte written to port 60h is answered with FAh.
+void HeadlessKeyboardAcknowledges(bool acknowledges);
+// Bytes written to the keyboard's data port 60h, in order.
+const std::vector<std::uint8_t>& HeadlessKeyboardBytes();

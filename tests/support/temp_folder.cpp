@@ -1,0 +1,67 @@
+#include "support/temp_folder.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "kx-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = fs::canonical(pattern).string();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  // Give write permission back first, so read-only folders of a test go too.
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (!it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(path_, ignored);
+}
+
+std::string TempFolder::Join(std::string_view relative) const {
+  return path_ + "/" + std::string(relative);
+}
+
+void TempFolder::MakeFile(std::string_view relative, std::string_view contents) {
+  fs::path file = Join(relative);
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void TempFolder::MakeFileOfSize(std::string_view relative, std::int64_t size) {
+  MakeFile(relative, std::string(static_cast<std::size_t>(size), 'x'));
+}
+
+void TempFolder::MakeFolder(std::string_view relative) { fs::create_directories(Join(relative)); }
+
+bool TempFolder::Exists(std::string_view relative) const {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(Join(relative), ignored));
+}
+
+std::string TempFolder::Read(std::string_view relative) const {
+  std::ifstream in(Join(relative), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void TempFolder::SetModified(std::string_view relative, std::int64_t epochSeconds) {
+  struct timeval times[2] = {{static_cast<time_t>(epochSeconds), 0},
+                             {static_cast<time_t>(epochSeconds), 0}};
+  if (utimes(Join(relative).c_str(), times) != 0) throw std::runtime_error("utimes failed");
+}

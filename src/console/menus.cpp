@@ -111,6 +111,14 @@ bool ApplyPlainKey(PullDownRun& run, int count, std::string_view mask, std::uint
   return false;
 }
 
+// " " + title + " " as a bright hot text, up to column 79. The three pieces show as
+// one text would: the hot-text writer keeps no state but TextAttr.
+void WriteBarTitle(std::string_view title, const MenuColours& colours) {
+  WriteHotTextWithin(" ", true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
+  WriteHotTextWithin(title, true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
+  WriteHotTextWithin(" ", true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
+}
+
 }  // namespace
 
 void DrawMenuBar(const MenuTable& items, const MenuColours& colours, int selected) {
@@ -123,12 +131,9 @@ void DrawMenuBar(const MenuTable& items, const MenuColours& colours, int selecte
   // Column 80 is never written: on this one-row window it would scroll the bar away.
   for (int i = 1; i <= count; ++i) {
     TextAttr = base;
-    WriteHotTextWithin(" ", true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
+    if (CursorX() < ScreenColumns) Write(" ");
     SetBackground(i == selected ? colours.selection : colours.background);
-    WriteHotTextWithin(" ", true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
-    WriteHotTextWithin(items.items[i - 1], true, colours.hotLetter, colours.text,
-                       ScreenColumns - CursorX());
-    WriteHotTextWithin(" ", true, colours.hotLetter, colours.text, ScreenColumns - CursorX());
+    WriteBarTitle(items.items[i - 1], colours);
   }
 }
 

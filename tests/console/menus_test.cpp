@@ -260,6 +260,13 @@ TEST_F(MenusTest, TheMenuBarSpacesItsTitlesAndHighlightsTheSelectedOne) {
   EXPECT_EQ(window.right, 80);
   DrawMenuBar(bar, Colours, 0);
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(CellAttr(column, 1) & 0x70, 0x10) << column;
+  // With a dim text colour the separating blanks keep the base colours, while the
+  // blanks around a title are written bright like the title.
+  DrawMenuBar(bar, MenuColours{7, 1, 12, 3}, 0);
+  EXPECT_EQ(CellAttr(1, 1), 0x17);
+  EXPECT_EQ(CellAttr(2, 1), 0x1F);
+  EXPECT_EQ(CellAttr(8, 1), 0x17);
+  EXPECT_EQ(CellAttr(80, 1), 0x17);
 }
 
 TEST_F(MenusTest, TheMenuBarShowsNineteenItemsOfATableWithoutTerminator) {

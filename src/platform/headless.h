@@ -44,9 +44,10 @@ struct HeadlessEvent {
   int value;
 };
 
-// Makes the headless backend active and empties its script, events, stream text
-// and Ctrl+Break state; the clock goes to `start` (default: Monday 2026-01-05
-// 12:00:00.00). The screen memory is cleared to blanks in 07h.
+// Makes the headless backend active as a fresh program finds it: empty script,
+// events and stream text; the clock at Monday 2026-01-05 12:00:00.00; the screen
+// memory blank in 07h; the console reset (cursor at column 1 of row 25) and the BIOS
+// reset (cursor word 0607h, a silent keyboard controller).
 void UseHeadlessBackend();
 
 // Script steps.

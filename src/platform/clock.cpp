@@ -1,0 +1,5 @@
+#include "platform/clock.h"
+
+#include "platform/backend.h"
+
+LocalDateTime CurrentDateTime() { return Backend().Now(); }

@@ -66,8 +66,8 @@ void CloseHandle(TextFile& file) {
 }  // namespace
 
 void OpenTextFile(TextFile& file, std::string_view name) {
-  file.buffer = static_cast<char*>(GetMem(TextBufferSize));
   OpenAtStart(file, name);
+  file.buffer = static_cast<char*>(GetMem(TextBufferSize));
 }
 
 void ReopenTextFile(TextFile& file, std::string_view name) {

@@ -36,7 +36,7 @@ struct TextFile {
   bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
 };
 
-// Obtains the buffer and opens `name` for reading, at its start.
+// Opens `name` for reading, at its start, and obtains the buffer.
 void OpenTextFile(TextFile& file, std::string_view name);
 // Closes the file and opens `name` again, at its start; the buffer is kept.
 void ReopenTextFile(TextFile& file, std::string_view name);

@@ -3,12 +3,17 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/heap.h"
 
 namespace {
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows;
 }
 }  // namespace
+
+ScreenImage* ObtainScreenImage() { return static_cast<ScreenImage*>(GetMem(sizeof(ScreenImage))); }
+
+void ReleaseScreenImage(ScreenImage* image) { FreeMem(image, sizeof(ScreenImage)); }
 
 void SaveScreen(ScreenImage& image) { std::memcpy(image.cells, ScreenMemory, ScreenBytes); }
 

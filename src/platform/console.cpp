@@ -294,6 +294,9 @@ void SetTextMode() {
   Console.cursorColumn = 1;
   Console.cursorRow = 1;
   TextAttr = 0x07;
+  // Setting the mode again (the viewer does) only clears: the user's screen is not
+  // saved a second time.
+  if (Console.textMode) return;
   Console.textMode = true;
   Backend().EnterTextMode();
 }

@@ -79,7 +79,8 @@ void NoSound();
 // Sets the 80x25 colour text mode (video mode 3): the screen memory is cleared in
 // light grey on black, the whole screen becomes the window, TextAttr becomes 07h,
 // the cursor goes to 1,1, and from now on the screen memory is what the user sees
-// (the terminal switches to its alternate screen).
+// (the terminal switches to its alternate screen). Setting it again while it is set
+// only does the clearing.
 void SetTextMode();
 
 // Gives the user's own screen back (the terminal leaves its alternate screen):

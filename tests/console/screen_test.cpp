@@ -13,7 +13,9 @@
 #include "console/texts.h"
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/halt.h"
 #include "platform/headless.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -148,6 +150,23 @@ TEST(ShortTextTest, ALongerTextIsCutToTheMaximum) {
   EXPECT_EQ(name.Length(), 3u);
   ShortText<3> empty;
   EXPECT_TRUE(empty.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenImageHeapTest, ImagesComeFromTheHeapAndAShortHeapHalts) {
+  ResetHeap(10000);
+  ScreenImage* first = ObtainScreenImage();
+  ScreenImage* second = ObtainScreenImage();
+  EXPECT_EQ(MaxAvail(), 10000u - 8000u);
+  int code = RunProgram([] { ObtainScreenImage(); });
+  EXPECT_EQ(code, 203);
+  ReleaseScreenImage(second);
+  ReleaseScreenImage(first);
+  EXPECT_EQ(MaxAvail(), 10000u);
+  ResetHeap();
 }
 
 }  // namespace

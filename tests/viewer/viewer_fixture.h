@@ -140,6 +140,7 @@ class ViewerTest : public ::testing::Test {
     At([&] { inUse = capacity_ - MaxAvail(); });
     Type("\x1b");
     View("PROBE.TXT");
+    UseHeadlessBackend();  // the probe's pump must not answer the next run's prompts
     return inUse;
   }
 

@@ -1,0 +1,143 @@
+#include "panel/entry_texts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace {
+
+constexpr std::string_view ColourClassKey = "EXECOMBAT";
+
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The current directory of `driveLetter` as "\DIR\SUB" ("" for a root); a drive
+// MS-DOS does not know counts as being at its root.
+std::string DirectoryOfDrive(char driveLetter) {
+  std::string directory;
+  if (dos::GetCurrentDirectory(driveLetter - 'A' + 1, directory) != dos::NoError) return {};
+  if (directory.empty()) return {};
+  return "\\" + directory;
+}
+
+// Drops "." components and lets ".." take back the one before it, never above the
+// root. `path` starts with a backslash; the result does too. A closing backslash
+// (an empty last component) stays.
+std::string ResolveDots(std::string_view path) {
+  std::string resolved;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    std::size_t start = at + 1;  // path[at] is a separator
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    std::string_view part = path.substr(start, end - start);
+    bool last = end >= path.size();
+    if (part == "..") {
+      std::size_t cut = resolved.rfind('\\');
+      resolved.erase(cut == std::string::npos ? 0 : cut);
+    } else if (part == "." || (part.empty() && !last)) {
+      // nothing: the same directory
+    } else {
+      resolved += '\\';
+      resolved += part;
+    }
+    at = end;
+  }
+  return resolved.empty() ? "\\" : resolved;
+}
+
+// `name` as a full upper-case path: drive, colon and the resolved directories.
+std::string ExpandedPath(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = UpperLetter(c);
+  std::string_view rest = upper;
+  char drive = static_cast<char>('A' + dos::CurrentDisk());
+  if (rest.size() >= 2 && rest[1] == ':' && rest[0] >= 'A' && rest[0] <= 'Z') {
+    drive = rest[0];
+    rest.remove_prefix(2);
+  }
+  std::string path;
+  if (!rest.empty() && IsSeparator(rest[0])) {
+    path = rest;
+  } else if (rest.empty()) {
+    path = DirectoryOfDrive(drive);  // the drive's current directory itself
+  } else {
+    path = DirectoryOfDrive(drive) + "\\" + std::string(rest);
+  }
+  return std::string{drive, ':'} + ResolveDots(path);
+}
+
+// The last component of `name`'s full path split at its first dot: the base (at
+// most 8 characters) and the extension with its dot (at most 4).
+struct NameParts {
+  std::string base;
+  std::string extension;
+};
+
+NameParts SplitLastComponent(std::string_view name) {
+  std::string path = ExpandedPath(name);
+  std::size_t cut = path.find_last_of("\\:");
+  std::string_view last = std::string_view(path).substr(cut + 1);
+  std::size_t dot = last.find('.');
+  NameParts parts;
+  parts.base = std::string(last.substr(0, dot).substr(0, 8));
+  if (dot != std::string_view::npos) parts.extension = std::string(last.substr(dot, 4));
+  return parts;
+}
+
+std::string PaddedTo(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+ShortText<67> CurrentDirectoryText() {
+  std::string text{static_cast<char>('A' + dos::CurrentDisk()), ':', '\\'};
+  std::string directory;
+  if (dos::GetCurrentDirectory(0, directory) == dos::NoError) text += directory;
+  return text;  // cut to 67 characters
+}
+
+ShortText<8> PaddedBaseName(std::string_view name) {
+  return PaddedTo(SplitLastComponent(name).base, 8);
+}
+
+ShortText<3> PaddedExtension(std::string_view name) {
+  std::string extension = SplitLastComponent(name).extension;
+  return PaddedTo(extension.empty() ? std::string() : extension.substr(1), 3);
+}
+
+ShortText<4> AttributeText(std::uint8_t attributes) {
+  if (attributes == dos::Directory) return "DIR ";
+  char text[4] = {
+      (attributes & dos::Archive) != 0 ? 'A' : '.',
+      (attributes & dos::ReadOnly) != 0 ? 'R' : '.',
+      (attributes & dos::Hidden) != 0 ? 'H' : '.',
+      (attributes & dos::SysFile) != 0 ? 'S' : '.',
+  };
+  return std::string_view(text, 4);
+}
+
+ShortText<16> DateTimeText(std::uint32_t packed) {
+  unsigned date = packed >> 16;
+  unsigned time = packed & 0xFFFFu;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u %02u/%02u/%04u", time >> 11, (time >> 5) & 0x3Fu,
+                date & 0x1Fu, (date >> 5) & 0x0Fu, (date >> 9) + 1980u);
+  return text;
+}
+
+ShortText<24> SizeText(std::int64_t size) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%10lld bytes", static_cast<long long>(size));
+  return text;
+}
+
+int ColourClass(std::string_view name) {
+  std::size_t found = ColourClassKey.find(PaddedExtension(name).View());
+  int position = found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+  return (position + 2) / 3;
+}

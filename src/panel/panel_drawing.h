@@ -1,0 +1,27 @@
+// Drawing the entries of the current page, and the cursor bar over them.
+//
+// DrawEntry and DrawRow write in the current window, which between the main loop's
+// passes is the panel window; DrawPanel sets it. HighlightCursor works on screen
+// cells and ignores the window.
+#pragma once
+
+#include <cstdint>
+
+// Panel window: screen columns 1-80, rows 2-23, and the entries of one page.
+inline constexpr int PanelTop = 2;
+inline constexpr int PanelBottom = 23;
+inline constexpr int PanelRows = PanelBottom - PanelTop + 1;  // 22
+inline constexpr int PageEntries = 2 * PanelRows;             // 44
+// Width of one entry line, and the part of it the cursor bar covers.
+inline constexpr int EntryWidth = 36;
+inline constexpr int BarWidth = 35;
+
+// One entry line (36 columns from `column`) at a panel position; index 0 draws the
+// no-file text at the panel's top-left. Expects the panel window to be current.
+void DrawEntry(int column, int row, std::uint16_t index);
+// The panel row holding entry `index` (nothing for 0).
+void DrawRow(std::uint16_t index);
+// Clears the panel window and draws the current page; leaves the panel window current.
+void DrawPanel();
+// Paints the cursor bar (35 cells, magenta background) over the cursor entry.
+void HighlightCursor();

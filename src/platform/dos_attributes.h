@@ -1,0 +1,42 @@
+// The attribute byte of a host entry, and how it is changed.
+//
+// Read-only is the owner's write permission. Hidden is a dot name, or the stored
+// bit. System, archive and hidden of other names are stored in the extended
+// attribute user.DOSATTRIB as "0x" and hex digits (the form other DOS emulators
+// and file servers write); without a stored value a regular file has archive set.
+// Entries that are neither regular files nor directories (fifos, sockets,
+// devices, broken symbolic links) show the system bit; symbolic links show what
+// they point to.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// What a host entry shows.
+struct EntryStatus {
+  struct stat st;  // the link target's status, or the entry's own for a broken link
+  bool isLink;     // the entry is a symbolic link
+  bool broken;     // a symbolic link whose target cannot be reached
+};
+
+// Errors as for the last component of a path (2 missing, 3 a directory on the way).
+int StatEntry(const std::string& hostPath, EntryStatus& status);
+
+// The attribute byte of the entry `hostPath` (host name `hostName`).
+std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
+                          const EntryStatus& status);
+
+// Sets read-only, hidden, system and archive to those of `attr` (other bits are
+// ignored). Touches the host only where a bit changes; the default bits (archive
+// only for a file, none for a directory) remove the stored value.
+int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
+
+// The stored value of `fromFd`, if any, onto `toFd` (for a file moved by copying).
+void CopyStoredAttributes(int fromFd, int toFd);
+
+}  // namespace dos

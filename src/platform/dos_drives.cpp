@@ -1,0 +1,265 @@
+// The drives: which host directory each letter is, the current drive, and the
+// current directory of every drive.
+#include "platform/dos_drives.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/activity.h"
+#include "platform/dos.h"
+#include "platform/dos_drive_table.h"
+#include "platform/dos_listing.h"
+#include "platform/dos_paths.h"
+#include "platform/environment.h"
+
+namespace dos {
+
+namespace {
+
+// The drives of the process, A: to Z:. Set up by ConfigureDrives.
+DriveRecord Drives[26];
+// The current drive, 0 = A:.
+int CurrentDrive = 0;
+// ConfigureDrives has run (the services set the drives up on first use).
+bool DrivesReady = false;
+
+// `path` without ".", "..", doubled and closing slashes (lexically, for a root
+// that does not exist and so cannot be made canonical).
+std::string NormalizeLexically(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    std::string_view part = path.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    out += '/';
+    out.append(part);
+  }
+  return out.empty() ? "/" : out;
+}
+
+// The canonical form of `path` when it exists, its lexical form otherwise.
+std::string CanonicalHostPath(std::string_view path) {
+  std::string text(path);
+  char resolved[PATH_MAX];
+  if (realpath(text.c_str(), resolved) != nullptr) return resolved;
+  return NormalizeLexically(text);
+}
+
+// Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro").
+bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
+  if (entry.size() < 3 || entry[1] != '=') return false;
+  char letter = entry[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return false;
+  DriveRecord& drive = table[letter - 'A'];
+  if (drive.configured) return false;
+  std::string_view root = entry.substr(2);
+  bool readOnly = root.size() > 3 && root.substr(root.size() - 3) == ",ro";
+  if (readOnly) root.remove_suffix(3);
+  if (root.empty() || root[0] != '/') return false;
+  drive.configured = true;
+  drive.readOnly = readOnly;
+  drive.root = std::string(root);
+  return true;
+}
+
+bool ParseDrives(std::string_view spec, DriveRecord (&table)[26]) {
+  bool any = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= spec.size(); ++i) {
+    if (i < spec.size() && spec[i] != ';') continue;
+    std::string_view entry = spec.substr(start, i - start);
+    start = i + 1;
+    if (entry.empty()) continue;
+    if (!ParseDrive(entry, table)) return false;
+    any = true;
+  }
+  return any;
+}
+
+void DefaultDrives(DriveRecord (&table)[26]) {
+  std::string home = GetEnv("HOME");
+  if (!home.empty() && home[0] == '/') {
+    table['C' - 'A'] = {true, false, home, {}};
+  }
+  table['Z' - 'A'] = {true, false, "/", {}};
+}
+
+// The drive whose root holds `host` most closely; -1 when none does.
+int DriveHolding(const std::string& host) {
+  int best = -1;
+  std::size_t bestLength = 0;
+  for (int i = 0; i < 26; ++i) {
+    const DriveRecord& drive = Drives[i];
+    if (!drive.configured) continue;
+    const std::string& root = drive.root;
+    bool holds = root == "/" || host == root ||
+                 (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
+    if (holds && (best < 0 || root.size() > bestLength)) {
+      best = i;
+      bestLength = root.size();
+    }
+  }
+  return best;
+}
+
+// The DOS path of `host` below the root of `drive` ("A\B"); false when a
+// component cannot be listed or the path is longer than DosPathLimit.
+bool DosPathBelow(const DriveRecord& drive, const std::string& host, std::string& dosPath) {
+  std::string_view rest = std::string_view(host).substr(drive.root == "/" ? 0 : drive.root.size());
+  std::string current = drive.root;
+  Listing listing;
+  dosPath.clear();
+  while (!rest.empty()) {
+    rest.remove_prefix(1);  // the slash
+    std::size_t slash = rest.find('/');
+    std::string_view name = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    if (ListDirectory(current, listing) != 0) return false;
+    const ListedEntry* entry = FindHostName(listing, name);
+    if (entry == nullptr) return false;
+    if (!dosPath.empty()) dosPath += '\\';
+    dosPath += entry->dosName;
+    if (dosPath.size() > static_cast<std::size_t>(DosPathLimit)) return false;
+    current = JoinHostPath(current, name);
+  }
+  return true;
+}
+
+void SetDirectoryText(DriveRecord& drive, std::string_view text) {
+  std::size_t length = std::min(text.size(), sizeof drive.directory - 1);
+  std::memcpy(drive.directory, text.data(), length);
+  drive.directory[length] = '\0';
+}
+
+// Makes the drive that holds the working directory current, in that directory.
+void StartAtWorkingDirectory(std::string_view workingDirectory) {
+  CurrentDrive = 0;
+  while (CurrentDrive < 25 && !Drives[CurrentDrive].configured) ++CurrentDrive;
+  if (workingDirectory.empty()) return;
+  std::string host = CanonicalHostPath(workingDirectory);
+  int holder = DriveHolding(host);
+  if (holder < 0) return;
+  std::string dosPath;
+  if (DosPathBelow(Drives[holder], host, dosPath)) {
+    CurrentDrive = holder;
+    SetDirectoryText(Drives[holder], dosPath);
+    return;
+  }
+  // Too deep for MS-DOS: the first free letter from D: on is rooted there.
+  for (int i = 'D' - 'A'; i < 26; ++i) {
+    if (Drives[i].configured) continue;
+    Drives[i] = {true, Drives[holder].readOnly, host, {}};
+    CurrentDrive = i;
+    return;
+  }
+}
+
+}  // namespace
+
+bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
+  DriveRecord table[26] = {};
+  if (spec.empty()) {
+    DefaultDrives(table);
+  } else if (!ParseDrives(spec, table)) {
+    return false;
+  }
+  for (int i = 0; i < 26; ++i) {
+    Drives[i] = table[i];
+    if (Drives[i].configured) Drives[i].root = CanonicalHostPath(Drives[i].root);
+  }
+  DrivesReady = true;
+  StartAtWorkingDirectory(workingDirectory);
+  return true;
+}
+
+bool InitializeDrives() {
+  char cwd[PATH_MAX];
+  std::string workingDirectory = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
+  if (ConfigureDrives(GetEnv("KX_DRIVES"), workingDirectory)) return true;
+  ConfigureDrives("", workingDirectory);
+  return false;
+}
+
+void EnsureDrives() {
+  if (!DrivesReady) InitializeDrives();
+}
+
+DriveRecord* DriveAt(int index) {
+  EnsureDrives();
+  if (index < 0 || index >= 26 || !Drives[index].configured) return nullptr;
+  return &Drives[index];
+}
+
+int CurrentDriveIndex() {
+  EnsureDrives();
+  return CurrentDrive;
+}
+
+bool IsDriveReady(const DriveRecord& drive) {
+  int fd = open(drive.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::string DriveLetters() {
+  EnsureDrives();
+  std::string letters;
+  for (int i = 0; i < 26; ++i) {
+    if (Drives[i].configured) letters += static_cast<char>('A' + i);
+  }
+  return letters;
+}
+
+std::string DriveRoot(int drive) {
+  const DriveRecord* record = DriveAt(drive - 1);
+  return record != nullptr ? record->root : std::string();
+}
+
+void SelectDisk(int drive) {
+  NoteActivity();
+  if (DriveAt(drive) != nullptr) CurrentDrive = drive;
+}
+
+int CurrentDisk() { return CurrentDriveIndex(); }
+
+void SaveDosState(DosState& state) {
+  EnsureDrives();
+  state = DosState{};
+  state.currentDrive = static_cast<std::uint8_t>(CurrentDrive);
+  for (int i = 0; i < 26; ++i) {
+    std::memcpy(state.directories[i], Drives[i].directory, sizeof state.directories[i]);
+  }
+}
+
+void LoadDosState(const DosState& state) {
+  EnsureDrives();
+  NoteActivity();
+  if (DriveAt(state.currentDrive) != nullptr) CurrentDrive = state.currentDrive;
+  for (int i = 0; i < 26; ++i) {
+    DriveRecord* drive = DriveAt(i);
+    if (drive == nullptr) continue;
+    const char* text = state.directories[i];
+    std::string_view wanted(text, strnlen(text, sizeof state.directories[i]));
+    SetDirectoryText(*drive, NearestExistingDirectory(i, wanted));
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,85 @@
+// The 8.3 names of MS-DOS and how host names become them.
+//
+// A DOS name is 8.3, upper case (a-z only), code page 437: a base of 1 to 8 legal
+// characters, optionally a dot and an extension of 1 to 3. A host entry shows
+// under its own name upper-cased when that is a valid 8.3 name and no other entry
+// of its directory has the same upper-cased name; otherwise under an alias
+//   PP~HHHHH.EXT
+// PP: up to two legal characters of the name, upper-cased; HHHHH: base-36
+// characters of a hash of the whole host name (as many as fill the base to 8, at
+// least 5); EXT: the first three legal characters of the last extension. An alias
+// never equals another entry's upper-cased name (the next variant - the hash with a
+// salt - is taken then), and two entries wanting the same alias are resolved in
+// host name order.
+//
+// Invariants of AssignDosNames, for one directory and the life of the process:
+// no DOS name names two entries, and an entry's DOS name does not change when
+// other entries are removed, nor when entries are created (except an entry whose
+// upper-cased name is the alias itself, or a case twin of an own name). The second
+// needs memory: every entry whose alias is not simply its first variant, and every
+// entry that won a tie, is remembered per directory. Those are rare, so the memory
+// stays small on walks over whole drives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// The longest DOS name: 8 + dot + 3.
+inline constexpr std::size_t ShortNameMax = 12;
+
+// A-Z, 0-9, 80h-FFh and ! # $ % & ' ( ) - @ ^ _ { } ~ `.
+bool IsLegalNameChar(unsigned char c);
+
+// `name` is a valid 8.3 name (upper case expected: a-z are not legal).
+bool IsValidShortName(std::string_view name);
+
+// `text` with a-z upper-cased; every other byte as it is.
+std::string UpperAscii(std::string_view text);
+
+// Cuts a path component given to a service to 8.3 as MS-DOS does: a-z upper-cased,
+// the base cut to 8 characters and the extension to 3, a closing dot dropped. With
+// `wildcards`, * and ? are allowed. False when a character is illegal, the base is
+// empty or the component has a second dot.
+bool CutToShortName(std::string_view component, bool wildcards, std::string& out);
+
+// The FCB form of a name or a pattern: base padded to 8, extension to 3, with
+// blanks; in a pattern, * fills the rest of its part with ?. The names "." and ".."
+// are the dot(s) padded with blanks.
+struct FcbName {
+  char text[11];  // base in 0..7, extension in 8..10
+};
+FcbName ToFcb(std::string_view shortName);
+
+// MS-DOS matching: each position equal, or a ? in the pattern (which also matches
+// the padding blank, so "*.*" matches a name without extension).
+bool FcbMatches(const FcbName& pattern, const FcbName& name);
+
+// Variant `variant` of the alias of `hostName` (bytes as on the host).
+std::string AliasOf(std::string_view hostName, unsigned variant);
+
+// The upper-cased name of a host entry in code page 437; false when the host name
+// is not valid UTF-8 or holds a character code page 437 cannot show.
+bool UpperCp437Name(std::string_view hostName, std::string& out);
+
+// What names one host directory for the memory of aliases: its device and inode.
+struct DirectoryId {
+  std::uint64_t device;
+  std::uint64_t inode;
+};
+
+// The DOS name of every entry of one host directory. `hostNames` are the entries
+// in ascending byte order, each once, without "." and "..". `dosNames` gets one
+// name for each, in the same order.
+void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
+                    std::vector<std::string>& dosNames);
+
+// Tests and the fuzz target: the number of remembered aliases, and forgetting them.
+std::size_t RememberedAliasCount();
+void ForgetRememberedAliases();
+
+}  // namespace dos

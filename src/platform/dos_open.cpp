@@ -1,0 +1,144 @@
+// 3Dh open, 3Ch create and 5Bh create new.
+//
+// Only regular files open. Every host open is non-blocking until fstat has shown
+// a regular file, so a fifo or a device never holds the program up.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/activity.h"
+#include "platform/dos.h"
+#include "platform/dos_attributes.h"
+#include "platform/dos_drive_table.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_handles.h"
+#include "platform/dos_paths.h"
+
+namespace dos {
+
+namespace {
+
+// Opens `hostPath` with `flags`; anything but a regular file is refused with 5.
+int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
+  fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    fd = -1;
+    return EACCES;
+  }
+  int status = fcntl(fd, F_GETFL);
+  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return 0;
+}
+
+int Register(int fd, int writeRefusal, std::string_view dosName, const std::string& hostName,
+             Handle& handle) {
+  OpenFile file;
+  file.fd = fd;
+  file.writeRefusal = writeRefusal;
+  std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
+  file.hostName = hostName;
+  if (AddOpenFile(file, handle)) return NoError;
+  close(fd);
+  return TooManyOpenFiles;
+}
+
+// The existing regular file `where` names, or the error of what it is.
+int CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
+  if (where.name.empty()) return AccessDenied;  // a root
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (status.broken || !S_ISREG(status.st.st_mode)) return AccessDenied;
+  return NoError;
+}
+
+// The host name a new file called `where.name` gets: that of an open file of the
+// same DOS name (a copy keeps its source's name), else the name in lower case.
+std::string HostNameForNew(const ResolvedPath& where) {
+  const std::string* kept = HostNameOfOpen(where.name);
+  if (kept != nullptr && FindHostName(where.listing, *kept) == nullptr) return *kept;
+  return NewHostName(where.name);
+}
+
+int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handle) {
+  EntryStatus status;
+  if (int error = CheckExistingFile(where, status)) return error;
+  if ((status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  int fd;
+  if (int err = OpenRegular(where.hostPath, O_RDWR | O_TRUNC, 0, fd)) {
+    return DosErrorFromErrno(err, HostCall::OpenEntry);
+  }
+  const ListedEntry& entry = where.Entry();
+  ChangeAttributes(where.hostPath, entry.hostName, attr | Archive);
+  return Register(fd, NoError, entry.dosName, entry.hostName, handle);
+}
+
+int CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
+  if (where.name.empty()) return AccessDenied;
+  std::string hostName = HostNameForNew(where);
+  // The host name is taken by an entry of another DOS name (a case twin).
+  if (FindHostName(where.listing, hostName) != nullptr) return createNew ? FileExistsError : AccessDenied;
+  std::string hostPath = JoinHostPath(where.hostDirectory, hostName);
+  int fd;
+  if (int err = OpenRegular(hostPath, O_RDWR | O_CREAT | O_EXCL, 0666, fd)) {
+    if (err == EEXIST) return createNew ? FileExistsError : AccessDenied;
+    return DosErrorFromErrno(err, HostCall::Other);
+  }
+  // MS-DOS sets archive on every file it writes; only the other bits are asked for.
+  ChangeAttributes(hostPath, hostName, attr | Archive);
+  return Register(fd, NoError, where.name, hostName, handle);
+}
+
+int CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (!HasFreeHandle()) return TooManyOpenFiles;
+  if (where.entry >= 0) return createNew ? FileExistsError : TruncateExisting(where, attr, handle);
+  return CreateFresh(where, attr, createNew, handle);
+}
+
+}  // namespace
+
+int Open(std::string_view path, std::uint8_t mode, Handle& handle) {
+  NoteActivity();
+  std::uint8_t access = mode & 0x07;  // the sharing and inheritance bits do not apply
+  if (access > OpenForBoth) return InvalidAccessCode;
+  bool readOnlyDrive = RefuseReadOnlyDrive(path) != 0;
+  if (readOnlyDrive && access == OpenForWriting) return WriteProtected;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (!where.Exists()) return FileNotFound;
+  EntryStatus status;
+  if (int error = CheckExistingFile(where, status)) return error;
+  bool readOnlyFile = (status.st.st_mode & S_IWUSR) == 0;
+  if (access == OpenForWriting && readOnlyFile) return AccessDenied;
+  if (!HasFreeHandle()) return TooManyOpenFiles;
+  // Mode 2 on what cannot be written opens for reading; writes then fail.
+  int refusal = readOnlyDrive ? WriteProtected : readOnlyFile ? AccessDenied : NoError;
+  int flags = refusal != NoError || access == OpenForReading ? O_RDONLY
+              : access == OpenForWriting ? O_WRONLY : O_RDWR;
+  int fd;
+  int err = OpenRegular(where.hostPath, flags, 0, fd);
+  if (err == EACCES && access == OpenForBoth && flags == O_RDWR) {
+    refusal = AccessDenied;
+    err = OpenRegular(where.hostPath, O_RDONLY, 0, fd);
+  }
+  if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);
+  const ListedEntry& entry = where.Entry();
+  return Register(fd, refusal, entry.dosName, entry.hostName, handle);
+}
+
+int Create(std::string_view path, std::uint8_t attr, Handle& handle) {
+  return CreateFile(path, attr, false, handle);
+}
+
+int CreateNew(std::string_view path, std::uint8_t attr, Handle& handle) {
+  return CreateFile(path, attr, true, handle);
+}
+
+}  // namespace dos

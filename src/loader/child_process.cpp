@@ -1,0 +1,94 @@
+#include "loader/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/loader_link.h"
+
+namespace {
+
+constexpr int CannotRun = 127;
+
+// Whether the child of the last RunChild was ended by a signal.
+bool lastSignalled = false;
+
+// Only async-signal-safe calls between fork and exec.
+void WriteError(const char* program, int error) {
+  const char* prefix = "kx: cannot run ";
+  const char* reason = strerror(error);
+  ssize_t ignored = write(STDERR_FILENO, prefix, strlen(prefix));
+  ignored = write(STDERR_FILENO, program, strlen(program));
+  ignored = write(STDERR_FILENO, ": ", 2);
+  ignored = write(STDERR_FILENO, reason, strlen(reason));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
+}
+
+[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv) {
+  for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (child.link != nullptr && !KeepLinkAcrossExec(*child.link)) _exit(CannotRun);
+  if (!child.directory.empty() && chdir(child.directory.c_str()) != 0) {
+    WriteError(child.directory.c_str(), errno);
+    _exit(CannotRun);
+  }
+  execv(child.program.c_str(), argv);
+  WriteError(child.program.c_str(), errno);
+  _exit(CannotRun);
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) == -1) {
+    if (errno != EINTR) return CannotRun;
+  }
+  lastSignalled = WIFSIGNALED(status);
+  if (lastSignalled) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : CannotRun;
+}
+
+// A program that ran its own jobs may leave another process group in the terminal's
+// foreground; the loader, then in the background, must not be stopped for taking it.
+void ReclaimForeground() {
+  if (!isatty(STDIN_FILENO)) return;
+  pid_t group = getpgrp();
+  if (tcgetpgrp(STDIN_FILENO) == group) return;
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignore, &previous);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigaction(SIGTTOU, &previous, nullptr);
+}
+
+}  // namespace
+
+int RunChild(const ChildProgram& child) {
+  lastSignalled = false;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(child.program.c_str()));
+  for (const std::string& argument : child.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  struct sigaction ignore {}, previousInterrupt {}, previousQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &previousInterrupt);
+  sigaction(SIGQUIT, &ignore, &previousQuit);
+  pid_t pid = fork();
+  if (pid == 0) ExecChild(child, argv.data());
+  if (pid == -1) WriteError(child.program.c_str(), errno);
+  int code = pid == -1 ? CannotRun : WaitFor(pid);
+  ReclaimForeground();
+  sigaction(SIGINT, &previousInterrupt, nullptr);
+  sigaction(SIGQUIT, &previousQuit, nullptr);
+  return code;
+}
+
+bool LastChildSignalled() { return lastSignalled; }

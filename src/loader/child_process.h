@@ -1,0 +1,27 @@
+// Running one program from the loader on the terminal, and waiting for it.
+//
+// While it runs, the loader ignores the terminal's interrupt and quit signals, as a
+// shell does, so that Ctrl+C reaches the program alone; the program gets the
+// default actions back. Afterwards the loader takes the terminal's foreground back
+// if the program (an interactive shell, say) left it to another process group.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LoaderLink;
+
+struct ChildProgram {
+  std::string program;                 // host path given to exec
+  std::vector<std::string> arguments;  // argv[1..]
+  std::string directory;               // where it runs; empty: the loader's own
+  const LoaderLink* link = nullptr;    // the link it inherits (the kernel only)
+};
+
+// The program's exit code, 128 + the signal's number when a signal ended it, and
+// 127 when it could not be started at all (one line of error is then on standard
+// error, written by the child).
+int RunChild(const ChildProgram& child);
+
+// True when the last RunChild ended by a signal.
+bool LastChildSignalled();

@@ -1,0 +1,116 @@
+#include "loader/command_resolution.h"
+
+#include <sys/stat.h>
+
+#include "loader/shell_quote.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr std::uint8_t AnyFileButDirectory =
+    dos::ReadOnly | dos::Hidden | dos::SysFile | dos::Archive;
+
+std::string_view SkipBlanks(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  return at == std::string_view::npos ? std::string_view() : text.substr(at);
+}
+
+// The text after a leading "/C" switch (any case, followed by a blank or nothing),
+// or false when the tail does not start with it.
+bool AfterShellSwitch(std::string_view tail, std::string_view& rest) {
+  tail = SkipBlanks(tail);
+  if (tail.size() < 2 || tail[0] != '/' || (tail[1] != 'C' && tail[1] != 'c')) return false;
+  if (tail.size() > 2 && tail[2] != ' ') return false;
+  rest = SkipBlanks(tail.substr(2));
+  return true;
+}
+
+// "-c" and the command for the shell, the first word replaced by the quoted host path
+// of the file it names, if it names one.
+std::string ShellCommandText(std::string_view rest) {
+  std::size_t end = rest.find(' ');
+  std::string_view first = rest.substr(0, end);
+  std::string_view after = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  std::string host = first.empty() ? std::string() : HostFileOfCurrentDirectory(first);
+  if (host.empty()) return Cp437ToUtf8(rest);
+  return QuoteForShell(host) + Cp437ToUtf8(after);
+}
+
+HostCommand Unrunnable(std::string error) {
+  HostCommand command;
+  command.error = std::move(error);
+  return command;
+}
+
+HostCommand ProgramAt(std::string_view dosPath, std::string_view tail) {
+  std::string host;
+  if (dos::HostPath(dosPath, host) != dos::NoError) {
+    return Unrunnable("kx: " + Cp437ToUtf8(dosPath) + ": no such program");
+  }
+  struct stat status {};
+  if (stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return Unrunnable("kx: " + Cp437ToUtf8(dosPath) + ": no such program");
+  }
+  HostCommand command;
+  command.runnable = true;
+  command.program = host;
+  command.arguments = TailWords(tail);
+  return command;
+}
+
+}  // namespace
+
+std::vector<std::string> TailWords(std::string_view tail) {
+  std::vector<std::string> words;
+  for (tail = SkipBlanks(tail); !tail.empty(); tail = SkipBlanks(tail)) {
+    std::size_t end = tail.find(' ');
+    words.push_back(Cp437ToUtf8(tail.substr(0, end)));
+    tail = end == std::string_view::npos ? std::string_view() : tail.substr(end);
+  }
+  return words;
+}
+
+std::string HostFileOfCurrentDirectory(std::string_view dosName) {
+  if (dosName.find_first_of("\\/:*?") != std::string_view::npos) return {};
+  dos::SearchRec found;
+  if (dos::FindFirst(dosName, AnyFileButDirectory, found) != dos::NoError) return {};
+  // The services cut a long name to 8.3; only the exact name counts here.
+  std::string upper(dosName);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (upper != found.name) return {};
+  std::string host;
+  if (dos::HostPath(found.name, host) != dos::NoError) return {};
+  return host;
+}
+
+bool CurrentHostDirectory(std::string& directory, std::string& error) {
+  std::string dosDirectory;
+  int drive = dos::CurrentDisk();
+  std::string text = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  if (dos::GetCurrentDirectory(0, dosDirectory) == dos::NoError) text += dosDirectory;
+  if (dos::HostPath(text, directory) != dos::NoError) {
+    error = "kx: cannot enter " + Cp437ToUtf8(text);
+    return false;
+  }
+  return true;
+}
+
+HostCommand ResolveCommand(std::string_view command, std::string_view tail,
+                           std::string_view comspec) {
+  if (!comspec.empty() && command == comspec) {
+    HostCommand shell;
+    shell.runnable = true;
+    shell.program = std::string(comspec);
+    std::string_view rest;
+    if (AfterShellSwitch(tail, rest)) {
+      shell.arguments = {"-c", ShellCommandText(rest)};
+    } else {
+      shell.arguments = TailWords(tail);
+    }
+    return shell;
+  }
+  return ProgramAt(command, tail);
+}

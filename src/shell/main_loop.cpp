@@ -1,0 +1,35 @@
+#include "shell/main_loop.h"
+
+#include "panel/panel.h"
+#include "panel/panel_state.h"
+#include "platform/console.h"
+#include "shell/clock_display.h"
+#include "shell/key_dispatch.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// Draws the cursor entry in its own colours (the no-file text for an empty table);
+// this is also what takes the cursor bar off it.
+void DrawCursorEntry() {
+  DrawEntry(EntryColumn(CursorIndex), EntryRow(CursorIndex), CursorIndex);
+}
+
+}  // namespace
+
+void RunMainLoop() {
+  do {
+    DrawCursorEntry();
+    HighlightCursor();
+    // KeyPressed waits for the clock's next second itself when nothing else changes,
+    // so this loop never spins.
+    while (!KeyPressed()) ShowClock();
+    DrawCursorEntry();
+    LastKey = ReadKey();
+    if (LastKey == 0) {
+      DispatchExtendedKey();
+    } else {
+      DispatchCharKey();
+    }
+  } while (!QuitRequested);
+}

@@ -1,0 +1,9 @@
+#include "shell/shell_state.h"
+
+bool LaunchedByLoader = false;
+bool QuitRequested = false;
+std::uint8_t LastKey = 0;
+ScreenImage UserScreen = {};
+WindowState UserWindow = {1, 1, 80, 25, 0x07, 1, 1};
+std::uint8_t UserCursorRow = 1;
+std::uint16_t UserCursorShape = 0x0607;

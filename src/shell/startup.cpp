@@ -1,0 +1,65 @@
+#include "shell/startup.h"
+
+#include "console/cursor.h"
+#include "console/keyboard_rate.h"
+#include "console/screen.h"
+#include "console/texts.h"
+#include "panel/panel.h"
+#include "panel/panel_state.h"
+#include "panel/sorting.h"
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "shell/exit_report.h"
+#include "shell/loader_handshake.h"
+#include "shell/mailbox.h"
+#include "shell/main_loop.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+void SaveUserScreen() {
+  SaveWindowState(UserWindow);
+  SaveScreen(UserScreen);
+  UserCursorRow = static_cast<std::uint8_t>(CursorY());
+  // Known from here on, so that a failure before the cursor is hidden still gives
+  // the user's cursor back rather than an arbitrary one.
+  UserCursorShape = BiosCursorShape();
+}
+
+void SetPanelDefaults() {
+  CompareEntries = CompareByName;
+  SortName = "Name      ";
+  DateOrSize = "size";
+  FileFilter = "*.*";
+}
+
+}  // namespace
+
+bool IsStandAloneSwitch(const CommandLine& line) {
+  return UpperText(ParamStr(line, 1)) == "-DIRU";
+}
+
+void Main(const CommandLine& line) {
+  LaunchedByLoader = true;
+  DetachMailbox();  // a fresh run has none; a test's earlier run may have left one
+  if (IsStandAloneSwitch(line)) {
+    LaunchedByLoader = false;
+  } else {
+    CheckLoaderHandshake(line);
+  }
+  InstallExitReport();
+  SaveUserScreen();
+  dos::SetBreakChecking(false);
+  SetTextMode();
+  SetPanelDefaults();
+  SetForeground(7);
+  SetBackground(0);
+  ClearWindow();
+  RefreshPanel();
+  HideCursor(UserCursorShape);
+  QuitRequested = false;
+  SetKeyboardRate(0, 0);
+  SelectedBytes = 0;
+  RunMainLoop();
+}

@@ -1,0 +1,72 @@
+// The kernel's program entry: the terminal around the whole program, and the DOS
+// state handed back to the loader after every run.
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/halt.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+#include "shell/loader_handshake.h"
+#include "shell/illegal_execution.h"
+#include "shell/mailbox.h"
+#include "shell/startup.h"
+
+namespace {
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) AddParameter(line, argv[i]);
+  return line;
+}
+
+// The rows the console wrote on the headless screen, from the first that is not
+// blank to the one above the cursor, without trailing blanks, as UTF-8.
+std::string WrittenRows() {
+  int first = 1;
+  while (first < CursorY() && ScreenRowText(first).find_first_not_of(' ') == std::string::npos) {
+    ++first;
+  }
+  std::string text;
+  for (int row = first; row < CursorY(); ++row) {
+    std::string cells = ScreenRowText(row);
+    cells.erase(cells.find_last_not_of(' ') + 1);
+    text += Cp437ToUtf8(cells) + "\n";
+  }
+  return text;
+}
+
+// Without a terminal the kernel cannot show its screen. A start by hand still gets
+// the illegal-execution text, printed plainly: the console writes it on the headless
+// backend's screen (nothing reads keys on that way), from where it is copied to
+// standard output. A start that would be accepted gets one line of error instead,
+// and nothing of the mailbox is changed, so the loader sees the start was refused.
+int RunWithoutTerminal(const CommandLine& line) {
+  UseHeadlessBackend();
+  bool refused = false;
+  RunProgram([&] {
+    if (!IsStandAloneSwitch(line) && !FindLoaderMailbox(line)) {
+      refused = true;
+      ShowIllegalExecution();
+    }
+  });
+  if (refused) {
+    std::string text = WrittenRows();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  std::fputs("vedudeva: standard input and output must be a terminal\n", stderr);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line = ReadCommandLine(argc, argv);
+  if (!StartTerminal()) return RunWithoutTerminal(line);
+  int code = RunProgram([&] { Main(line); });
+  HandBackDosState();
+  StopTerminal();
+  return code;
+}

@@ -1,0 +1,176 @@
+// Find first and find next: masks, patterns, "." and "..", order, kinds of entry.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "dos_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using DosFind = DosDrive;
+
+TEST_F(DosFind, MasksDecideWhichEntriesShow) {
+  disk.MakeFile("plain.txt");
+  disk.MakeFile(".hidden");
+  disk.MakeFile("system.sys");
+  disk.MakeFolder("folder");
+  ASSERT_EQ(dos::SetAttributes("C:\\SYSTEM.SYS", dos::SysFile | dos::Archive), 0);
+  std::string dot = Entry("C:\\*.*", dos::Hidden).name;  // the dot file's alias
+  struct Case {
+    std::uint8_t mask;
+    Strings names;
+  } cases[] = {
+      {0, {"PLAIN.TXT"}},
+      {dos::Directory, {"FOLDER", "PLAIN.TXT"}},
+      {dos::Hidden, {dot, "PLAIN.TXT"}},
+      {dos::SysFile, {"PLAIN.TXT", "SYSTEM.SYS"}},
+      {dos::AnyFile, {dot, "FOLDER", "PLAIN.TXT", "SYSTEM.SYS"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Names("C:\\*.*", c.mask), c.names) << int(c.mask);
+}
+
+TEST_F(DosFind, DotEntriesComeFirstInSubdirectoriesOnly) {
+  disk.MakeFile("sub/b.txt");
+  disk.MakeFile("sub/a");
+  disk.MakeFile("top.txt");
+  EXPECT_EQ(Names("C:\\SUB\\*.*"), (Strings{".", "..", "A", "B.TXT"}));
+  EXPECT_EQ(Names("C:\\SUB\\*"), (Strings{".", "..", "A"}));
+  EXPECT_EQ(Names("C:\\SUB\\*.TXT"), (Strings{"B.TXT"}));
+  EXPECT_EQ(Names("C:\\SUB\\*.*", 0), (Strings{"A", "B.TXT"})) << "no directory bit, no dots";
+  EXPECT_EQ(Names("C:\\*.*"), (Strings{"SUB", "TOP.TXT"})) << "never in a root";
+  dos::SearchRec dot = Entry("C:\\SUB\\*.*");
+  EXPECT_EQ(dot.attr, dos::Directory);
+}
+
+TEST_F(DosFind, OrderIsHostNameOrderAndStable) {
+  for (const char* name : {"b.txt", "C.txt", "a.txt", "Z", "_x"}) disk.MakeFile(name);
+  Strings first = Names("C:\\*.*");
+  EXPECT_EQ(first, (Strings{"C.TXT", "Z", "_X", "A.TXT", "B.TXT"}));
+  EXPECT_EQ(Names("C:\\*.*"), first);
+}
+
+TEST_F(DosFind, EmptyResultsAndMissingDirectoriesHaveTheirCodes) {
+  disk.MakeFile("only.txt");
+  dos::SearchRec rec;
+  EXPECT_EQ(dos::FindFirst("C:\\*.DOC", dos::AnyFile, rec), dos::NoMoreFiles);
+  EXPECT_EQ(dos::FindFirst("C:\\NOWHERE\\*.*", dos::AnyFile, rec), dos::PathNotFound);
+  EXPECT_EQ(dos::FindFirst("C:\\ONLY.TXT\\*.*", dos::AnyFile, rec), dos::PathNotFound);
+  ASSERT_EQ(dos::FindFirst("C:\\ONLY.TXT", dos::AnyFile, rec), 0);
+  EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
+  EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
+  dos::SearchRec blank;
+  EXPECT_EQ(dos::FindNext(blank), dos::NoMoreFiles);
+}
+
+TEST_F(DosFind, RecordsCarryDateSizeAndName) {
+  disk.MakeFile("data.bin", std::string(1234, 'x'));
+  disk.SetModified("data.bin", 1700000000);  // 2023-11-14 22:13:20 UTC
+  disk.MakeFolder("dir");
+  dos::SearchRec rec = Entry("C:\\DATA.BIN");
+  EXPECT_STREQ(rec.name, "DATA.BIN");
+  EXPECT_EQ(rec.size, 1234);
+  EXPECT_EQ(rec.attr, dos::Archive);
+  EXPECT_EQ(rec.time, dos::PackHostTime(1700000000));
+  EXPECT_FALSE(rec.isLink);
+  dos::SearchRec dir = Entry("C:\\DIR", dos::Directory);
+  EXPECT_EQ(dir.attr, dos::Directory);
+  EXPECT_EQ(dir.size, 0);
+  EXPECT_FALSE(dir.isMountRoot);
+}
+
+TEST_F(DosFind, SizesBeyondFourGigabytesAreWhole) {
+  int fd = open(disk.Join("big.img").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  const std::int64_t size = (std::int64_t{5} << 30) + 7;
+  ASSERT_EQ(ftruncate(fd, size), 0);  // sparse: no disk space is used
+  close(fd);
+  EXPECT_EQ(Entry("C:\\BIG.IMG").size, size);
+  dos::Handle h;
+  ASSERT_EQ(dos::Open("C:\\BIG.IMG", dos::OpenForReading, h), 0);
+  std::int64_t position = 0;
+  EXPECT_EQ(dos::Seek(h, 0, 2, position), 0);
+  EXPECT_EQ(position, size);
+  EXPECT_EQ(dos::Close(h), 0);
+}
+
+TEST_F(DosFind, OtherKindsOfEntryShowAsSystemFiles) {
+  ASSERT_EQ(mkfifo(disk.Join("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/nonexistent/target", disk.Join("broken").c_str()), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = disk.Join("sock");
+  if (socketPath.size() < sizeof address.sun_path) {
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  close(sock);
+  EXPECT_EQ(Names("C:\\*.*", 0), Strings{}) << "hidden from a plain search";
+  for (const char* name : {"C:\\PIPE", "C:\\BROKEN", "C:\\SOCK"}) {
+    if (std::string(name) == "C:\\SOCK" && !disk.Exists("sock")) continue;
+    dos::SearchRec rec = Entry(name, dos::SysFile);
+    EXPECT_EQ(rec.attr & dos::SysFile, dos::SysFile) << name;
+    EXPECT_EQ(rec.size, 0) << name;
+  }
+  EXPECT_TRUE(Entry("C:\\BROKEN", dos::SysFile).isLink);
+}
+
+TEST_F(DosFind, SymbolicLinksShowTheirTargets) {
+  disk.MakeFile("real/inside.txt", "12345");
+  ASSERT_EQ(symlink("real", disk.Join("dirlink").c_str()), 0);
+  ASSERT_EQ(symlink("real/inside.txt", disk.Join("filelink").c_str()), 0);
+  dos::SearchRec dir = Entry("C:\\DIRLINK", dos::Directory);
+  EXPECT_EQ(dir.attr, dos::Directory);
+  EXPECT_TRUE(dir.isLink);
+  dos::SearchRec file = Entry("C:\\FILELINK");
+  EXPECT_EQ(file.size, 5);
+  EXPECT_TRUE(file.isLink);
+}
+
+TEST_F(DosFind, MountRootsAreMarked) {
+  struct stat tmp, shm;
+  if (stat(disk.Path().c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no second file system at hand";
+  }
+  ASSERT_EQ(symlink("/dev/shm", disk.Join("shm").c_str()), 0);
+  EXPECT_TRUE(Entry("C:\\SHM", dos::Directory).isMountRoot);
+  disk.MakeFolder("same");
+  EXPECT_FALSE(Entry("C:\\SAME", dos::Directory).isMountRoot);
+}
+
+TEST_F(DosFind, SearchesInterleaveAndOldRecordsGoStale) {
+  for (const char* name : {"a", "b", "c"}) disk.MakeFile(name);
+  dos::SearchRec one, two;
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, one), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, two), 0);
+  EXPECT_EQ(dos::FindNext(one), 0);
+  EXPECT_STREQ(one.name, "B");
+  EXPECT_EQ(dos::FindNext(two), 0);
+  EXPECT_STREQ(two.name, "B");
+  // Push `one` out of the table with as many newer searches as there are slots.
+  for (std::size_t i = 0; i < dos::SearchSlotCount; ++i) {
+    dos::SearchRec other;
+    ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, other), 0);
+  }
+  EXPECT_EQ(dos::FindNext(one), dos::NoMoreFiles);
+}
+
+TEST_F(DosFind, TheSnapshotDoesNotFollowLaterChanges) {
+  disk.MakeFile("a");
+  disk.MakeFile("b");
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, rec), 0);
+  disk.MakeFile("c");
+  ASSERT_EQ(unlink(disk.Join("b").c_str()), 0);
+  ASSERT_EQ(dos::FindNext(rec), 0);
+  EXPECT_STREQ(rec.name, "B");
+  EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
+}
+
+}  // namespace

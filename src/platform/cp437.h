@@ -22,6 +22,8 @@ int Cp437FromUnicode(char32_t codePoint);
 // command lines: callers that show text use Cp437Glyph).
 std::string Cp437ToUtf8(std::string_view text);
 
-// Converts UTF-8 to code page 437; false when the text is not valid UTF-8 or holds
-// a character code page 437 cannot show (the output is then unspecified).
+// Converts UTF-8 to code page 437, the inverse of Cp437ToUtf8: ASCII (controls
+// included) stays itself. False when the text is not valid UTF-8 or holds a
+// character code page 437 cannot show - or one of the pictures of 01h-1Fh and 7Fh,
+// which Cp437ToUtf8 never gives (the output is then unspecified).
 bool Utf8ToCp437(std::string_view text, std::string& out);

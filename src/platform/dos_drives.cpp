@@ -122,7 +122,8 @@ int DriveHolding(const std::string& host) {
 // The DOS path of `host` below the root of `drive` ("A\B"); false when a
 // component cannot be listed or the path is longer than DosPathLimit.
 bool DosPathBelow(const DriveRecord& drive, const std::string& host, std::string& dosPath) {
-  std::string_view rest = std::string_view(host).substr(drive.root == "/" ? 0 : drive.root.size());
+  std::string_view rest = host == drive.root ? std::string_view()
+                         : std::string_view(host).substr(drive.root == "/" ? 0 : drive.root.size());
   std::string current = drive.root;
   Listing listing;
   dosPath.clear();

@@ -12,7 +12,9 @@
 //     swallowed whole;
 //   - ESC followed by a letter: Alt+letter, the PC scan code of the letter.
 // A prefix of a sequence is reported as incomplete, so the caller can wait a
-// little for the rest; a lone ESC becomes Esc when nothing follows in time.
+// little for the rest; a lone ESC becomes Esc when nothing follows in time. An
+// incomplete prefix is never longer than 32 bytes: a sequence that has not ended by
+// then is dropped. ESC O with nothing after it in time is Alt+O.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,9 @@
 
 #include <string_view>
 
+#include "console/message_texts.h"  // ReleaseDate
+
 inline constexpr std::string_view KernelFileName = "VEDUDEVA.EXE";
-inline constexpr std::string_view ReleaseDate = "22/12/2026";
 
 // Writes the kernel's file name, a blank, the author mark, " - " and the release
 // date at the cursor, and ends the line.

@@ -190,6 +190,7 @@ TEST_F(CursorMovementTest, PageDownStopsAtTheLastEntry) {
 
 TEST_F(CursorMovementTest, BeepThrowsAwayTheKeysTypedAhead) {
   // Two repeats and a letter queued behind the refused key, then a pause.
+  HeadlessClearEvents();
   HeadlessExtendedKey(Scan::Down);
   HeadlessExtendedKey(Scan::Down);
   HeadlessKeys("x");

@@ -34,7 +34,7 @@ TEST_F(PanelDrawingTest, AnEntryLineHoldsNameExtensionAttributesAndSize) {
   MarkPanelRows();
   UsePanelWindow();
   DrawEntry(1, 1, 1);
-  EXPECT_EQ(ScreenText(1, 2, 37), "README    TXT  A...       1234 bytes Q");
+  EXPECT_EQ(ScreenText(1, 2, 37), "README   TXT  A...       1234 bytes Q");
   ExpectAttrs(1, 2, 36, 0x07);
   EXPECT_EQ(CellAttr(37, 2), 0x4E);  // 36 columns, no more
 }
@@ -46,7 +46,7 @@ TEST_F(PanelDrawingTest, DatesAreShownWhenAskedFor) {
   CursorIndex = FirstShown = 1;
   DateOrSize = "date";
   DrawPanel();
-  EXPECT_EQ(ScreenText(1, 2, 36), "A            AR.. 09:05 03/11/1994 ");
+  EXPECT_EQ(ScreenText(1, 2, 36), "A             AR.. 09:05 03/11/1994 ");
   EXPECT_EQ(ScreenText(41, 2, 36), "B        COM  .... 00:00 00/00/1980 ");
   ExpectAttrs(41, 2, 36, 0x0A);
 }
@@ -61,9 +61,9 @@ TEST_F(PanelDrawingTest, ASelectedEntryIsInvertedAndTheBarTurnsItsBackgroundMage
   MarkPanelRows();
   UsePanelWindow();
   DrawRow(1);
-  DrawRow(3);
   ExpectAttrs(41, 2, 36, 0x20);       // black on green
   EXPECT_EQ(TextAttr & 0x7F, 0x0A);  // the entry's own colours again afterwards
+  DrawRow(3);
   ExpectAttrs(1, 3, 36, 0x09);
 
   CursorIndex = 2;

@@ -43,7 +43,9 @@ TEST_F(PanelScanTest, RefreshReadsFilesOnlyAndSortsThemByName) {
     } else {
       visible += entry.name.Str() + " ";
     }
-    if (k > 1) EXPECT_FALSE(CompareByName(FileTable[k - 1], entry));
+    if (k > 1) {
+      EXPECT_FALSE(CompareByName(FileTable[k - 1], entry));
+    }
   }
   EXPECT_EQ(hidden, 1);
   EXPECT_EQ(visible, "ALPHA.EXE RUN.BAT ZETA.TXT ");
@@ -61,8 +63,12 @@ TEST_F(PanelScanTest, RefreshReadsFilesOnlyAndSortsThemByName) {
   EXPECT_EQ(alpha.attributes, 0x20);
   EXPECT_EQ(DateTimeText(alpha.time).Str(), "09:05 03/11/1994");
   for (int k = 1; k <= FileCount; ++k) {
-    if (FileTable[k].name == "RUN.BAT") EXPECT_EQ(FileTable[k].colour, 9);
-    if (FileTable[k].name == "ZETA.TXT") EXPECT_EQ(FileTable[k].colour, 7);
+    if (FileTable[k].name == "RUN.BAT") {
+      EXPECT_EQ(FileTable[k].colour, 9);
+    }
+    if (FileTable[k].name == "ZETA.TXT") {
+      EXPECT_EQ(FileTable[k].colour, 7);
+    }
   }
   // The panel and the bottom lines were drawn, and the panel window is current.
   std::string page = ScreenRowText(2) + ScreenRowText(3);

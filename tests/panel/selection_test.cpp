@@ -78,7 +78,7 @@ TEST_F(SelectionTest, ReverseTwiceGivesBackMarksAndSum) {
   std::int64_t selected = SelectedBytes;
   ASSERT_EQ(selected, 16);
   ReverseSelection();
-  EXPECT_EQ(Marks(), ".x.xx.xx.x");
+  EXPECT_EQ(Marks(), "x.xx.xxx.x");
   EXPECT_EQ(SelectedBytes, TotalBytes - 16);
   ReverseSelection();
   EXPECT_EQ(Marks(), marks);

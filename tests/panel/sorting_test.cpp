@@ -148,7 +148,9 @@ TEST_F(SortingTest, AFullTableInAnyStartingOrderEndsSortedWithItsEntriesKept) {
     SortTable(FileTable, FileTableSize, CompareBySize);
     int selected = 0;
     for (int k = 1; k <= FileTableSize; ++k) {
-      if (k > 1) ASSERT_LE(FileTable[k - 1].size, FileTable[k].size) << "at " << k;
+      if (k > 1) {
+        ASSERT_LE(FileTable[k - 1].size, FileTable[k].size) << "at " << k;
+      }
       int number = std::stoi(FileTable[k].name.Str().substr(1));
       EXPECT_EQ(FileTable[k].selected, number % 3 == 0);
       selected += FileTable[k].selected ? 1 : 0;

@@ -36,7 +36,7 @@ TEST_F(StatusLinesTest, TheTotalsLineOfASubdirectoryEndsInItsPathAndPattern) {
   FileFilter = "*.EXE";
   TotalBytes = 1023;
   DrawTotalsLines();
-  EXPECT_EQ(ScreenText(1, 24, 26), "       0 Ko in C:\\DOS\\*.EXE");
+  EXPECT_EQ(ScreenText(1, 24, 28), "       0 Ko in C:\\DOS\\*.EXE ");
 }
 
 TEST_F(StatusLinesTest, ATotalsLineLongerThanTheRowShowsWhatFollowsTheEightiethCharacter) {

@@ -1,0 +1,7 @@
+// The text viewer over the target entries of the panel.
+#pragma once
+
+// Shows each target entry (the selected entries in table order, or the cursor entry
+// alone) in the text viewer in turn; Esc in one goes on with the next. The screen and
+// the window state are saved before and restored after; selection marks stay.
+void ViewFiles();

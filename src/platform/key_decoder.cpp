@@ -1,0 +1,244 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr std::uint8_t Esc = 0x1B;
+
+// No key sequence is this long; an escape sequence that has not ended by then is
+// garbage and is dropped, so an incomplete prefix never holds more than this.
+constexpr std::size_t MaxSequence = 32;
+
+// Scan codes of the extended keys.
+constexpr std::uint8_t ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D;
+constexpr std::uint8_t ScanHome = 0x47, ScanEnd = 0x4F, ScanPageUp = 0x49, ScanPageDown = 0x51;
+constexpr std::uint8_t ScanInsert = 0x52, ScanDelete = 0x53;
+constexpr std::uint8_t ScanF1 = 0x3B;
+
+struct LetterKey {
+  std::uint8_t letter;
+  std::uint8_t scan;
+};
+
+// Sequences ending in a letter: CSI (ESC [ ... x) and SS3 (ESC O x). xterm sends
+// ESC [ A or ESC O A for the arrows depending on its cursor-key mode, Home and End as
+// H and F, F1-F4 as SS3 P-S and, with modifiers, as ESC [ 1 ; m P. rxvt sends the
+// Shift arrows as ESC [ a-d and the Ctrl arrows as ESC O a-d.
+constexpr LetterKey LetterKeys[] = {
+    {'A', ScanUp},     {'B', ScanDown}, {'C', ScanRight}, {'D', ScanLeft},
+    {'H', ScanHome},   {'F', ScanEnd},  {'P', ScanF1},    {'Q', ScanF1 + 1},
+    {'R', ScanF1 + 2}, {'S', ScanF1 + 3},
+    {'a', ScanUp},     {'b', ScanDown}, {'c', ScanRight}, {'d', ScanLeft},
+};
+
+struct NumberKey {
+  int number;
+  std::uint8_t scan;
+};
+
+// ESC [ n ~ (xterm, tmux, screen, the Linux console; rxvt also ends them with $, ^
+// or @ for its modifiers). Home and End are 1 and 4 on tmux, screen and the Linux
+// console, 7 and 8 on rxvt; F1-F4 are 11-14 on rxvt.
+constexpr NumberKey NumberKeys[] = {
+    {1, ScanHome},      {2, ScanInsert},    {3, ScanDelete},    {4, ScanEnd},
+    {5, ScanPageUp},    {6, ScanPageDown},  {7, ScanHome},      {8, ScanEnd},
+    {11, ScanF1},       {12, ScanF1 + 1},   {13, ScanF1 + 2},   {14, ScanF1 + 3},
+    {15, ScanF1 + 4},   {17, ScanF1 + 5},   {18, ScanF1 + 6},   {19, ScanF1 + 7},
+    {20, ScanF1 + 8},   {21, ScanF1 + 9},
+};
+
+// The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
+constexpr LetterKey LinuxFunctionKeys[] = {
+    {'A', ScanF1}, {'B', ScanF1 + 1}, {'C', ScanF1 + 2}, {'D', ScanF1 + 3}, {'E', ScanF1 + 4},
+};
+
+// The letter rows of the PC keyboard and the scan code of each row's first key.
+struct LetterRow {
+  const char* letters;
+  std::uint8_t firstScan;
+};
+constexpr LetterRow LetterRows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
+
+constexpr DecodedKey KeyOf(KeyEvent::Kind kind, std::uint8_t code, std::size_t length) {
+  return {DecodedKey::Key, length, {kind, code}};
+}
+constexpr DecodedKey Character(std::uint8_t code, std::size_t length) {
+  return KeyOf(KeyEvent::Character, code, length);
+}
+constexpr DecodedKey Extended(std::uint8_t scan, std::size_t length) {
+  return KeyOf(KeyEvent::Extended, scan, length);
+}
+constexpr DecodedKey Skip(std::size_t length) { return {DecodedKey::Skipped, length, {}}; }
+constexpr DecodedKey NeedMore() { return {DecodedKey::Incomplete, 0, {}}; }
+
+constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+constexpr bool IsParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+constexpr bool IsIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+constexpr bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+template <typename Table>
+int FindScan(const Table& table, int wanted) {
+  for (const auto& entry : table) {
+    if (static_cast<int>(entry.letter) == wanted) return entry.scan;
+  }
+  return 0;
+}
+
+int FindNumberScan(int number) {
+  for (const NumberKey& entry : NumberKeys) {
+    if (entry.number == number) return entry.scan;
+  }
+  return 0;
+}
+
+// The parameters of a finished sequence, bytes[from..to): the first number (-1 when
+// there is none) and whether a private marker (< = > ?) opens them.
+struct Parameters {
+  int first = -1;
+  bool isPrivate = false;
+  bool onlyFirst = true;  // nothing follows the first number
+};
+
+Parameters ReadParameters(const std::uint8_t* bytes, std::size_t from, std::size_t to) {
+  Parameters p;
+  if (from < to && bytes[from] >= '<') p.isPrivate = true;
+  std::size_t at = from;
+  for (; at < to && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+    if (p.first < 0) p.first = 0;
+    if (p.first < 1000) p.first = p.first * 10 + (bytes[at] - '0');
+  }
+  p.onlyFirst = at == to;
+  return p;
+}
+
+// What an ESC becomes when the rest of its sequence will not come: the Esc key.
+DecodedKey LoneEscape(bool final) { return final ? Character(Esc, 1) : NeedMore(); }
+
+// ESC [ [ x: the Linux console's F1-F5.
+DecodedKey DecodeLinuxFunctionKey(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count < 4) return LoneEscape(final);
+  int scan = FindScan(LinuxFunctionKeys, bytes[3]);
+  if (scan != 0) return Extended(static_cast<std::uint8_t>(scan), 4);
+  return Skip(IsFinal(bytes[3]) ? 4 : 3);
+}
+
+DecodedKey InterpretCsi(const std::uint8_t* bytes, std::size_t finalAt) {
+  std::size_t length = finalAt + 1;
+  std::uint8_t last = bytes[finalAt];
+  std::size_t paramsEnd = 2;
+  while (paramsEnd < finalAt && IsParameter(bytes[paramsEnd])) ++paramsEnd;
+  bool hasIntermediates = paramsEnd != finalAt;
+  Parameters p = ReadParameters(bytes, 2, paramsEnd);
+  if (p.isPrivate || hasIntermediates) return Skip(length);
+  if (last == '~' || last == '^' || last == '@' || last == '$') {
+    int scan = FindNumberScan(p.first);
+    return scan != 0 ? Extended(static_cast<std::uint8_t>(scan), length) : Skip(length);
+  }
+  // Letters carry no number, or 1 followed by the modifier (ESC [ 1 ; 5 A); anything
+  // else (a late cursor position report ESC [ 24 ; 1 R, for one) is not a key.
+  bool plainOrModified = p.first < 0 || (p.first == 1 && !p.onlyFirst);
+  int scan = FindScan(LetterKeys, last);
+  if (scan != 0 && plainOrModified) return Extended(static_cast<std::uint8_t>(scan), length);
+  return Skip(length);
+}
+
+// ESC [ parameters intermediates final. rxvt ends some keys with $ (an intermediate
+// byte by the grammar): after plain digits it is taken as the end.
+DecodedKey DecodeCsi(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count > 2 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes, count, final);
+  std::size_t end = count < MaxSequence ? count : MaxSequence;
+  std::size_t at = 2;
+  while (at < end && IsParameter(bytes[at])) ++at;
+  if (at == MaxSequence) return Skip(at);
+  bool plainDigits = at == 2 || bytes[2] < '<';
+  if (at < count && bytes[at] == '$' && plainDigits) return InterpretCsi(bytes, at);
+  while (at < end && IsIntermediate(bytes[at])) ++at;
+  if (at == MaxSequence) return Skip(at);
+  if (at == count) return LoneEscape(final);
+  // A byte outside the grammar ends the sequence unfinished: drop what came before it.
+  if (!IsFinal(bytes[at])) return Skip(at);
+  return InterpretCsi(bytes, at);
+}
+
+// ESC O parameters final. Without a final letter, ESC O is Alt+O.
+DecodedKey DecodeSs3(const std::uint8_t* bytes, std::size_t count, bool final) {
+  std::size_t end = count < MaxSequence ? count : MaxSequence;
+  std::size_t at = 2;
+  while (at < end && IsParameter(bytes[at])) ++at;
+  if (at == MaxSequence) return Skip(at);
+  if (at == count) return final ? Extended(AltScanCode('O'), 2) : NeedMore();
+  if (!IsFinal(bytes[at])) return at == 2 ? Extended(AltScanCode('O'), 2) : Skip(at);
+  int scan = FindScan(LetterKeys, bytes[at]);
+  return scan != 0 ? Extended(static_cast<std::uint8_t>(scan), at + 1) : Skip(at + 1);
+}
+
+DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final) {
+  if (count == 1) return LoneEscape(final);
+  std::uint8_t next = bytes[1];
+  if (next == '[') return DecodeCsi(bytes, count, final);
+  if (next == 'O') return DecodeSs3(bytes, count, final);
+  if (IsLetter(next)) return Extended(AltScanCode(next), 2);
+  // Esc, then whatever the next byte is on its own.
+  return Character(Esc, 1);
+}
+
+// A UTF-8 character: its code page 437 byte. Characters the code page lacks, and
+// those whose byte would read as a control key (the pictures of 01h-1Fh and 7Fh),
+// give no key; invalid bytes are dropped one at a time.
+DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final) {
+  std::uint8_t lead = bytes[0];
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4) return Skip(1);
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == count) return final ? Skip(count) : NeedMore();
+    if ((bytes[i] & 0xC0) != 0x80) return Skip(1);
+    value = (value << 6) | (bytes[i] & 0x3F);
+  }
+  constexpr char32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return Skip(1);
+  }
+  int byte = Cp437FromUnicode(value);
+  if (byte < 0x20 || byte == 0x7F) return Skip(length);
+  return Character(static_cast<std::uint8_t>(byte), length);
+}
+
+DecodedKey DecodeControl(std::uint8_t byte) {
+  switch (byte) {
+    case 0x03:
+      return KeyOf(KeyEvent::Break, 0, 1);
+    case 0x08:
+    case 0x7F:
+      return Character(0x08, 1);
+    case 0x0A:
+    case 0x0D:
+      return Character(0x0D, 1);
+    case 0x00:
+      // A plain 0 would read as the first half of an extended key.
+      return Skip(1);
+    default:
+      return Character(byte, 1);
+  }
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
+  std::uint8_t first = bytes[0];
+  if (first == Esc) return DecodeEscape(bytes, count, final);
+  if (first < 0x20 || first == 0x7F) return DecodeControl(first);
+  if (first < 0x80) return Character(first, 1);
+  return DecodeUtf8(bytes, count, final);
+}
+
+std::uint8_t AltScanCode(std::uint8_t letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<std::uint8_t>(letter - 'a' + 'A');
+  for (const LetterRow& row : LetterRows) {
+    for (int i = 0; row.letters[i] != '\0'; ++i) {
+      if (row.letters[i] == letter) return static_cast<std::uint8_t>(row.firstScan + i);
+    }
+  }
+  return 0;
+}

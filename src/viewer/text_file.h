@@ -1,0 +1,58 @@
+// A file read as text, line by line, through one buffer from the heap.
+//
+// The reading rules: a line ends at a carriage return (0Dh), and a line feed (0Ah)
+// directly after it belongs to that line end; a line feed anywhere else is an
+// ordinary character. A 1Ah character or the physical end of the file ends the file,
+// and a last line without a line end is still a line. At most the first
+// MaxLineLength characters of a line are kept; the rest of it is skipped.
+//
+// The bytes come from the MS-DOS read service a whole buffer at a time, so reading
+// a file costs about one pass over it, never a service call per byte. Every refusal
+// of the services is fatal (FatalDosError).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos.h"
+
+inline constexpr int MaxLineLength = 255;
+inline constexpr std::uint32_t TextBufferSize = 64u * 1024u;
+
+// One line as read: its characters 1..length are chars[0..length-1].
+struct TextLine {
+  std::uint8_t length;               // 0..MaxLineLength
+  char chars[MaxLineLength];         // the characters; those past length mean nothing
+};
+
+// Invariant while open: position <= filled <= TextBufferSize, and the bytes
+// buffer[position..filled-1] are the next ones of the file, none of them 1Ah.
+struct TextFile {
+  bool isOpen;            // a handle is held; false before the first open and after close
+  dos::Handle handle;     // the open file; meaningful only while isOpen
+  char* buffer;           // TextBufferSize bytes from the heap, from open to close
+  std::uint32_t position; // the next byte to be read from buffer
+  std::uint32_t filled;   // the bytes of buffer that hold data of the file
+  bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
+};
+
+// Opens `name` for reading, at its start, and obtains the buffer.
+void OpenTextFile(TextFile& file, std::string_view name);
+// Closes the file and opens `name` again, at its start; the buffer is kept.
+void ReopenTextFile(TextFile& file, std::string_view name);
+// Closes the file and gives the buffer back. Does nothing when the file is not open.
+void CloseTextFile(TextFile& file);
+
+// True when no character is left before the end of the file (its physical end or a 1Ah).
+bool TextAtEnd(TextFile& file);
+
+// Reads the next line into `line` (MaxLineLength characters kept, the rest of the
+// line skipped) and moves past its line end. At the end of the file: an empty line.
+void ReadTextLine(TextFile& file, TextLine& line);
+
+// Reads and discards `count` lines (fewer when the file ends first).
+void SkipTextLines(TextFile& file, std::uint32_t count);
+
+// Reads the rest of the file and counts its lines, but stops as soon as the count
+// exceeds `limit`: the answer is then limit + 1, whatever follows.
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit);

@@ -1,0 +1,45 @@
+// The viewer's file index and line store: counting the file's lines, finding a
+// block's first line, reading lines with their Tabs expanded, and loading one block
+// of lines into memory, each line in a piece of the heap of its own length.
+#pragma once
+
+#include <cstdint>
+
+#include "viewer/viewer_state.h"
+
+// Shows the counting message and sets TotalLines: reads the file again from its
+// start to its end, counting the lines (a count beyond MaxFileLines stops early at
+// MaxFileLines + 1: the file is too long whatever follows).
+void CountLines();
+
+// The lines of blocks 1..b, the sum of BlockSizes[1..b]; 0 for b = 0.
+std::uint32_t LinesUpTo(int b);
+
+// Opens the file again and reads past the lines before block b, so that the next
+// line read is block b's first.
+void SkipToBlock(int b);
+
+// Expands every Tab of `raw` into exactly 8 blanks and cuts the result to
+// MaxLineLength characters.
+void ExpandTabs(const TextLine& raw, TextLine& expanded);
+
+// Reads the next line of the file (MaxLineLength characters kept, the rest skipped)
+// and expands its Tabs.
+void ReadExpandedLine(TextLine& line);
+
+// Gives back the pieces of the current block's lines.
+void FreeBlock();
+
+// Shows the reading message, frees the current block and reads block b: up to
+// MaxBlockLines lines, fewer at the end of the file or once the largest free block
+// of the heap is LineReserve bytes or less. A key typed meanwhile is read and thrown
+// away, one per line. Records the block's size, shows the help row and sets AtEnd.
+// CurrentBlock is the caller's to set to b afterwards.
+void LoadBlock(int b);
+
+// Line i of the current block, blank-padded to MaxLineLength characters; a line
+// number outside the block gives a blank line.
+void PaddedLine(int i, ScreenLine& out);
+
+// ScreenLines[i] := PaddedLine(i) for the rows 1..23, blank past the block's end.
+void FillScreenLines();

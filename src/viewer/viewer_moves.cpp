@@ -1,0 +1,114 @@
+#include "viewer/viewer_moves.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "viewer/viewer_block.h"
+#include "viewer/viewer_screen.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_status.h"
+
+namespace {
+
+int CurrentSize() { return Viewer.BlockSizes[Viewer.CurrentBlock]; }
+int ShownOfBlock() { return Viewer.BottomLine - Viewer.TopLine + 1; }
+
+// Loads the block after the current one and places the view's part in it, the rows
+// above keeping the lines of the block left. A block that does not reach the end of
+// the file and holds fewer than 23 lines (short memory) is not entered: a view could
+// then span three blocks. The current block is loaded again instead and ends what can
+// be shown. True when the view moved into the next block.
+bool EnterNextBlock() {
+  int from = Viewer.CurrentBlock;
+  LoadBlock(from + 1);
+  Viewer.CurrentBlock = static_cast<std::uint16_t>(from + 1);
+  if (!Viewer.AtEnd && CurrentSize() < TextRows) {
+    LoadBlock(from);
+    Viewer.CurrentBlock = static_cast<std::uint16_t>(from);
+    Viewer.LastBlock = static_cast<std::uint16_t>(from);
+    return false;
+  }
+  ShowViewerStatus(ViewerStatus::Buffer);
+  if (ShownOfBlock() < TextRows) {
+    // Came up into the block before: the rows below it were this block's first lines.
+    Viewer.BottomLine = static_cast<std::uint16_t>(TextRows - (Viewer.BottomLine - Viewer.TopLine));
+  } else {
+    Viewer.BottomLine = 1;
+  }
+  Viewer.TopLine = 1;
+  return true;
+}
+
+// Loads the block before the current one and places the view's part in it, the rows
+// below keeping the lines of the block left. That block holds at least 23 lines: it
+// does not reach the end of the file, and was entered before.
+void EnterPreviousBlock() {
+  int shown = ShownOfBlock();
+  int bottom = Viewer.BottomLine;
+  LoadBlock(Viewer.CurrentBlock - 1);
+  Viewer.CurrentBlock = static_cast<std::uint16_t>(Viewer.CurrentBlock - 1);
+  ShowViewerStatus(ViewerStatus::Buffer);
+  int size = CurrentSize();
+  Viewer.TopLine = static_cast<std::uint16_t>(shown < TextRows ? size - TextRows + bottom : size);
+  Viewer.BottomLine = static_cast<std::uint16_t>(size);
+}
+
+void ShiftScreenUp() {
+  std::memmove(&Viewer.ScreenLines[1], &Viewer.ScreenLines[2], sizeof(ScreenLine) * (TextRows - 1));
+  PaddedLine(Viewer.BottomLine, Viewer.ScreenLines[TextRows]);
+}
+
+void ShiftScreenDown() {
+  std::memmove(&Viewer.ScreenLines[2], &Viewer.ScreenLines[1], sizeof(ScreenLine) * (TextRows - 1));
+  PaddedLine(Viewer.TopLine, Viewer.ScreenLines[1]);
+}
+
+void ThrowAwayWaitingKey() {
+  if (KeyPressed()) ReadKey();
+}
+
+}  // namespace
+
+void ViewerLineDown() {
+  if (Viewer.BottomLine != CurrentSize()) {
+    // Came down into this block: its part grows at the bottom; otherwise it moves.
+    if (!(Viewer.TopLine == 1 && ShownOfBlock() < TextRows)) ++Viewer.TopLine;
+    ++Viewer.BottomLine;
+  } else if (Viewer.AtEnd || Viewer.CurrentBlock >= Viewer.LastBlock) {
+    return;
+  } else if (!EnterNextBlock()) {
+    return;
+  }
+  ShiftScreenUp();
+  RedrawText();
+}
+
+void ViewerLineUp() {
+  if (Viewer.TopLine != 1) {
+    // Came up into this block: its part grows at the top; otherwise it moves.
+    if (!(Viewer.BottomLine == CurrentSize() && ShownOfBlock() < TextRows)) --Viewer.BottomLine;
+    --Viewer.TopLine;
+  } else if (Viewer.CurrentBlock == 1) {
+    return;
+  } else {
+    EnterPreviousBlock();
+  }
+  ShiftScreenDown();
+  RedrawText();
+}
+
+void ViewerPageDown() {
+  ThrowAwayWaitingKey();
+  Viewer.RedrawOn = false;
+  for (int step = 0; step < TextRows; ++step) ViewerLineDown();
+  Viewer.RedrawOn = true;
+  RedrawText();
+}
+
+void ViewerPageUp() {
+  ThrowAwayWaitingKey();
+  Viewer.RedrawOn = false;
+  for (int step = 0; step < TextRows; ++step) ViewerLineUp();
+  Viewer.RedrawOn = true;
+  RedrawText();
+}

@@ -1,0 +1,65 @@
+// The text viewer's state while one file is shown, and its limits. One instance,
+// `Viewer`; this header is its only home.
+//
+// The file's lines fall into blocks of at most MaxBlockLines consecutive lines:
+// block b is the BlockSizes[b] lines after the first LinesUpTo(b - 1). Only the
+// current block is in memory, each line in a piece of the heap of its own length.
+// ScreenLines holds the 23 lines on the text rows, which are always consecutive lines
+// of the file; TopLine .. BottomLine is the part of them that belongs to the current
+// block. When the view straddles a block boundary the other block's lines stay on
+// screen although that block is no longer in memory:
+//  - came down into the block: TopLine = 1 and fewer than 23 of its lines shown;
+//  - came up into the block: BottomLine = BlockSizes[CurrentBlock] and fewer than 23;
+//  - otherwise 23 of its lines are shown, or it is the first block, shorter than 23
+//    lines, and the rows below its end are blank.
+// This holds because the view never moves into a block that is shorter than 23 lines
+// unless that block reaches the end of the file (LastBlock): a view of 23 rows then
+// spans at most two blocks.
+//
+// Every block is loaded with the same free memory (nothing but the viewer takes or
+// gives back heap blocks while it runs, and it frees the current block before
+// loading the next), so loading a block again gives it the lines it had before.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/short_text.h"
+#include "viewer/text_file.h"
+
+inline constexpr int MaxBlockLines = 5000;           // lines in one block
+inline constexpr int MaxBlocks = 500;                // blocks in one file
+inline constexpr std::uint32_t MaxFileLines = 2500000;  // longer files are refused
+inline constexpr int TextRows = 23;                  // text rows on the screen (rows 2..24)
+inline constexpr std::size_t LineReserve = 260;      // a block ends when no more is free
+inline constexpr int ColumnStep = 5;                 // Left and Right shift by this much
+inline constexpr int LastFirstColumn = 176;          // shows characters 176..255
+
+// One screen line: the characters 1..255 of a line of the file, blank-padded.
+struct ScreenLine {
+  char chars[MaxLineLength];
+};
+
+struct ViewerState {
+  TextFile file;              // the viewed file, open from ViewFile's open to its close
+  ShortText<79> name;         // the name given to ViewFile, used to open the file again
+  std::uint32_t TotalLines;   // lines of the whole file, counted at entry (at most MaxFileLines + 1)
+  std::uint16_t CurrentBlock; // 1..MaxBlocks: the block whose lines are in memory
+  std::uint16_t TopLine;      // number within the current block of its first line on screen
+  std::uint16_t BottomLine;   // number within the current block of its last line on screen; 0 when it has none
+  std::uint8_t FirstColumn;   // first character column shown: 1, 6, ... LastFirstColumn
+  bool AtEnd;                 // the end of the file was reached when the current block was loaded
+  bool RedrawOn;              // whether a line move draws the text rows
+  std::uint16_t LastBlock;    // the last block the view may move into: MaxBlocks, or lower once
+                              // the block after it could not be loaded with 23 lines (short memory)
+  std::uint32_t Redraws;      // times the text rows were drawn since StartViewer (seen by tests)
+  // The four buffers, from the heap between StartViewer and ReleaseViewer; nullptr
+  // otherwise. Slot 0 of each is unused, so that indexes count from 1.
+  std::uint16_t* BlockSizes;  // [1..MaxBlocks]: the lines block b held when last loaded
+  std::uint8_t* LineLengths;  // [1..MaxBlockLines]: length of line i of the current block
+  char** LineTexts;           // [1..MaxBlockLines]: its characters, a piece of exactly that
+                              // length from the heap; nullptr for a line of length 0
+  ScreenLine* ScreenLines;    // [1..TextRows]: the lines on text rows 1..23
+};
+
+extern ViewerState Viewer;

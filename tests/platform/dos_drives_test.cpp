@@ -1,0 +1,173 @@
+// The drives: KX_DRIVES, the start directory, read-only and not-ready drives,
+// free space and the state carried between runs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "dos_fixture.h"
+
+namespace {
+
+using DosDrives = DosDrive;
+
+TEST_F(DosDrives, SpecificationsAreReadOrRefusedWhole) {
+  TempFolder other;
+  ASSERT_TRUE(dos::ConfigureDrives("c=" + disk.Path() + ";A=" + other.Path() + ",ro;", ""));
+  EXPECT_EQ(dos::DriveLetters(), "AC");
+  EXPECT_EQ(dos::DriveRoot(3), disk.Path());
+  EXPECT_EQ(dos::DriveRoot(1), other.Path());
+  EXPECT_EQ(dos::DriveRoot(2), "");
+  for (const std::string bad : {"C=relative/path", "C=/a;C=/b", "1=/x", "C/x", ";", "CC=/x"}) {
+    EXPECT_FALSE(dos::ConfigureDrives(bad, "")) << bad;
+    EXPECT_EQ(dos::DriveLetters(), "AC") << "nothing changes: " << bad;
+  }
+}
+
+TEST_F(DosDrives, RootsAreMadeCanonical) {
+  disk.MakeFolder("real");
+  ASSERT_EQ(symlink(disk.Join("real").c_str(), disk.Join("alias").c_str()), 0);
+  ASSERT_TRUE(dos::ConfigureDrives("D=" + disk.Path() + "//alias/./", ""));
+  EXPECT_EQ(dos::DriveRoot(4), disk.Join("real"));
+}
+
+TEST_F(DosDrives, TheDefaultsAreHomeAndTheHostRoot) {
+  const char* home = getenv("HOME");
+  std::string saved = home ? home : "";
+  setenv("HOME", disk.Path().c_str(), 1);
+  ASSERT_TRUE(dos::ConfigureDrives("", "/"));
+  EXPECT_EQ(dos::DriveLetters(), "CZ");
+  EXPECT_EQ(dos::DriveRoot(3), disk.Path());
+  EXPECT_EQ(dos::DriveRoot(26), "/");
+  EXPECT_EQ(dos::CurrentDisk(), 25) << "/ lies on Z: only";
+  if (home) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
+}
+
+TEST_F(DosDrives, TheStartIsTheWorkingDirectoryOnTheClosestDrive) {
+  disk.MakeFolder("projects/My Project/src");
+  ASSERT_TRUE(dos::ConfigureDrives("Z=/;C=" + disk.Path(), disk.Join("projects/My Project/src")));
+  EXPECT_EQ(dos::CurrentDisk(), 2);
+  std::string current;
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  std::vector<std::string> names = Names("C:\\PROJECTS\\*.*", dos::Directory);
+  ASSERT_EQ(names.size(), 3u);  // ".", "..", the alias of "My Project"
+  EXPECT_EQ(current, "PROJECTS\\" + names[2] + "\\SRC");
+  ASSERT_EQ(dos::GetCurrentDirectory(26, current), 0);
+  EXPECT_EQ(current, "") << "other drives start at their roots";
+}
+
+TEST_F(DosDrives, AWorkingDirectoryTooDeepGetsADriveOfItsOwn) {
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += (i ? "/" : "") + std::string("level") + std::to_string(i) + ".dir";
+  disk.MakeFolder(deep);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + disk.Path(), disk.Join(deep)));
+  EXPECT_EQ(dos::CurrentDisk(), 4) << "D: is taken: E: is the first free letter";
+  EXPECT_EQ(dos::DriveRoot(5), disk.Join(deep));
+  std::string current;
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  EXPECT_EQ(current, "");
+}
+
+TEST_F(DosDrives, AReadOnlyDriveRefusesEveryChangeBeforeTouchingTheHost) {
+  disk.MakeFile("f.txt", "data");
+  disk.MakeFolder("d");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ",ro", disk.Path()));
+  dos::Handle h;
+  EXPECT_EQ(dos::Create("C:\\NEW.TXT", 0, h), dos::WriteProtected);
+  EXPECT_EQ(dos::CreateNew("C:\\NEW.TXT", 0, h), dos::WriteProtected);
+  EXPECT_EQ(dos::Delete("C:\\F.TXT"), dos::WriteProtected);
+  EXPECT_EQ(dos::Rename("C:\\F.TXT", "C:\\G.TXT"), dos::WriteProtected);
+  EXPECT_EQ(dos::MakeDirectory("C:\\E"), dos::WriteProtected);
+  EXPECT_EQ(dos::RemoveDirectory("C:\\D"), dos::WriteProtected);
+  EXPECT_EQ(dos::SetAttributes("C:\\F.TXT", 0), dos::WriteProtected);
+  EXPECT_EQ(dos::Open("C:\\F.TXT", dos::OpenForWriting, h), dos::WriteProtected);
+  // Mode 2 reads, as from a write-protected floppy disk; writes are refused.
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForBoth, h), 0);
+  std::uint32_t done;
+  EXPECT_EQ(dos::Write(h, "x", 1, done), dos::WriteProtected);
+  EXPECT_EQ(dos::SetFileTime(h, 0), dos::WriteProtected);
+  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(disk.Read("f.txt"), "data");
+  EXPECT_TRUE(disk.Exists("d"));
+  EXPECT_FALSE(disk.Exists("new.txt"));
+}
+
+TEST_F(DosDrives, AMissingRootIsNotReady) {
+  std::string gone = disk.Join("gone");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";A=" + gone, disk.Path()));
+  dos::SelectDisk(0);
+  EXPECT_EQ(dos::CurrentDisk(), 0) << "select disk accepts a drive without a disk";
+  dos::SearchRec rec;
+  dos::Handle h;
+  EXPECT_EQ(dos::FindFirst("A:\\*.*", dos::AnyFile, rec), dos::DriveNotReady);
+  EXPECT_EQ(dos::Open("A:\\X", dos::OpenForReading, h), dos::DriveNotReady);
+  EXPECT_EQ(dos::ChangeDirectory("A:\\X"), dos::DriveNotReady);
+  EXPECT_EQ(dos::GetDiskSpace(1).free, -1);
+  EXPECT_EQ(dos::GetDiskSpace(0).total, -1);
+  // The disk comes in: the same drive works.
+  disk.MakeFile("gone/x", "in");
+  EXPECT_EQ(dos::Open("A:\\X", dos::OpenForReading, h), 0);
+  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_GT(dos::GetDiskSpace(1).total, 0);
+}
+
+TEST_F(DosDrives, SelectDiskIgnoresUnknownDrives) {
+  dos::SelectDisk(2);
+  dos::SelectDisk(7);
+  dos::SelectDisk(-1);
+  dos::SelectDisk(26);
+  EXPECT_EQ(dos::CurrentDisk(), 2);
+}
+
+TEST_F(DosDrives, FreeSpaceIsWhatTheUserMayWrite) {
+  dos::DiskSpace space = dos::GetDiskSpace(3);
+  EXPECT_GT(space.total, 0);
+  EXPECT_GE(space.free, 0);
+  EXPECT_LE(space.free, space.total);
+  EXPECT_EQ(dos::GetDiskSpace(5).total, -1) << "no such drive";
+}
+
+TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
+  disk.MakeFolder("a/b/c");
+  TempFolder other;
+  other.MakeFolder("x/y");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + other.Path(), disk.Path()));
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B\\C"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\X\\Y"), 0);
+  dos::SelectDisk(3);
+  dos::DosState state;
+  dos::SaveDosState(state);
+  EXPECT_EQ(state.currentDrive, 3);
+  EXPECT_STREQ(state.directories[2], "A\\B\\C");
+  // A new run: the drives start over, then take the state over.
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + other.Path(), "/"));
+  ASSERT_EQ(rmdir(disk.Join("a/b/c").c_str()), 0);
+  std::strcpy(state.directories[25], "NOT\\CONFIGURED");
+  dos::LoadDosState(state);
+  std::string current;
+  EXPECT_EQ(dos::CurrentDisk(), 3);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  EXPECT_EQ(current, "A\\B") << "the nearest ancestor that still exists";
+  ASSERT_EQ(dos::GetCurrentDirectory(4, current), 0);
+  EXPECT_EQ(current, "X\\Y");
+  EXPECT_EQ(dos::GetCurrentDirectory(26, current), dos::InvalidDrive);
+}
+
+TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
+  disk.MakeFolder("ok");
+  dos::DosState state;
+  std::memset(&state, 'A', sizeof state);  // no NUL anywhere
+  state.currentDrive = 200;
+  std::strcpy(state.directories[2] + 10, "");
+  dos::LoadDosState(state);
+  std::string current;
+  EXPECT_EQ(dos::CurrentDisk(), 2);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  EXPECT_EQ(current, "") << "AAAAAAAAAA is no directory of C:";
+  std::strcpy(state.directories[2], "OK\\..\\..\\OK");
+  dos::LoadDosState(state);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  EXPECT_EQ(current, "OK") << "only plain names, and only while they exist";
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "support/headless_program.h"
+
+#include <gtest/gtest.h>
+
+#include "panel/panel_state.h"
+#include "platform/halt.h"
+#include "platform/headless.h"
+#include "shell/command_line.h"
+#include "shell/fatal_error.h"
+#include "shell/mailbox.h"
+#include "shell/startup.h"
+
+int RunHeadlessProgram(const std::vector<std::string>& parameters) {
+  CommandLine line;
+  for (const std::string& parameter : parameters) AddParameter(line, parameter);
+  LastDosError = 0;
+  PendingIoResult = 0;
+  int code = -1;
+  try {
+    code = RunProgram([&] { Main(line); });
+  } catch (const HeadlessScriptEnded&) {
+    ADD_FAILURE() << "the program still waited for a key after the script's last step";
+    return -1;
+  }
+  HandBackDosState();
+  return code;
+}
+
+int RunStandAlone() { return RunHeadlessProgram({"-DIRU"}); }

@@ -1,0 +1,187 @@
+// The reading rules of the viewer's text files: line ends, the end mark, long lines,
+// Tabs, and the buffer's seams; counting and skipping agree with reading.
+#include "viewer/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dos_drives.h"
+#include "platform/headless.h"
+#include "platform/heap.h"
+#include "support/temp_folder.h"
+#include "viewer/viewer_block.h"
+
+namespace {
+
+// The rules, byte by byte, as a reference for the buffered reader.
+std::vector<std::string> ReferenceLines(const std::string& contents) {
+  std::vector<std::string> lines;
+  std::size_t end = contents.find('\x1A');
+  std::string text = contents.substr(0, end);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string line;
+    while (at < text.size() && text[at] != '\r') line += text[at++];
+    if (at < text.size()) {
+      ++at;  // the carriage return
+      if (at < text.size() && text[at] == '\n') ++at;
+    }
+    lines.push_back(line.substr(0, MaxLineLength));
+  }
+  return lines;
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessBackend();
+    ResetHeap(DefaultHeapCapacity);
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + folder_.Path(), folder_.Path()));
+  }
+  void TearDown() override { EXPECT_EQ(MaxAvail(), DefaultHeapCapacity); }
+
+  std::vector<std::string> ReadAll(const std::string& contents) {
+    folder_.MakeFile("t.txt", contents);
+    TextFile file{};
+    OpenTextFile(file, "T.TXT");
+    std::vector<std::string> lines;
+    TextLine line;
+    while (!TextAtEnd(file)) {
+      ReadTextLine(file, line);
+      lines.emplace_back(line.chars, line.length);
+    }
+    CloseTextFile(file);
+    return lines;
+  }
+
+  std::uint32_t Count(const std::string& contents, std::uint32_t limit = MaxFileLines) {
+    folder_.MakeFile("t.txt", contents);
+    TextFile file{};
+    OpenTextFile(file, "T.TXT");
+    std::uint32_t count = CountTextLines(file, limit);
+    CloseTextFile(file);
+    return count;
+  }
+
+  // The line read after skipping `count` lines; "<end>" when none is left.
+  std::string AfterSkipping(const std::string& contents, std::uint32_t count) {
+    folder_.MakeFile("t.txt", contents);
+    TextFile file{};
+    OpenTextFile(file, "T.TXT");
+    SkipTextLines(file, count);
+    std::string result = "<end>";
+    if (!TextAtEnd(file)) {
+      TextLine line;
+      ReadTextLine(file, line);
+      result.assign(line.chars, line.length);
+    }
+    CloseTextFile(file);
+    return result;
+  }
+
+  TempFolder folder_;
+};
+
+struct RuleCase {
+  const char* what;
+  std::string contents;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextFileTest, LinesFollowTheReadingRules) {
+  const std::string long300 = std::string(255, 'a') + std::string(45, 'b');
+  const std::vector<RuleCase> cases = {
+      {"empty file", "", {}},
+      {"last line without a line end", "abc", {"abc"}},
+      {"CR LF ends a line", "abc\r\n", {"abc"}},
+      {"a lone CR ends a line", "a\rb", {"a", "b"}},
+      {"empty lines", "\r\n\r\n\r", {"", "", ""}},
+      {"only the first LF after CR belongs to it", "a\r\n\nb", {"a", "\nb"}},
+      {"LF before CR is a character", "a\n\rb", {"a\n", "b"}},
+      {"line feeds alone make one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"1Ah ends the file", "abc\r\ndef\x1Aghi\r\n", {"abc", "def"}},
+      {"1Ah first: nothing", "\x1A" "abc", {}},
+      {"1Ah after the last line end", "abc\r\n\x1A\r\n", {"abc"}},
+      {"300 characters keep 255, the next line follows", long300 + "\r\nnext\r\n",
+       {std::string(255, 'a'), "next"}},
+      {"the rest of a long line is skipped up to its CR", long300 + "\rnext", {std::string(255, 'a'), "next"}},
+      {"Tabs are kept as read", "a\tb\r\n", {"a\tb"}},
+  };
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(ReadAll(c.contents), c.lines) << c.what;
+    EXPECT_EQ(Count(c.contents), c.lines.size()) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, LineEndsAndLongLinesAcrossTheBufferSeam) {
+  const std::size_t seam = TextBufferSize;
+  // A CR as the buffer's last byte and its LF as the next buffer's first.
+  std::string split = std::string(seam - 1, 'x').replace(0, 5, "first") + "\r\nsecond";
+  EXPECT_EQ(Count(split), 2u);
+  EXPECT_EQ(AfterSkipping(split, 1), "second");
+  std::vector<std::string> lines = ReadAll(split);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "second");
+  // A line longer than the buffer: its first 255 characters, then the next line.
+  std::string huge = std::string(seam * 2 + 10, 'y') + "\r\nafter";
+  EXPECT_EQ(ReadAll(huge), (std::vector<std::string>{std::string(255, 'y'), "after"}));
+  EXPECT_EQ(AfterSkipping(huge, 1), "after");
+  // The end mark in the second buffer.
+  std::string marked = std::string(seam + 100, 'z') + "\r\nlast\x1A" + "hidden\r\n";
+  EXPECT_EQ(Count(marked), 2u);
+  EXPECT_EQ(AfterSkipping(marked, 1), "last");
+  EXPECT_EQ(AfterSkipping(marked, 2), "<end>");
+}
+
+TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {
+  std::mt19937 random(20240611);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\t', ' ', '\r', 'c'};
+  for (int round = 0; round < 12; ++round) {
+    std::size_t size = TextBufferSize * 2 + random() % 5000;
+    std::string contents(size, ' ');
+    for (char& c : contents) c = alphabet[random() % sizeof alphabet];
+    // Long runs without a line end, and now and then an end mark late in the file.
+    contents.replace(random() % (size - 1000), 700, 700, 'L');
+    if (round % 3 == 0) contents[size - random() % 3000 - 1] = '\x1A';
+    std::vector<std::string> expected = ReferenceLines(contents);
+    ASSERT_EQ(ReadAll(contents), expected) << "round " << round;
+    ASSERT_EQ(Count(contents), expected.size()) << "round " << round;
+    std::uint32_t skip = static_cast<std::uint32_t>(random() % expected.size());
+    ASSERT_EQ(AfterSkipping(contents, skip), expected[skip]) << "round " << round;
+  }
+}
+
+TEST_F(TextFileTest, CountingStopsOnceTheLimitIsPassed) {
+  EXPECT_EQ(Count(std::string(30, '\r'), 10), 11u);
+  EXPECT_EQ(Count(std::string(10, '\r'), 10), 10u);
+  EXPECT_EQ(Count(std::string(10, '\r') + "x", 10), 11u);
+}
+
+TEST(ExpandTabsTest, EachTabBecomesEightBlanksAndTheResultIsCut) {
+  struct Case {
+    std::string raw, expanded;
+  };
+  const std::vector<Case> cases = {
+      {"a\tb", "a        b"},
+      {"\t", "        "},
+      {"\t\tx", std::string(16, ' ') + "x"},
+      {"no tabs", "no tabs"},
+      {std::string(40, '\t'), std::string(255, ' ')},
+      {std::string(250, 'q') + "\tz", std::string(250, 'q') + "     "},
+      {std::string(254, 'q') + "\t", std::string(254, 'q') + " "},
+  };
+  for (const Case& c : cases) {
+    TextLine raw{};
+    raw.length = static_cast<std::uint8_t>(c.raw.size());
+    c.raw.copy(raw.chars, c.raw.size());
+    TextLine expanded{};
+    ExpandTabs(raw, expanded);
+    EXPECT_EQ(std::string(expanded.chars, expanded.length), c.expanded) << c.raw.size() << " characters";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "tmux_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::atomic<int> sessionCount{0};
+
+std::string RunCapture(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+}  // namespace
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+TmuxSession::TmuxSession(const std::string& command, const std::string& folder,
+                         const std::vector<std::string>& environment, int width,
+                         int height) {
+  server_ = "kxtest-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount);
+  // The options come from a configuration of the session's own, read before the
+  // command starts. After the command, its status goes to a file and the pane's
+  // shell sleeps: the pane stays with the command's last output on it (a pane
+  // that dies at once may lose its last output) until the server is killed.
+  char folderTemplate[] = "/tmp/kxtmux-XXXXXX";
+  if (mkdtemp(folderTemplate) == nullptr) return;
+  folder_ = folderTemplate;
+  std::string config = folder_ + "/tmux.conf";
+  if (FILE* file = std::fopen(config.c_str(), "w")) {
+    std::fputs("set-option -g remain-on-exit on\nset-option -g status off\n"
+               "set-option -g escape-time 0\nset-option -g default-terminal tmux-256color\n",
+               file);
+    std::fclose(file);
+  }
+  std::string env = "env";
+  for (const auto& entry : environment) env += " " + ShellQuote(entry);
+  std::string start = "tmux -L " + server_ + " -f " + ShellQuote(config) + " new-session -d -x " +
+                      std::to_string(width) + " -y " + std::to_string(height) + " -c " +
+                      ShellQuote(folder) + " " +
+                      ShellQuote(env + " sh -c " + ShellQuote(command) + "; echo $? > " +
+                                 ShellQuote(folder_ + "/status") + "; exec sleep 86400") +
+                      " 2>/dev/null";
+  started_ = std::system(start.c_str()) == 0;
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) Tmux("kill-server");
+  if (!folder_.empty()) {
+    std::remove((folder_ + "/tmux.conf").c_str());
+    std::remove((folder_ + "/status").c_str());
+    rmdir(folder_.c_str());
+  }
+}
+
+std::string TmuxSession::Tmux(const std::string& arguments) {
+  return RunCapture("tmux -L " + server_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::string arguments = "send-keys";
+  for (const auto& key : keys) arguments += " " + key;
+  Tmux(arguments);
+}
+
+void TmuxSession::Type(const std::string& text) { Tmux("send-keys -l " + ShellQuote(text)); }
+
+std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
+
+std::string TmuxSession::ScreenWithAttributes() { return Tmux("capture-pane -p -e"); }
+
+std::string TmuxSession::Row(int row) {
+  std::string screen = Screen();
+  std::size_t start = 0;
+  for (int r = 1; r < row; ++r) {
+    start = screen.find('\n', start);
+    if (start == std::string::npos) return {};
+    ++start;
+  }
+  std::size_t end = screen.find('\n', start);
+  return screen.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (Screen().find(text) != std::string::npos) return true;
+    Pause();
+  }
+  return false;
+}
+
+int TmuxSession::WaitForExit(int timeoutMs) {
+  // The command's shell writes its status to a file of the session: tmux's own
+  // pane_dead_status is not always filled in.
+  std::string statusFile = folder_ + "/status";
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (FILE* file = std::fopen(statusFile.c_str(), "r")) {
+      int status = -1;
+      bool complete = std::fscanf(file, "%d", &status) == 1;
+      std::fclose(file);
+      if (complete) return status;
+    }
+    Pause();
+  }
+  return -1;
+}

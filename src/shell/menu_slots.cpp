@@ -1,5 +1,7 @@
 #include "shell/menu_slots.h"
 
+#include "commands/view_files.h"
+
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
 
@@ -43,5 +45,4 @@ void MenuChooseSortType() {}
 // Not written yet: ChooseDateOrSize.
 void MenuChooseDateOrSize() {}
 
-// Not written yet: ViewFiles.
-void MenuViewFiles() {}
+void MenuViewFiles() { ViewFiles(); }

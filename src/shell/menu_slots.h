@@ -1,4 +1,4 @@
-// The menu items whose commands live in parts of the kernel not written yet. Each
+// The menu items whose commands live in other parts of the kernel. Each
 // function is the one place where its item reaches its command: the pull-downs call
 // it when the item is chosen, and until the command exists it does nothing.
 //

@@ -1,10 +1,11 @@
-// What the loader runs for the command the kernel leaves: the shell, the shell with
-// a command whose first word may name a file here, or a program by its DOS path.
+// What the loader runs for the command and tail the kernel left: the shell, a
+// "/C" line through the shell with its first word resolved, or a DOS path run
+// directly; and one line of error for what cannot be run.
 #include "loader/command_resolution.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -12,71 +13,115 @@
 #include "loader/shell_quote.h"
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
+#include "platform/dos_search.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+constexpr const char* Shell = "/bin/sh";
 using Words = std::vector<std::string>;
 
-class CommandResolution : public ::testing::Test {
+class CommandResolutionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.MakeFile("run.sh", "#!/bin/sh\n");
-    folder.MakeFile("it's here.txt");  // a name with a quote, under an alias
-    folder.MakeFolder("tools");
-    ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path(), folder.Path()));
+    dos::ResetSearches();
+    disk.MakeFile("work/prog.exe", "#!/bin/sh\n");
+    disk.MakeFile("work/run.bat");
+    disk.MakeFile("work/it's.bat");
+    disk.MakeFile("work/long batch name.bat");
+    disk.MakeFile("work/programx.exe");
+    disk.MakeFolder("work/sub.exe");
+    disk.MakeFile("other.exe");
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Join("work")));
   }
-  TempFolder folder;
+
+  // The DOS name of the one file of C:\WORK that `pattern` matches.
+  static std::string DosNameOf(const std::string& pattern) {
+    dos::SearchRec found;
+    EXPECT_EQ(dos::FindFirst(pattern, dos::Archive, found), dos::NoError) << pattern;
+    return found.name;
+  }
+
+  TempFolder disk;
 };
 
-TEST_F(CommandResolution, TheShellRunsAloneOrWithTheRestOfASlashCTail) {
-  const std::string shell = "/bin/sh";
+TEST_F(CommandResolutionTest, TheShellWithAnEmptyTailOrItsOwnWords) {
+  for (const char* tail : {"", "   "}) {
+    HostCommand command = ResolveCommand(Shell, tail, Shell);
+    EXPECT_TRUE(command.runnable);
+    EXPECT_EQ(command.program, Shell);
+    EXPECT_EQ(command.arguments, Words{}) << '"' << tail << '"';
+  }
+  HostCommand command = ResolveCommand(Shell, "-X  Y", Shell);
+  EXPECT_EQ(command.arguments, (Words{"-X", "Y"}));
+}
+
+TEST_F(CommandResolutionTest, SlashCRunsTheRestThroughTheShellWithTheFirstWordResolved) {
+  const std::string work = disk.Join("work/");
+  const std::string alias = DosNameOf("LO*.BAT");
+  ASSERT_NE(alias, "LONG BATCH NAME.BAT");
   struct Case {
-    const char* tail;
-    Words arguments;
+    std::string tail;
+    std::string line;  // what the shell gets after -c
   };
-  const std::string runSh = QuoteForShell(folder.Join("run.sh"));
   const Case cases[] = {
-      {"", {}},
-      {"/C RUN.SH a b", {"-c", runSh + " a b"}},
-      {"  /c run.sh", {"-c", runSh}},
-      {"/C echo $HOME", {"-c", "echo $HOME"}},      // no file of that name: as typed
-      {"/C TOOLS x", {"-c", "TOOLS x"}},            // a directory is no file to run
-      {"/C *.SH", {"-c", "*.SH"}},                  // nor is a pattern
-      {"/CX y", {"/CX", "y"}},                      // not the switch
+      {"/C PROG.EXE A >OUT", "'" + work + "prog.exe' A >OUT"},
+      {"/C RUN.BAT ", "'" + work + "run.bat' "},
+      {"/c run.bat ONE TWO", "'" + work + "run.bat' ONE TWO"},
+      {"  /C   RUN.BAT X", "'" + work + "run.bat' X"},
+      {"/C IT'S.BAT", "'" + work + "it'\\''s.bat'"},
+      {"/C " + alias + " A|B", "'" + work + "long batch name.bat' A|B"},
+      // Words naming no file of the current directory are the shell's own.
+      {"/C ECHO HI >OUT", "ECHO HI >OUT"},
+      {"/C OTHER.EXE", "OTHER.EXE"},             // in the root, not here
+      {"/C PROGRAMXX.EXE", "PROGRAMXX.EXE"},     // only the exact name counts, not its 8.3 cut
+      {"/C SUB.EXE", "SUB.EXE"},                 // a directory
+      {"/C WORK\\RUN.BAT", "WORK\\RUN.BAT"},     // a path is not resolved
+      {"/C *.BAT", "*.BAT"},
+      {"/C", ""},
+      {"/C \x84", "\xC3\xA4"},  // code page 437 arrives as UTF-8
   };
   for (const Case& c : cases) {
-    HostCommand command = ResolveCommand(shell, c.tail, shell);
+    HostCommand command = ResolveCommand(Shell, c.tail, Shell);
     EXPECT_TRUE(command.runnable) << c.tail;
-    EXPECT_EQ(command.program, shell) << c.tail;
-    EXPECT_EQ(command.arguments, c.arguments) << c.tail;
+    EXPECT_EQ(command.program, Shell);
+    EXPECT_EQ(command.arguments, (Words{"-c", c.line})) << c.tail;
   }
+  // "/CX" is no switch: the words go to the shell as they are.
+  EXPECT_EQ(ResolveCommand(Shell, "/CX RUN.BAT", Shell).arguments, (Words{"/CX", "RUN.BAT"}));
 }
 
-TEST_F(CommandResolution, AnAliasedFileBecomesItsHostPathQuotedForTheShell) {
-  dos::SearchRec found;
-  ASSERT_EQ(dos::FindFirst("*.TXT", dos::Archive, found), 0);
-  HostCommand command = ResolveCommand("/bin/sh", "/C " + std::string(found.name) + " more", "/bin/sh");
-  ASSERT_EQ(command.arguments.size(), 2u);
-  EXPECT_EQ(command.arguments[1], QuoteForShell(folder.Join("it's here.txt")) + " more");
-}
-
-TEST_F(CommandResolution, ADosPathRunsItsHostFileWithTheTailsWords) {
-  HostCommand command = ResolveCommand("C:\\RUN.SH", "  one   two ", "/bin/sh");
+TEST_F(CommandResolutionTest, ADosPathRunsItsHostFileWithTheTailsWords) {
+  HostCommand command = ResolveCommand("C:\\WORK\\PROG.EXE", "A  B >OUT", Shell);
   EXPECT_TRUE(command.runnable);
-  EXPECT_EQ(command.program, folder.Join("run.sh"));
-  EXPECT_EQ(command.arguments, (Words{"one", "two"}));
+  EXPECT_EQ(command.program, disk.Join("work/prog.exe"));
+  EXPECT_EQ(command.arguments, (Words{"A", "B", ">OUT"})) << "no shell sees the words";
 
-  for (const char* missing : {"C:\\NOPE.EXE", "C:\\TOOLS", "Q:\\RUN.SH"}) {
-    HostCommand refused = ResolveCommand(missing, "", "/bin/sh");
-    EXPECT_FALSE(refused.runnable) << missing;
-    EXPECT_NE(refused.error.find("no such program"), std::string::npos) << refused.error;
-  }
+  // A command that only looks like the shell is a DOS path like any other.
+  EXPECT_FALSE(ResolveCommand("/bin/sh", "", "/bin/bash").runnable);
 }
 
-TEST_F(CommandResolution, WithoutComspecNothingIsTakenForTheShell) {
-  HostCommand command = ResolveCommand("", "", "");
-  EXPECT_FALSE(command.runnable);
+TEST_F(CommandResolutionTest, WhatCannotBeRunGetsOneLineOfError) {
+  for (const char* path : {"C:\\WORK\\NONE.EXE", "C:\\WORK\\SUB.EXE", "Q:\\PROG.EXE", "C:\\NODIR\\X.EXE",
+                           "C:\\..\\..\\..\\bin\\true"}) {
+    HostCommand command = ResolveCommand(path, "", Shell);
+    EXPECT_FALSE(command.runnable) << path;
+    EXPECT_FALSE(command.error.empty()) << path;
+    EXPECT_EQ(command.error.find('\n'), std::string::npos) << path;
+    EXPECT_NE(command.error.find(path), std::string::npos) << command.error;
+  }
+  // Without COMSPEC nothing is the shell.
+  EXPECT_FALSE(ResolveCommand("", "", "").runnable);
+}
+
+TEST_F(CommandResolutionTest, CommandsRunInTheCurrentDirectoryOfTheCurrentDrive) {
+  std::string directory, error;
+  ASSERT_TRUE(CurrentHostDirectory(directory, error)) << error;
+  EXPECT_EQ(directory, disk.Join("work"));
+  ASSERT_EQ(dos::ChangeDirectory("\\"), dos::NoError);
+  ASSERT_TRUE(CurrentHostDirectory(directory, error)) << error;
+  EXPECT_EQ(directory.substr(0, disk.Path().size()), disk.Path());
+  EXPECT_EQ(directory.find("work"), std::string::npos);
 }
 
 TEST(TailWords, SplitsAtBlanksAndTurnsCodePage437IntoUtf8) {

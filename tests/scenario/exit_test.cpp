@@ -86,20 +86,16 @@ TEST_F(ExitScenario, CtrlBreakHaltsWithCode255AtTheNextKeyRead) {
                 "IORESULT = 0"});
 }
 
-TEST_F(ExitScenario, AHeapTooSmallForAScreenImageHaltsWith203AndGivesTheScreenBack) {
+TEST_F(ExitScenario, AHeapTooSmallForTheFirstScreenImageHaltsWith203AndGivesTheScreenBack) {
   // KX_HEAP leaves less than one ScreenImage. Nothing of the start-up needs the heap;
-  // the first ScreenImage is asked for while the program waits for a key, as a box
-  // opened by that key asks for it.
+  // the first ScreenImage is the one the Files pull-down asks for to save the screen.
   setenv("KX_HEAP", std::to_string(ScreenBytes - 1).c_str(), 1);
   ResetHeap(0);
   ASSERT_LT(MaxAvail(), ScreenBytes);
   bool reachedMainLoop = false;
-  HeadlessAction([&] {
-    reachedMainLoop = true;
-    ObtainScreenImage();
-    ADD_FAILURE() << "the heap gave a block it does not have";
-  });
-  HeadlessKeys("\x1b");
+  HeadlessAction([&] { reachedMainLoop = true; });
+  HeadlessExtendedKey(Scan::AltF);
+  HeadlessKeys("\x1b\x1b");  // would close the menu and quit, had the heap given a block
   EXPECT_EQ(RunWithEarlierProcedure(), 203);
   EXPECT_TRUE(reachedMainLoop);
   ExpectReport({"KX HALTED", "Heap overflow error", "EXITCODE = 203", "DOSERROR = 18",

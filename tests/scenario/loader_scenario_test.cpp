@@ -119,7 +119,7 @@ TEST_F(LoaderScenario, ALinkWithoutATokenIsRefusedAndKeepsItsMailbox) {
   EXPECT_EQ(loader.Command(), StartToken);
 }
 
-TEST_F(LoaderScenario, RunsUnderTheLinkCarryTheDirectoryAndEndWithTheFarewell) {
+TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   TestLoaderLink loader;
   // The loader starts the kernel in C:\SUB, a directory the kernel's own process
   // would not start in.
@@ -139,11 +139,15 @@ TEST_F(LoaderScenario, RunsUnderTheLinkCarryTheDirectoryAndEndWithTheFarewell) {
     EXPECT_EQ(loader.Command(), "") << "the start token is taken at once";
     EXPECT_EQ(loader.Parameters(), "");
   });
-  HeadlessKeys("\x1b");
+  HeadlessKeys("\r");      // run INNER.COM
+  HeadlessKeys("-v\r");    // with a parameter
   EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), 0);
   EXPECT_TRUE(sawPanel);
-  EXPECT_EQ(loader.Command(), "");
-  ExpectFarewell(CursorRow, false);
+  EXPECT_EQ(loader.Command(), "C:\\SUB\\INNER.COM");
+  EXPECT_EQ(loader.Parameters(), "-V");
+  for (int row = 1; row <= ScreenRows; ++row) {
+    EXPECT_EQ(ScreenRowText(row), UserRow(row)) << "the screen is the command's, no farewell";
+  }
   EXPECT_EQ(loader.Link().header->dosState.currentDrive, 2);
   EXPECT_STREQ(loader.Link().header->dosState.directories[2], "SUB");
 
@@ -180,13 +184,27 @@ TEST_F(LoaderScenario, RunsUnderTheLinkCarryTheDirectoryAndEndWithTheFarewell) {
   ExpectFarewell(21, false);
 }
 
-TEST_F(LoaderScenario, CtrlBreakUnderTheLoaderNamesTheHaltInTheFarewell) {
-  TestLoaderLink loader;
-  loader.SetCommand(StartToken);
-  HeadlessBreak();
-  EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), 255);
-  EXPECT_EQ(loader.Command(), "");
-  ExpectFarewell(CursorRow, true);
+TEST_F(LoaderScenario, AQuitUnderTheLoaderWritesTheFarewellAtTheUsersCursor) {
+  struct WayOut {
+    bool halted;
+    int code;
+  };
+  for (WayOut way : {WayOut{false, 0}, WayOut{true, 255}}) {
+    SCOPED_TRACE(way.code);
+    UseHeadlessBackend();
+    UserScreenWithCursorOn(CursorRow);
+    TestLoaderLink loader;
+    loader.SetCommand(StartToken);
+    if (way.halted) {
+      HeadlessBreak();
+    } else {
+      HeadlessKeys("\x1b");
+    }
+    EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), way.code);
+    EXPECT_EQ(loader.Command(), "");
+    ExpectFarewell(CursorRow, way.halted);
+    for (int row = 1; row < CursorRow; ++row) EXPECT_EQ(ScreenRowText(row), UserRow(row));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "platform/terminal_screen.h"
+
+#include <curses.h>
+
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/screen_memory.h"
+#include "platform/terminal_colours.h"
+
+namespace {
+
+struct ScreenState {
+  SCREEN* screen = nullptr;
+  bool running = false;              // between ResumeScreen and SuspendScreen
+  bool pairsPerColour = false;       // one pair for each of the 8 x 16 combinations
+  bool shadowValid = false;          // `shadow` is what the terminal shows
+  bool tooSmall = false;
+  std::uint8_t shadow[ScreenBytes] = {};
+  int cursorColumn = 0;              // the cursor as last drawn
+  int cursorRow = 0;
+  int visibility = -1;               // curs_set state as last set; -1 unknown
+};
+ScreenState state;
+
+// Colour pair of an attribute: 1 + background * 16 + foreground (foreground 0..15 in
+// PC numbering); on an 8-colour terminal 1 + background * 8 + foreground 0..7.
+short PairOf(std::uint8_t attr) {
+  int background = (attr >> 4) & 7;
+  if (state.pairsPerColour) return static_cast<short>(1 + background * 16 + (attr & 0x0F));
+  return static_cast<short>(1 + background * 8 + (attr & 0x07));
+}
+
+void InitColours() {
+  if (!has_colors() || start_color() == ERR) return;
+  state.pairsPerColour = COLORS >= 16 && COLOR_PAIRS > 128;
+  int foregrounds = state.pairsPerColour ? 16 : 8;
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < foregrounds; ++foreground) {
+      std::uint8_t attr = static_cast<std::uint8_t>(background << 4 | foreground);
+      short pair = PairOf(attr);
+      if (pair >= COLOR_PAIRS) continue;
+      TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
+      init_pair(pair, static_cast<short>(colours.foreground), static_cast<short>(colours.background));
+    }
+  }
+}
+
+void DrawCell(int column, int row) {
+  std::uint8_t character = CellChar(column, row);
+  std::uint8_t attr = CellAttr(column, row);
+  TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
+  attr_t rendition = A_NORMAL;
+  // Without a pair per bright colour, bright shows as bold of the dark colour.
+  if (!state.pairsPerColour && (attr & 0x08) != 0) rendition |= A_BOLD;
+  if (colours.blink) rendition |= A_BLINK;
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
+  cchar_t cell;
+  setcchar(&cell, text, rendition, PairOf(attr), nullptr);
+  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+}
+
+void DrawNotice() {
+  werase(stdscr);
+  std::string notice = ResizeNotice(LINES, COLS);
+  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  if (state.visibility != 0) {
+    curs_set(0);
+    state.visibility = 0;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void SetVisibility(int visibility) {
+  if (visibility == state.visibility) return;
+  // A terminal that cannot show the block shows its normal cursor.
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  state.visibility = visibility;
+}
+
+}  // namespace
+
+bool TerminalTooSmall(int rows, int columns) { return rows < ScreenRows || columns < ScreenColumns; }
+
+std::string ResizeNotice(int rows, int columns) {
+  return "Please make the terminal at least 80 x 25 (it is " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ")";
+}
+
+int CursorVisibility(std::uint16_t cursorShape) {
+  int start = cursorShape >> 8;
+  if (start & 0x20) return 0;
+  return (start & 0x1F) <= 1 ? 2 : 1;
+}
+
+bool ResumeScreen(std::FILE* output, std::FILE* input) {
+  if (state.screen == nullptr) {
+    state.screen = newterm(nullptr, output, input);
+    if (state.screen == nullptr) return false;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    idlok(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    InitColours();
+  } else {
+    // After endwin the alternate screen is a fresh one: nothing of it is known.
+    clearok(curscr, TRUE);
+  }
+  state.running = true;
+  state.shadowValid = false;
+  state.visibility = -1;
+  state.tooSmall = TerminalTooSmall(LINES, COLS);
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (state.tooSmall) DrawNotice();
+  return true;
+}
+
+void SuspendScreen() {
+  if (!state.running) return;
+  state.running = false;
+  endwin();
+}
+
+void CloseScreen() {
+  SuspendScreen();
+  if (state.screen != nullptr) {
+    delscreen(state.screen);
+    state.screen = nullptr;
+  }
+}
+
+void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
+  if (!state.running || state.tooSmall) return;
+  bool drew = false;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      std::size_t at = CellOffset(column, row);
+      if (state.shadowValid && state.shadow[at] == ScreenMemory[at] &&
+          state.shadow[at + 1] == ScreenMemory[at + 1]) {
+        continue;
+      }
+      DrawCell(column, row);
+      drew = true;
+    }
+  }
+  std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
+  state.shadowValid = true;
+  SetVisibility(CursorVisibility(cursorShape));
+  bool moved = cursorColumn != state.cursorColumn || cursorRow != state.cursorRow;
+  if (!drew && !moved) return;
+  state.cursorColumn = cursorColumn;
+  state.cursorRow = cursorRow;
+  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
+  if (!state.running) return;
+  resizeterm(rows, columns);
+  state.tooSmall = TerminalTooSmall(LINES, COLS);
+  state.shadowValid = false;
+  state.visibility = -1;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  if (state.tooSmall) {
+    DrawNotice();
+    return;
+  }
+  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape);
+}
+
+void ScreenBeep() { beep(); }

@@ -1,0 +1,33 @@
+// Text mode on the terminal: the screen memory drawn through ncurses on the
+// alternate screen, only the cells that changed since the last time, with one
+// doupdate() per call. A terminal smaller than 80 x 25 shows a one-line notice
+// instead until it is made large enough.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Opens ncurses on the given streams (the first time) or resumes it after
+// SuspendScreen: the alternate screen, everything drawn again.
+bool ResumeScreen(std::FILE* output, std::FILE* input);
+// Back to the user's screen (endwin: the alternate screen is left, the cursor
+// restored); the terminal's modes stay as they were before ResumeScreen.
+void SuspendScreen();
+// Ends ncurses for good (after SuspendScreen).
+void CloseScreen();
+
+// Draws the changed cells and the cursor (cursorShape: the BIOS cursor shape word).
+void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape);
+// Takes the terminal's new size and draws everything again.
+void ResizeScreen(int rows, int columns, std::uint16_t cursorShape);
+
+// Rings the bell through ncurses.
+void ScreenBeep();
+
+// The size check and the notice shown on a terminal too small for the screen.
+bool TerminalTooSmall(int rows, int columns);
+std::string ResizeNotice(int rows, int columns);
+
+// The cursor state for a shape word: 0 hidden, 1 underline, 2 block (curs_set).
+int CursorVisibility(std::uint16_t cursorShape);

@@ -167,10 +167,10 @@ void BM_CatFile(benchmark::State& state) {
   }
 }
 
-// One read of the file through a buffer of the viewer's size, as a program would
-// do it with nothing else to do.
+// One read of the file as a program with nothing else to do would make it, through
+// a buffer of the viewer's size and through one of 1 MiB.
 void BM_ReadLoop(benchmark::State& state) {
-  std::vector<char> buffer(TextBufferSize);
+  std::vector<char> buffer(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     int fd = open(HostPath("big.txt").c_str(), O_RDONLY);
     std::size_t total = 0;
@@ -214,7 +214,7 @@ BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorstBlockChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ReadLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadLoop)->Arg(TextBufferSize)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BlockMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Prints the table as usual and keeps each benchmark's time for the ratios.
@@ -263,8 +263,10 @@ int main(int argc, char** argv) {
              "BM_WcLines/min_time:2.000/real_time", 1.5);
   PrintRatio(reporter, "block 499 -> 500 / cat > /dev/null", "BM_WorstBlockChange/min_time:2.000/real_time",
              "BM_CatFile/min_time:2.000/real_time", 1.5);
-  PrintRatio(reporter, "block 499 -> 500 / plain read loop", "BM_WorstBlockChange/min_time:2.000/real_time",
-             "BM_ReadLoop/min_time:2.000/real_time", 1.5);
+  PrintRatio(reporter, "block 499 -> 500 / read loop, same buffer", "BM_WorstBlockChange/min_time:2.000/real_time",
+             "BM_ReadLoop/" + std::to_string(TextBufferSize) + "/min_time:2.000/real_time", 1.5);
+  PrintRatio(reporter, "block 499 -> 500 / read loop, 1 MiB buffer", "BM_WorstBlockChange/min_time:2.000/real_time",
+             "BM_ReadLoop/1048576/min_time:2.000/real_time", 1.5);
   auto heap = reporter.counters.find("heap_ratio");
   if (heap != reporter.counters.end()) {
     std::printf("%-44s %6.2fx  (target 1.25x: %s)\n", "block heap / 400,000 bytes of text", heap->second,

@@ -19,7 +19,7 @@
 #include "platform/dos.h"
 
 inline constexpr int MaxLineLength = 255;
-inline constexpr std::uint32_t TextBufferSize = 64u * 1024u;
+inline constexpr std::uint32_t TextBufferSize = 128u * 1024u;
 
 // One line as read: its characters 1..length are chars[0..length-1].
 struct TextLine {

@@ -11,6 +11,14 @@ constexpr std::uint32_t MaxSteps = 255;
 
 typedef unsigned char Bytes __attribute__((vector_size(Lanes)));
 
+// On x86-64 the scan is built twice, for processors with 32-byte registers and for
+// all others, and the one that fits is picked when the program starts.
+#if defined(__x86_64__)
+#define KX_SCAN_VARIANTS __attribute__((target_clones("avx2", "default")))
+#else
+#define KX_SCAN_VARIANTS
+#endif
+
 TextScan ScanBytewise(const char* bytes, std::uint32_t size) {
   TextScan scan{0, 0};
   while (scan.length < size && bytes[scan.length] != EndMark) {
@@ -21,9 +29,7 @@ TextScan ScanBytewise(const char* bytes, std::uint32_t size) {
 }
 
 // `steps` runs of 32 bytes: the carriage returns, and whether an end mark is among them.
-// Built twice, for processors with 32-byte registers and for all others; the loader
-// picks one when the program starts.
-__attribute__((target_clones("avx2", "default")))
+KX_SCAN_VARIANTS
 std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked) {
   const Bytes carriageReturns = static_cast<unsigned char>(CarriageReturn) - Bytes{};
   const Bytes endMarks = static_cast<unsigned char>(EndMark) - Bytes{};

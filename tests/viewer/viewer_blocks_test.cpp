@@ -29,7 +29,9 @@ TEST_F(ViewerBlocksTest, TheSeamOfTwoBlocksIsCrossedLineByLineBothWays) {
   MakeFile("seam.txt", NumberedLines(5100));
   Press(Scan::PageDown, 216);  // 4968 lines down
   Press(Scan::Down, 9);
-  At([] {
+  int readingBefore = 0;
+  At([&] {
+    readingBefore = ReadingSeen();
     EXPECT_EQ(Viewer.CurrentBlock, 1);
     EXPECT_EQ(Viewer.TopLine, 4978);
     EXPECT_EQ(Viewer.BottomLine, 5000);
@@ -37,7 +39,8 @@ TEST_F(ViewerBlocksTest, TheSeamOfTwoBlocksIsCrossedLineByLineBothWays) {
     EXPECT_EQ(PositionField(), PositionOf(5000));
   });
   Press(Scan::Down);
-  At([] {
+  At([&] {
+    EXPECT_GT(ReadingSeen(), readingBefore);  // the message stood while block 2 loaded
     EXPECT_EQ(Viewer.CurrentBlock, 2);
     EXPECT_EQ(Viewer.TopLine, 1);
     EXPECT_EQ(Viewer.BottomLine, 1);

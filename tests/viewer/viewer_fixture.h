@@ -144,11 +144,16 @@ class ViewerTest : public ::testing::Test {
     return inUse;
   }
 
+  // How often the viewer looked for a typed key while the bottom row said
+  // "Reading file...", about once per line of each block loaded.
+  int ReadingSeen() const { return readingSeen_; }
+
   // Every key code of the script is meant for a prompt; an action that puts itself
   // back keeps KeyPressed answering "no key" during the loads.
   void Pump() {
     HeadlessAction([this] {
       if (ScreenText(1, 25, 15) == "Reading file...") {
+        ++readingSeen_;
         Pump();
         return;
       }
@@ -186,6 +191,7 @@ class ViewerTest : public ::testing::Test {
   TempFolder folder_;
   std::size_t capacity_ = DefaultHeapCapacity;  // the heap's capacity for this test
   std::deque<Step> steps_;                      // what the user does, prompt by prompt
+  int readingSeen_ = 0;                         // looks for a key during block loads
 };
 
 }  // namespace viewer_test

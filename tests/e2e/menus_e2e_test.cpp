@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "loader/shell_quote.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -37,7 +38,7 @@ class MenusJourney : public ::testing::Test {
   // kx in C:\WORK, with sh as the command interpreter and a prompt of its own.
   void StartLoader() {
     session = std::make_unique<TmuxSession>(
-        ShellQuote(Loader), folder.Join("work"),
+        QuoteForShell(Loader), folder.Join("work"),
         std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "SHELL=/bin/sh",
                                  "PS1=kxsh$ ", "ENV=", "HOME=" + folder.Path()});
     ASSERT_TRUE(session->Started());

@@ -35,7 +35,7 @@ class ExitScenario : public KernelScenario {
   // Runs the stand-alone program with an exit procedure of the test's already in the
   // chain, as one installed by the run-time library would be.
   static int RunWithEarlierProcedure() {
-    return RunHeadlessProgramWith({"-DIRU"}, [] { ExitProc = EarlierProcedure; });
+    return RunHeadlessProgram({"-DIRU"}, [] { ExitProc = EarlierProcedure; });
   }
 
   // The report's lines from the user's cursor row on; the rest of the user's screen

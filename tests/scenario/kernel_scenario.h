@@ -24,28 +24,6 @@
 #include "support/headless_program.h"
 #include "support/temp_folder.h"
 
-// RunHeadlessProgram with `before` run first inside the program, before Main: to
-// install an exit procedure that the kernel's own must hand over to.
-inline int RunHeadlessProgramWith(const std::vector<std::string>& parameters,
-                                  const std::function<void()>& before) {
-  CommandLine line;
-  for (const std::string& parameter : parameters) AddParameter(line, parameter);
-  LastDosError = 0;
-  PendingIoResult = 0;
-  int code = -1;
-  try {
-    code = RunProgram([&] {
-      before();
-      Main(line);
-    });
-  } catch (const HeadlessScriptEnded&) {
-    ADD_FAILURE() << "the program still waited for a key after the script's last step";
-    return -1;
-  }
-  HandBackDosState();
-  return code;
-}
-
 class KernelScenario : public ::testing::Test {
  protected:
   // The attribute of the user's screen (its TextAttr, too): light grey on blue.

@@ -10,14 +10,18 @@
 #include "shell/mailbox.h"
 #include "shell/startup.h"
 
-int RunHeadlessProgram(const std::vector<std::string>& parameters) {
+int RunHeadlessProgram(const std::vector<std::string>& parameters,
+                       const std::function<void()>& before) {
   CommandLine line;
   for (const std::string& parameter : parameters) AddParameter(line, parameter);
   LastDosError = 0;
   PendingIoResult = 0;
   int code = -1;
   try {
-    code = RunProgram([&] { Main(line); });
+    code = RunProgram([&] {
+      if (before) before();
+      Main(line);
+    });
   } catch (const HeadlessScriptEnded&) {
     ADD_FAILURE() << "the program still waited for a key after the script's last step";
     return -1;

@@ -6,6 +6,7 @@
 // memory, the console, the kernel's state and the exit code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 // the link as the entry does, and returns the exit code. The error codes a fresh
 // program starts with (LastDosError, PendingIoResult) are reset first. A program
 // still waiting for a key when the script has none left fails the test and gives -1.
-int RunHeadlessProgram(const std::vector<std::string>& parameters);
+// `before`, when given, runs first inside the program, before Main: to install an
+// exit procedure that the kernel's own must hand over to.
+int RunHeadlessProgram(const std::vector<std::string>& parameters,
+                       const std::function<void()>& before = {});
 
 // The same, stand-alone: the parameters are just the switch.
 int RunStandAlone();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "loader/shell_quote.h"
+
 namespace {
 
 std::atomic<int> sessionCount{0};
@@ -28,18 +30,6 @@ std::string RunCapture(const std::string& command) {
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 }  // namespace
-
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& folder,
                          const std::vector<std::string>& environment, int width,
@@ -60,12 +50,12 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& folder,
     std::fclose(file);
   }
   std::string env = "env";
-  for (const auto& entry : environment) env += " " + ShellQuote(entry);
-  std::string start = TmuxCommand() + " -f " + ShellQuote(config) + " new-session -d -x " +
+  for (const auto& entry : environment) env += " " + QuoteForShell(entry);
+  std::string start = TmuxCommand() + " -f " + QuoteForShell(config) + " new-session -d -x " +
                       std::to_string(width) + " -y " + std::to_string(height) + " -c " +
-                      ShellQuote(folder) + " " +
-                      ShellQuote(env + " sh -c " + ShellQuote(command) + "; echo $? > " +
-                                 ShellQuote(folder_ + "/status") + "; exec sleep 86400") +
+                      QuoteForShell(folder) + " " +
+                      QuoteForShell(env + " sh -c " + QuoteForShell(command) + "; echo $? > " +
+                                 QuoteForShell(folder_ + "/status") + "; exec sleep 86400") +
                       " 2>/dev/null";
   started_ = std::system(start.c_str()) == 0;
 }
@@ -80,7 +70,7 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::TmuxCommand() const {
   // The socket goes into the session's own folder rather than the shared
   // /tmp/tmux-UID, so that nothing of the session outlives it.
-  return "TMUX_TMPDIR=" + ShellQuote(folder_) + " tmux -L " + server_;
+  return "TMUX_TMPDIR=" + QuoteForShell(folder_) + " tmux -L " + server_;
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
@@ -93,7 +83,7 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   Tmux(arguments);
 }
 
-void TmuxSession::Type(const std::string& text) { Tmux("send-keys -l " + ShellQuote(text)); }
+void TmuxSession::Type(const std::string& text) { Tmux("send-keys -l " + QuoteForShell(text)); }
 
 std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
 

@@ -57,5 +57,3 @@ class TmuxSession {
   bool started_ = false;
 };
 
-// Quotes `text` for /bin/sh.
-std::string ShellQuote(const std::string& text);

@@ -1,5 +1,9 @@
 #include "shell/command_slots.h"
 
+#include "commands/execute.h"
+#include "shell/menu_bar.h"
+#include "shell/shell_state.h"
+
 // Not written yet: DeleteFiles.
 void StartDeleteFiles() {}
 
@@ -12,8 +16,6 @@ void StartChangeDirectory() {}
 // Not written yet: GoToParent.
 void StartGoToParent() {}
 
-// Not written yet: ExecuteProgram.
-void StartExecuteProgram() {}
+void StartExecuteProgram() { ExecuteProgram(); }
 
-// Not written yet: RunMenuBar(LastKey).
-void StartMenuBar() {}
+void StartMenuBar() { RunMenuBar(LastKey); }

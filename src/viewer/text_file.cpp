@@ -4,16 +4,21 @@
 
 #include "platform/heap.h"
 #include "shell/fatal_error.h"
+#include "viewer/text_scan.h"
 
 namespace {
-
-constexpr char CarriageReturn = '\x0D';
-constexpr char LineFeed = '\x0A';
-constexpr char EndMark = '\x1A';
 
 // Makes sure a byte waits in the buffer, reading the next part of the file when the
 // buffer is used up. The part is cut at its first end mark, after which nothing more
 // is read. True when a byte waits; false at the end of the file.
+bool Refill(TextFile& file);
+
+// A carriage return has just been passed: a line feed right after it belongs to the
+// same line end.
+void PassLineFeed(TextFile& file) {
+  if (Refill(file) && file.buffer[file.position] == LineFeed) ++file.position;
+}
+
 bool Refill(TextFile& file) {
   if (file.position < file.filled) return true;
   file.position = 0;
@@ -22,32 +27,47 @@ bool Refill(TextFile& file) {
   std::uint32_t done = 0;
   RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
-  if (const void* mark = std::memchr(file.buffer, EndMark, done)) {
-    done = static_cast<std::uint32_t>(static_cast<const char*>(mark) - file.buffer);
-    file.drained = true;
-  }
-  file.filled = done;
-  return done > 0;
+  TextScan scan = ScanText(file.buffer, done);
+  if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
+  file.filled = scan.length;
+  file.lineEnds = scan.lineEnds;
+  return file.filled > 0;
 }
 
-// The carriage return at the buffer's position has just been passed: a line feed
-// right after it belongs to the same line end.
-void PassLineFeed(TextFile& file) {
-  if (Refill(file) && file.buffer[file.position] == LineFeed) ++file.position;
+// Moves past the carriage return at `at` in the buffer, and the line feed that
+// belongs to it.
+void PassCarriageReturn(TextFile& file, std::uint32_t at) {
+  file.position = at + 1;
+  --file.lineEnds;
+  PassLineFeed(file);
+}
+
+// The offset in the buffer of the next carriage return from the position; filled
+// when there is none.
+std::uint32_t NextCarriageReturn(const TextFile& file) {
+  if (file.lineEnds == 0) return file.filled;
+  const char* start = file.buffer + file.position;
+  const void* end = std::memchr(start, CarriageReturn, file.filled - file.position);
+  return file.position + static_cast<std::uint32_t>(static_cast<const char*>(end) - start);
 }
 
 // Moves past the line end of the line being read, or to the end of the buffer when
 // the line goes on in the next part of the file. True when a line end was passed.
 bool PassToLineEnd(TextFile& file) {
-  const char* start = file.buffer + file.position;
-  const void* end = std::memchr(start, CarriageReturn, file.filled - file.position);
-  if (end == nullptr) {
+  std::uint32_t end = NextCarriageReturn(file);
+  if (end == file.filled) {
     file.position = file.filled;
     return false;
   }
-  file.position += static_cast<std::uint32_t>(static_cast<const char*>(end) - start) + 1;
-  PassLineFeed(file);
+  PassCarriageReturn(file, end);
   return true;
+}
+
+// The offset in the buffer of the last carriage return; there is one at or after the position.
+std::uint32_t LastCarriageReturn(const TextFile& file) {
+  std::uint32_t at = file.filled - 1;
+  while (file.buffer[at] != CarriageReturn) --at;
+  return at;
 }
 
 void OpenAtStart(TextFile& file, std::string_view name) {
@@ -55,6 +75,7 @@ void OpenAtStart(TextFile& file, std::string_view name) {
   file.isOpen = true;
   file.position = 0;
   file.filled = 0;
+  file.lineEnds = 0;
   file.drained = false;
 }
 
@@ -88,37 +109,52 @@ bool TextAtEnd(TextFile& file) { return !Refill(file); }
 void ReadTextLine(TextFile& file, TextLine& line) {
   line.length = 0;
   while (Refill(file)) {
-    const char* start = file.buffer + file.position;
-    std::uint32_t available = file.filled - file.position;
-    const void* end = std::memchr(start, CarriageReturn, available);
-    std::uint32_t run = end == nullptr
-                            ? available
-                            : static_cast<std::uint32_t>(static_cast<const char*>(end) - start);
+    std::uint32_t end = NextCarriageReturn(file);
+    std::uint32_t run = end - file.position;
     std::uint32_t room = static_cast<std::uint32_t>(MaxLineLength - line.length);
     std::uint32_t kept = run < room ? run : room;
-    std::memcpy(line.chars + line.length, start, kept);
+    std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
     line.length = static_cast<std::uint8_t>(line.length + kept);
-    file.position += run;
-    if (end != nullptr) {
-      ++file.position;
-      PassLineFeed(file);
+    if (end < file.filled) {
+      PassCarriageReturn(file, end);
       return;
     }
+    file.position = file.filled;  // the line goes on in the next part of the file
   }
 }
 
 void SkipTextLines(TextFile& file, std::uint32_t count) {
   while (count > 0 && Refill(file)) {
-    if (PassToLineEnd(file)) --count;
+    if (count > file.lineEnds) {
+      // Every line end left in the buffer is passed: skip to the last of them at
+      // once; the line after it goes on to the buffer's end and beyond.
+      count -= file.lineEnds;
+      file.lineEnds = 0;
+      file.position = file.filled;
+      if (file.buffer[file.filled - 1] == CarriageReturn) PassLineFeed(file);
+      continue;
+    }
+    PassToLineEnd(file);
+    --count;
   }
 }
 
 std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
   std::uint32_t count = 0;
-  bool lineOpen = false;  // characters of a line without its line end were passed
+  bool lineOpen = false;  // characters after the last line end passed
   while (count <= limit && Refill(file)) {
-    lineOpen = !PassToLineEnd(file);
-    if (!lineOpen) ++count;
+    if (file.lineEnds == 0) {
+      lineOpen = true;
+      file.position = file.filled;
+      continue;
+    }
+    // The line ends of the buffer are counted at once; what follows the last one
+    // (its line feed aside) is the start of another line.
+    count += file.lineEnds;
+    file.lineEnds = 1;  // all but the last are behind
+    PassCarriageReturn(file, LastCarriageReturn(file));
+    lineOpen = false;
   }
+  if (count > limit) return limit + 1;
   return lineOpen ? count + 1 : count;
 }

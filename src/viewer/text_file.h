@@ -6,8 +6,10 @@
 // and a last line without a line end is still a line. At most the first
 // MaxLineLength characters of a line are kept; the rest of it is skipped.
 //
-// The bytes come from the MS-DOS read service a whole buffer at a time, so reading
-// a file costs about one pass over it, never a service call per byte. Every refusal
+// The bytes come from the MS-DOS read service a whole buffer at a time, and each
+// buffer is scanned once for its end mark and line ends as it arrives, so counting
+// or skipping lines costs about one read of the file, never a service call or a
+// search per line. Every refusal
 // of the services is fatal (FatalDosError).
 #pragma once
 
@@ -25,14 +27,16 @@ struct TextLine {
   char chars[MaxLineLength];         // the characters; those past length mean nothing
 };
 
-// Invariant while open: position <= filled <= TextBufferSize, and the bytes
-// buffer[position..filled-1] are the next ones of the file, none of them 1Ah.
+// Invariant while open: position <= filled <= TextBufferSize, the bytes
+// buffer[position..filled-1] are the next ones of the file, none of them 1Ah, and
+// lineEnds counts the carriage returns among them.
 struct TextFile {
   bool isOpen;            // a handle is held; false before the first open and after close
   dos::Handle handle;     // the open file; meaningful only while isOpen
   char* buffer;           // TextBufferSize bytes from the heap, from open to close
   std::uint32_t position; // the next byte to be read from buffer
   std::uint32_t filled;   // the bytes of buffer that hold data of the file
+  std::uint32_t lineEnds; // the carriage returns among buffer[position..filled-1]
   bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
 };
 

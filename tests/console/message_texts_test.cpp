@@ -41,7 +41,7 @@ TEST(MessageTextsTest, TheLongestTextIsTheDataError) {
 }
 
 TEST(MessageTextsTest, TheCreditIsTenCharacters) {
-  EXPECT_EQ(AuthorMark(), "by KX Crew");
+  EXPECT_EQ(AuthorMark(), "KX Authors");
 }
 
 }  // namespace

@@ -5,15 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_drives.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "platform/screen_memory.h"
+#include "panel/panel_state.h"
+#include "platform/halt.h"
+#include "shell/command_line.h"
+#include "shell/fatal_error.h"
+#include "shell/mailbox.h"
+#include "shell/startup.h"
 #include "support/headless_program.h"
 #include "support/temp_folder.h"
+
+// RunHeadlessProgram with `before` run first inside the program, before Main: to
+// install an exit procedure that the kernel's own must hand over to.
+inline int RunHeadlessProgramWith(const std::vector<std::string>& parameters,
+                                  const std::function<void()>& before) {
+  CommandLine line;
+  for (const std::string& parameter : parameters) AddParameter(line, parameter);
+  LastDosError = 0;
+  PendingIoResult = 0;
+  int code = -1;
+  try {
+    code = RunProgram([&] {
+      before();
+      Main(line);
+    });
+  } catch (const HeadlessScriptEnded&) {
+    ADD_FAILURE() << "the program still waited for a key after the script's last step";
+    return -1;
+  }
+  HandBackDosState();
+  return code;
+}
 
 class KernelScenario : public ::testing::Test {
  protected:
@@ -45,11 +76,38 @@ class KernelScenario : public ::testing::Test {
   // The cell at (column, row) has the cursor bar's magenta background.
   static bool UnderBar(int column, int row) { return (CellAttr(column, row) & 0x70) == 0x50; }
 
-  static bool EnteredTextMode() {
+  // Cells of rows `top`..`bottom` under the bar.
+  static int CellsUnderBar(int top = 1, int bottom = ScreenRows) {
+    int count = 0;
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = 1; column <= ScreenColumns; ++column) count += UnderBar(column, row);
+    }
+    return count;
+  }
+
+  static bool Happened(HeadlessEvent::Kind kind) {
     for (const HeadlessEvent& event : HeadlessEvents()) {
-      if (event.kind == HeadlessEvent::EnterText) return true;
+      if (event.kind == kind) return true;
     }
     return false;
+  }
+  static bool EnteredTextMode() { return Happened(HeadlessEvent::EnterText); }
+
+  // Row `row` without its trailing blanks.
+  static std::string Trimmed(int row) {
+    std::string text = ScreenRowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  static bool RowStartsWith(int row, std::string_view text) {
+    return ScreenRowText(row).compare(0, text.size(), text) == 0;
+  }
+
+  // The whole screen as text, for failure messages.
+  static std::string Screen() {
+    std::string text;
+    for (int row = 1; row <= ScreenRows; ++row) text += Cp437ToUtf8(ScreenRowText(row)) + "\n";
+    return text;
   }
 
   TempFolder folder;

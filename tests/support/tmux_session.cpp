@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -60,7 +61,7 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& folder,
   }
   std::string env = "env";
   for (const auto& entry : environment) env += " " + ShellQuote(entry);
-  std::string start = "tmux -L " + server_ + " -f " + ShellQuote(config) + " new-session -d -x " +
+  std::string start = TmuxCommand() + " -f " + ShellQuote(config) + " new-session -d -x " +
                       std::to_string(width) + " -y " + std::to_string(height) + " -c " +
                       ShellQuote(folder) + " " +
                       ShellQuote(env + " sh -c " + ShellQuote(command) + "; echo $? > " +
@@ -71,15 +72,19 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& folder,
 
 TmuxSession::~TmuxSession() {
   if (started_) Tmux("kill-server");
-  if (!folder_.empty()) {
-    std::remove((folder_ + "/tmux.conf").c_str());
-    std::remove((folder_ + "/status").c_str());
-    rmdir(folder_.c_str());
-  }
+  // The server's socket stays behind a killed server; it is in the folder too.
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string TmuxSession::TmuxCommand() const {
+  // The socket goes into the session's own folder rather than the shared
+  // /tmp/tmux-UID, so that nothing of the session outlives it.
+  return "TMUX_TMPDIR=" + ShellQuote(folder_) + " tmux -L " + server_;
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
-  return RunCapture("tmux -L " + server_ + " " + arguments + " 2>/dev/null");
+  return RunCapture(TmuxCommand() + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {

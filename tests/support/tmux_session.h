@@ -4,7 +4,8 @@
 //
 // Each session has a server of its own (tmux -L with a name unique to the process
 // and the session), so tests can run side by side and never touch the user's tmux.
-// The destructor kills the server and with it every process the session started.
+// The destructor kills the server and with it every process the session started,
+// and removes the session's folder (configuration, exit status, socket).
 #pragma once
 
 #include <string>
@@ -48,6 +49,9 @@ class TmuxSession {
   std::string Tmux(const std::string& arguments);
 
  private:
+  // "tmux -L <server>" with the session's socket folder.
+  std::string TmuxCommand() const;
+
   std::string server_;  // the -L socket name, unique to this session
   std::string folder_;  // a temporary folder for the session's configuration
   bool started_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "support/temp_folder.h"
+#include "viewer/text_scan.h"
 #include "viewer/viewer_block.h"
 
 namespace {
@@ -126,6 +128,13 @@ TEST_F(TextFileTest, LineEndsAndLongLinesAcrossTheBufferSeam) {
   std::vector<std::string> lines = ReadAll(split);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "second");
+  // Skipping more lines than the first buffer ends passes all of them at once; the
+  // LF that follows its last byte, a CR, still belongs to that line end.
+  std::string many = std::string(seam - 1, 'x').replace(0, 4, "a\rb\r") + "\r\nsecond\rthird";
+  EXPECT_EQ(AfterSkipping(many, 3), "second");
+  EXPECT_EQ(AfterSkipping(many, 4), "third");
+  EXPECT_EQ(AfterSkipping(many, 5), "<end>");
+  EXPECT_EQ(Count(many), 5u);
   // A line longer than the buffer: its first 255 characters, then the next line.
   std::string huge = std::string(seam * 2 + 10, 'y') + "\r\nafter";
   EXPECT_EQ(ReadAll(huge), (std::vector<std::string>{std::string(255, 'y'), "after"}));
@@ -159,6 +168,31 @@ TEST_F(TextFileTest, CountingStopsOnceTheLimitIsPassed) {
   EXPECT_EQ(Count(std::string(30, '\r'), 10), 11u);
   EXPECT_EQ(Count(std::string(10, '\r'), 10), 10u);
   EXPECT_EQ(Count(std::string(10, '\r') + "x", 10), 11u);
+}
+
+// The scan of a buffer against a byte-by-byte look, with the end mark and the line
+// ends placed around the scanner's 32-byte steps and its runs of 255 steps.
+TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
+  std::mt19937 random(7);
+  const std::uint32_t places[] = {0, 1, 31, 32, 33, 255 * 32 - 1, 255 * 32, 255 * 32 + 1, 20000};
+  for (std::uint32_t size : {0u, 1u, 31u, 32u, 8161u, 20001u, TextBufferSize}) {
+    std::string bytes(size, 'a');
+    for (char& c : bytes) c = random() % 5 == 0 ? '\r' : static_cast<char>('a' + random() % 20);
+    for (int marked = 0; marked < 2; ++marked) {
+      for (std::uint32_t place : places) {
+        if (place >= size) continue;
+        std::string text = bytes;
+        if (marked == 1) text[place] = '\x1A';
+        if (marked == 1 && place + 1 < size) text[place + 1] = '\x1A';  // only the first counts
+        std::size_t mark = text.find('\x1A');
+        std::uint32_t length = static_cast<std::uint32_t>(mark == std::string::npos ? size : mark);
+        auto crs = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + length, '\r'));
+        TextScan scan = ScanText(text.data(), size);
+        EXPECT_EQ(scan.length, length) << size << " bytes, mark at " << place;
+        EXPECT_EQ(scan.lineEnds, crs) << size << " bytes, mark at " << place;
+      }
+    }
+  }
 }
 
 TEST(ExpandTabsTest, EachTabBecomesEightBlanksAndTheResultIsCut) {

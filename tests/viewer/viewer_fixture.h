@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -59,11 +60,26 @@ inline std::uint32_t ViewTopLine() {
   return before + Viewer.TopLine;
 }
 
-// Checks that the 23 rows show the numbered lines from `top` on (blank past `total`).
-inline void ExpectRowsFrom(std::uint32_t top, std::uint32_t total) {
+// Lines of a fixed width of 10 characters ("line 00042"), so that each takes the
+// same 16 bytes of the heap.
+inline std::string WideLine(std::uint32_t n) {
+  std::string digits = std::to_string(n);
+  return "line " + std::string(5 - digits.size(), '0') + digits;
+}
+
+inline std::string WideLines(std::uint32_t last) {
+  std::string text;
+  for (std::uint32_t n = 1; n <= last; ++n) text += WideLine(n) + "\r\n";
+  return text;
+}
+
+// Checks that the 23 rows show the lines from `top` on (blank past `total`), line n
+// of the file being lineText(n).
+inline void ExpectRowsFrom(std::uint32_t top, std::uint32_t total,
+                           std::string (*lineText)(std::uint32_t) = NumberedLine) {
   for (int i = 1; i <= TextRows; ++i) {
     std::uint32_t n = top + static_cast<std::uint32_t>(i) - 1;
-    std::string expected = n <= total ? RowOf(NumberedLine(n)) : std::string(80, ' ');
+    std::string expected = n <= total ? RowOf(lineText(n)) : std::string(80, ' ');
     ASSERT_EQ(TextRow(i), expected) << "text row " << i << ", view from line " << top;
   }
 }
@@ -87,6 +103,15 @@ class ViewerTest : public ::testing::Test {
     capacity_ = capacity;
   }
 
+  // The heap's capacity as the program gets it from KX_HEAP at its start.
+  void UseHeapFromEnvironment(std::size_t capacity) {
+    ASSERT_EQ(setenv("KX_HEAP", std::to_string(capacity).c_str(), 1), 0);
+    ResetHeap(0);
+    unsetenv("KX_HEAP");
+    ASSERT_EQ(MaxAvail(), capacity);
+    capacity_ = capacity;
+  }
+
   // At the next prompt: `check` runs (before the keys given after it).
   void At(std::function<void()> check) { steps_.push_back({std::move(check), {}}); }
   // At the next prompt(s): an extended key, `times` times, one per prompt.
@@ -98,8 +123,13 @@ class ViewerTest : public ::testing::Test {
 
   // Runs ViewFile(name) through the script; every step must have been used.
   void View(std::string_view name) {
+    Run([name] { ViewFile(name); });
+  }
+
+  // Runs `command` through the script; every step must have been used.
+  void Run(const std::function<void()>& command) {
     Pump();
-    ViewFile(name);
+    command();
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps of the script were not reached";
   }
 
@@ -110,6 +140,7 @@ class ViewerTest : public ::testing::Test {
     At([&] { inUse = capacity_ - MaxAvail(); });
     Type("\x1b");
     View("PROBE.TXT");
+    UseHeadlessBackend();  // the probe's pump must not answer the next run's prompts
     return inUse;
   }
 

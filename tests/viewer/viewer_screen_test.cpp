@@ -156,7 +156,8 @@ TEST_F(ViewerScreenTest, PageDownNearTheEndStopsAtTheLastLineAndDrawsOnce) {
   Press(Scan::PageDown, 3);
   At([&] {
     EXPECT_EQ(Viewer.Redraws, draws + 3);
-    EXPECT_EQ(Viewer.TopLine, 71);
+    EXPECT_EQ(Viewer.TopLine, 70);  // 69 lines down from line 1
+    EXPECT_EQ(Viewer.BottomLine, 92);
     ExpectRowsFrom(70, 100);
     EXPECT_EQ(ScreenText(60, 1, 8), "  1::92 ");
     draws = Viewer.Redraws;

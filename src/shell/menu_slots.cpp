@@ -1,0 +1,48 @@
+#include "shell/menu_slots.h"
+
+#include "commands/view_files.h"
+
+// Not written yet: MoveFiles.
+void MenuMoveFiles() {}
+
+// Not written yet: RenameFiles.
+void MenuRenameFiles() {}
+
+// Not written yet: ChangeAttributes.
+void MenuChangeAttributes() {}
+
+// Not written yet: CompareFiles.
+void MenuCompareFiles() {}
+
+// Not written yet: MakeDirectory.
+void MenuMakeDirectory() {}
+
+// Not written yet: RenameDirectory.
+void MenuRenameDirectory() {}
+
+// Not written yet: DeleteDirectory.
+void MenuDeleteDirectory() {}
+
+// Not written yet: DeleteTree.
+void MenuDeleteTree() {}
+
+// Not written yet: ShowDirectoryTree.
+void MenuShowDirectoryTree() {}
+
+// Not written yet: SwitchDrive, then RefreshPanel.
+void MenuSwitchDrive() {}
+
+// Not written yet: ShowDriveInfo.
+void MenuShowDriveInfo() {}
+
+// Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
+// then RefreshPanel.
+void MenuAskFilter() {}
+
+// Not written yet: ChooseSortType.
+void MenuChooseSortType() {}
+
+// Not written yet: ChooseDateOrSize.
+void MenuChooseDateOrSize() {}
+
+void MenuViewFiles() { ViewFiles(); }

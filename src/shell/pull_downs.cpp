@@ -1,0 +1,129 @@
+#include "shell/pull_downs.h"
+
+#include <string_view>
+
+#include "commands/execute.h"
+#include "console/menus.h"
+#include "console/screen.h"
+#include "panel/selection.h"
+#include "shell/command_slots.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_slots.h"
+#include "shell/pull_down_tables.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// Shows `items` with its frame at `left` under the bar and lets the user choose.
+// Whatever the pull-down covered is back on the screen before this returns, so
+// the chosen command starts from the main screen (with the title still
+// highlighted). True when an exit key ended it; otherwise key is the hot letter of
+// the chosen item, or 27 for Esc.
+bool ChooseFromPullDown(const MenuTable& items, std::string_view mask, int left,
+                        std::uint8_t& key) {
+  WindowState window;
+  SaveWindowState(window);
+  ScreenImage* covered = ObtainScreenImage();
+  SaveScreen(*covered);
+  bool exitKey = PullDown(items, mask, std::string_view(MenuExitKeys), left, PullDownTop,
+                          ProgramMenuColours, key);
+  RestoreScreen(*covered);
+  ReleaseScreenImage(covered);
+  RestoreWindowState(window);
+  return exitKey;
+}
+
+void RunFilesCommand(std::uint8_t letter) {
+  switch (letter) {
+    case 'C': StartCopyFiles(); break;
+    case 'M': MenuMoveFiles(); break;
+    case 'R': MenuRenameFiles(); break;
+    case 'D': StartDeleteFiles(); break;
+    case 'A': MenuChangeAttributes(); break;
+    case 'S': SelectAll(); break;
+    case 'U': UnselectAll(); break;
+    case 'O': MenuCompareFiles(); break;
+    case 'X': ExecuteProgram(); break;
+    case 'V': ReverseSelection(); break;
+    case 'Q': QuitRequested = true; break;
+    default: break;  // Esc
+  }
+}
+
+void RunDirectoriesCommand(std::uint8_t letter) {
+  switch (letter) {
+    case 'C': StartChangeDirectory(); break;
+    case 'N': MenuMakeDirectory(); break;
+    case 'R': MenuRenameDirectory(); break;
+    case 'D': MenuDeleteDirectory(); break;
+    case 'T': MenuDeleteTree(); break;
+    case 'V': MenuShowDirectoryTree(); break;
+    default: break;
+  }
+}
+
+void RunDriveCommand(std::uint8_t letter) {
+  switch (letter) {
+    case 'C': MenuSwitchDrive(); break;
+    case 'I': MenuShowDriveInfo(); break;
+    default: break;
+  }
+}
+
+void RunDisplayCommand(std::uint8_t letter) {
+  switch (letter) {
+    case 'F': MenuAskFilter(); break;
+    case 'S': MenuChooseSortType(); break;
+    case 'D': MenuChooseDateOrSize(); break;
+    default: break;
+  }
+}
+
+void RunMacroCommand(std::uint8_t letter) {
+  switch (letter) {
+    case 'S': StartShell(); break;
+    case 'P':
+    case 'A': ShowComingSoon(); break;
+    case 'T': MenuViewFiles(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::uint8_t RunFilesMenu() {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(FilesMenuItems, FilesMenuMask(), FilesMenuLeft, key)) return key;
+  RunFilesCommand(key);
+  return 0;
+}
+
+std::uint8_t RunDirectoriesMenu() {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(DirectoriesMenuItems, DirectoriesMenuMask(), DirectoriesMenuLeft, key)) {
+    return key;
+  }
+  RunDirectoriesCommand(key);
+  return 0;
+}
+
+std::uint8_t RunDriveMenu() {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(DriveMenuItems, DriveMenuMask(), DriveMenuLeft, key)) return key;
+  RunDriveCommand(key);
+  return 0;
+}
+
+std::uint8_t RunDisplayMenu() {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(DisplayMenuItems, DisplayMenuMask(), DisplayMenuLeft, key)) return key;
+  RunDisplayCommand(key);
+  return 0;
+}
+
+std::uint8_t RunMacroMenu() {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(MacroMenuItems, MacroMenuMask(), MacroMenuLeft, key)) return key;
+  RunMacroCommand(key);
+  return 0;
+}

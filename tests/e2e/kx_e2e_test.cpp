@@ -1,0 +1,130 @@
+// The real programs on a real terminal (tmux): kx started in a folder shows its
+// files, Esc leaves the farewell on the user's own screen and the shell works on;
+// the kernel started by hand refuses with its text. And kx's own options.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+const std::string BuildDir = KX_BUILD_DIR;
+const std::string Prompt = "kx-shell$ ";
+// capture-pane drops the blanks that end a row.
+const std::string PromptShown = "kx-shell$";
+
+// What a program printed on standard output, and its exit status.
+struct Output {
+  std::string text;
+  int status = -1;
+};
+
+Output RunPlainly(const std::string& command) {
+  Output output;
+  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, got);
+  int status = pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+class KxJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.MakeFileOfSize("readme.txt", 1234);
+    folder.MakeFileOfSize("setup.exe", 4096);
+    folder.MakeFile("notes");
+  }
+
+  // An interactive shell in the folder, the folder being both HOME and drive C:.
+  std::vector<std::string> Environment() const {
+    return {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path(), "PS1=" + Prompt, "ENV="};
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(KxJourney, KxShowsTheFolderAndEscLeavesTheFarewellAndAUsableShell) {
+  TmuxSession session("sh", folder.Path(), Environment());
+  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session.WaitFor(PromptShown)) << session.Screen();
+  session.Type("echo before; " + BuildDir + "/kx; echo kx-status=$?");
+  session.SendKeys({"Enter"});
+
+  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
+  std::string screen = session.Screen();
+  EXPECT_NE(screen.find("NOTES"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("README   TXT  A...       1234 bytes"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("SETUP    EXE  A...       4096 bytes"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Ko in C:\\*.*"), std::string::npos) << screen;
+  EXPECT_NE(session.Row(1).find("Files"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("before"), std::string::npos) << "the panel is on a screen of its own";
+
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("kx-status=")) << session.Screen();
+  screen = session.Screen();
+  EXPECT_NE(screen.find("kx-status=0"), std::string::npos) << screen;
+  // The user's screen is back, with the farewell below what was on it.
+  std::size_t before = screen.find("\nbefore\n");
+  std::size_t farewell = screen.find("KX is not Dos");
+  ASSERT_NE(before, std::string::npos) << screen;
+  ASSERT_NE(farewell, std::string::npos) << screen;
+  EXPECT_LT(before, farewell);
+  EXPECT_NE(screen.find("Everything Went Ok!"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SORT:Name"), std::string::npos) << screen;
+
+  // The terminal is usable: what is typed is echoed, lines end with Enter.
+  session.Type("echo o''k");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("\nok\n")) << session.Screen();
+  session.Type("exit");
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
+  const std::string kernel = BuildDir + "/vedudeva";
+  const char* lines[] = {
+      "VEDUDEVA.EXE : Illegal Execution Error",
+      "This is the main KX program.",
+      "One of the following errors have occured :",
+      "   - VEDUDEVA.EXE has been not been lauched by KX.EXE",
+      "or - VEDUDEVA.EXE has been launched from a \"dirty\" shell!",
+      " - 22/12/26",
+  };
+  // On a terminal, with no parameter at all...
+  TmuxSession session(kernel, folder.Path(), Environment());
+  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  EXPECT_EQ(session.WaitForExit(), 0);
+  std::string screen = session.Screen();
+  for (const char* line : lines) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  // ...and without a terminal, with two numbers that name no mailbox.
+  Output plain = RunPlainly(kernel + " 3 128");
+  EXPECT_EQ(plain.status, 0);
+  for (const char* line : lines) EXPECT_NE(plain.text.find(line), std::string::npos) << line << "\n" << plain.text;
+}
+
+TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefused) {
+  const std::string kx = BuildDir + "/kx";
+  Output help = RunPlainly(kx + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.text.rfind("Usage: kx", 0), 0u) << help.text;
+  Output version = RunPlainly(kx + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.text.rfind("kx ", 0), 0u) << version.text;
+  for (const char* wrong : {" --frobnicate", " --help extra", " -DIRU"}) {
+    Output refused = RunPlainly(kx + wrong);
+    EXPECT_EQ(refused.status, 2) << wrong;
+    EXPECT_NE(refused.text.find("Usage: kx"), std::string::npos) << wrong;
+  }
+}
+
+}  // namespace

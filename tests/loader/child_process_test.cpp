@@ -1,0 +1,79 @@
+// Running one program from the loader: its directory, its words, its exit code, and
+// the one line of error when it cannot be started.
+#include "loader/child_process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// Runs `child` with its standard error going to a file; returns the exit code and
+// leaves what it wrote in `errorText`.
+int RunCapturingErrors(const ChildProgram& child, const TempFolder& folder, std::string& errorText) {
+  std::string path = folder.Join("stderr.txt");
+  int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  EXPECT_NE(file, -1);
+  int saved = dup(STDERR_FILENO);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  int code = RunChild(child);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  errorText = folder.Read("stderr.txt");
+  return code;
+}
+
+TEST(ChildProcessTest, RunsInItsDirectoryWithItsWordsAndGivesItsExitCode) {
+  TempFolder folder;
+  folder.MakeFolder("here dir");
+  ChildProgram child;
+  child.program = "/bin/sh";
+  child.arguments = {"-c", "pwd > out.txt; printf '%s|' \"$@\" >> out.txt; exit 7", "sh", "a b", "*"};
+  child.directory = folder.Join("here dir");
+  std::string errors;
+  EXPECT_EQ(RunCapturingErrors(child, folder, errors), 7);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(folder.Read("here dir/out.txt"), folder.Join("here dir") + "\na b|*|");
+  EXPECT_FALSE(LastChildSignalled());
+}
+
+TEST(ChildProcessTest, ASignalEndingTheProgramIsTold) {
+  ChildProgram child;
+  child.program = "/bin/sh";
+  child.arguments = {"-c", "kill -TERM $$"};
+  EXPECT_EQ(RunChild(child), 128 + 15);
+  EXPECT_TRUE(LastChildSignalled());
+}
+
+TEST(ChildProcessTest, WhatCannotStartGivesOneLineOfErrorAnd127) {
+  TempFolder folder;
+  folder.MakeFile("plain.exe", "not a program");  // not executable
+  struct Case {
+    std::string program;
+    std::string directory;
+    std::string named;  // what the line names
+  };
+  const Case cases[] = {
+      {folder.Join("missing.exe"), "", folder.Join("missing.exe")},
+      {folder.Join("plain.exe"), "", folder.Join("plain.exe")},
+      {"/bin/sh", folder.Join("gone"), folder.Join("gone")},
+  };
+  for (const Case& c : cases) {
+    ChildProgram child;
+    child.program = c.program;
+    child.directory = c.directory;
+    std::string errors;
+    EXPECT_EQ(RunCapturingErrors(child, folder, errors), 127) << c.program;
+    ASSERT_FALSE(errors.empty()) << c.program;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+  }
+}
+
+}  // namespace

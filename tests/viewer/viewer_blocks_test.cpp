@@ -1,0 +1,167 @@
+// Moving the view across block boundaries: single lines both ways around the seam of
+// two blocks, pages through several blocks to the end and back, the ends of files of
+// one block and a line more, and line numbers past 65,535.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "viewer/viewer_fixture.h"
+
+namespace viewer_test {
+namespace {
+
+using ViewerBlocksTest = ViewerTest;
+
+std::string PositionField() { return ScreenText(60, 1, 21); }
+
+// The position field for first column 1 and `line` on the bottom row.
+std::string PositionOf(std::uint32_t line, bool atEnd = false) {
+  std::string text = "  1::" + std::to_string(line) + (atEnd ? " (EOF)" : "");
+  text.resize(21, ' ');
+  return text;
+}
+
+// A block of 5000 lines and one of 100: from lines 4978..5000, Down enters block 2
+// with rows 1..22 keeping block 1's lines; Up goes back into block 1 with block 2's
+// first line kept on row 23.
+TEST_F(ViewerBlocksTest, TheSeamOfTwoBlocksIsCrossedLineByLineBothWays) {
+  MakeFile("seam.txt", NumberedLines(5100));
+  Press(Scan::PageDown, 216);  // 4968 lines down
+  Press(Scan::Down, 9);
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 1);
+    EXPECT_EQ(Viewer.TopLine, 4978);
+    EXPECT_EQ(Viewer.BottomLine, 5000);
+    ExpectRowsFrom(4978, 5100);
+    EXPECT_EQ(PositionField(), PositionOf(5000));
+  });
+  Press(Scan::Down);
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 2);
+    EXPECT_EQ(Viewer.TopLine, 1);
+    EXPECT_EQ(Viewer.BottomLine, 1);
+    ExpectRowsFrom(4979, 5100);
+    EXPECT_EQ(PositionField(), PositionOf(5001));
+    EXPECT_EQ(ScreenText(15, 1, 42), "\xB3 BUFFER:   100 <- lines ->   5100:TOTAL \xB3");
+    EXPECT_EQ(ScreenText(1, 25, 16), "\x18\x19\x1A\x1B PgUP PgDOWN");  // the help row is back
+  });
+  Press(Scan::Down);
+  At([] {
+    EXPECT_EQ(Viewer.BottomLine, 2);
+    ExpectRowsFrom(4980, 5100);
+    EXPECT_EQ(PositionField(), PositionOf(5002));
+  });
+  Press(Scan::Up);
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 1);
+    EXPECT_EQ(Viewer.BlockSizes[1], 5000);
+    EXPECT_EQ(Viewer.TopLine, 4979);
+    EXPECT_EQ(Viewer.BottomLine, 5000);
+    ExpectRowsFrom(4979, 5100);  // line 1 of block 2 is still on row 23
+    EXPECT_EQ(PositionField(), PositionOf(5001));
+    EXPECT_EQ(ScreenText(15, 1, 42), "\xB3 BUFFER:  5000 <- lines ->   5100:TOTAL \xB3");
+  });
+  Press(Scan::Up);
+  At([] {
+    EXPECT_EQ(Viewer.TopLine, 4978);
+    EXPECT_EQ(Viewer.BottomLine, 5000);
+    ExpectRowsFrom(4978, 5100);
+  });
+  Type("\x1b");
+  View("SEAM.TXT");
+}
+
+// Pages from the first line to the last of three blocks and back again; at every
+// prompt the rows show the lines where the test's own count says the view is.
+TEST_F(ViewerBlocksTest, PagesRunThroughTheBlocksToTheEndAndBack) {
+  const std::uint32_t total = 10050;  // blocks of 5000, 5000 and 50 lines
+  const std::uint32_t lastTop = total - TextRows + 1;
+  MakeFile("pages.txt", NumberedLines(total));
+  std::uint32_t top = 1;
+  auto expectView = [&] {
+    ExpectRowsFrom(top, total);
+    std::uint32_t bottom = top + TextRows - 1;
+    EXPECT_EQ(PositionField(), PositionOf(bottom, bottom == total));
+  };
+  const int pages = static_cast<int>((lastTop - 1) / TextRows) + 2;  // one past the end
+  for (int page = 0; page < pages; ++page) {
+    Press(Scan::PageDown);
+    At([&] {
+      top = std::min(top + TextRows, lastTop);
+      expectView();
+    });
+  }
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 3);
+    EXPECT_TRUE(Viewer.AtEnd);
+  });
+  for (int page = 0; page < pages; ++page) {
+    Press(Scan::PageUp);
+    At([&] {
+      top = top > TextRows ? top - TextRows : 1;
+      expectView();
+    });
+  }
+  At([] { EXPECT_EQ(Viewer.CurrentBlock, 1); });
+  Type("\x1b");
+  View("PAGES.TXT");
+}
+
+// A file of exactly one full block ends in it; one line more makes a second block of
+// that one line, entered by Down from the block's last line.
+TEST_F(ViewerBlocksTest, AFullBlockAndOneLineMore) {
+  struct Case {
+    std::uint32_t lines;
+    int blocksSeen;
+  };
+  for (Case c : {Case{5000, 1}, Case{5001, 2}}) {
+    SCOPED_TRACE(c.lines);
+    UseHeadlessBackend();  // a fresh script: the last run's pump is gone
+    MakeFile("edge.txt", NumberedLines(c.lines));
+    Press(Scan::PageDown, 216);
+    Press(Scan::Down, 9);  // lines 4978..5000 on screen
+    At([&] {
+      EXPECT_EQ(Viewer.TotalLines, c.lines);
+      EXPECT_EQ(Viewer.BottomLine, 5000);
+      EXPECT_EQ(Viewer.AtEnd, c.lines == 5000);
+    });
+    Press(Scan::Down);
+    At([&] {
+      EXPECT_EQ(Viewer.CurrentBlock, c.blocksSeen);
+      std::uint32_t top = c.lines == 5000 ? 4978 : 4979;
+      ExpectRowsFrom(top, c.lines);
+      EXPECT_EQ(PositionField(), PositionOf(c.lines, true));
+      if (c.lines == 5001) {
+        EXPECT_EQ(ScreenText(15, 1, 42), "\xB3 BUFFER:     1 <- lines ->   5001:TOTAL \xB3");
+      }
+    });
+    Press(Scan::Down);  // the last line is on the bottom row: nothing moves
+    At([&] {
+      EXPECT_EQ(Viewer.CurrentBlock, c.blocksSeen);
+      EXPECT_EQ(PositionField(), PositionOf(c.lines, true));
+    });
+    Type("\x1b");
+    View("EDGE.TXT");
+  }
+}
+
+// Block 15 of a file of full blocks starts after line 70,000: the position field
+// counts on past what 16 bits hold.
+TEST_F(ViewerBlocksTest, LineNumbersCountOnPast65535) {
+  MakeFile("big.txt", NumberedLines(70100));
+  Press(Scan::PageDown, 3044);  // lines 70013..70035 on screen
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 15);
+    EXPECT_EQ(LinesUpTo(14), 70000u);
+    EXPECT_EQ(Viewer.BottomLine, 35);
+    ExpectRowsFrom(70013, 70100);
+    EXPECT_EQ(PositionField(), PositionOf(70035));
+    EXPECT_EQ(ScreenText(15, 1, 42), "\xB3 BUFFER:   100 <- lines ->  70100:TOTAL \xB3");
+  });
+  Type("\x1b");
+  View("BIG.TXT");
+}
+
+}  // namespace
+}  // namespace viewer_test

@@ -97,7 +97,7 @@ int CursorVisibility(std::uint16_t cursorShape) {
   return (start & 0x1F) <= 1 ? 2 : 1;
 }
 
-bool ResumeScreen(std::FILE* output, std::FILE* input) {
+bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   if (state.screen == nullptr) {
     state.screen = newterm(nullptr, output, input);
     if (state.screen == nullptr) return false;
@@ -122,6 +122,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input) {
     // After endwin the alternate screen is a fresh one: nothing of it is known.
     clearok(curscr, TRUE);
   }
+  if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   state.running = true;
   state.shadowValid = false;
   state.visibility = -1;

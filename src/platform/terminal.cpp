@@ -118,9 +118,16 @@ class TerminalBackend final : public ConsoleBackend {
  public:
   void EnterTextMode() override {
     std::fflush(terminal.output);
-    if (!ResumeScreen(terminal.output, terminal.input)) return;
-    terminal.textMode = true;
+    int rows = 0;
+    int columns = 0;
+    TerminalSize(rows, columns);
+    // Guarded from before the switch: a signal in between still leaves it.
     SetGuardAlternateScreen(true);
+    if (!ResumeScreen(terminal.output, terminal.input, rows, columns)) {
+      SetGuardAlternateScreen(false);
+      return;
+    }
+    terminal.textMode = true;
   }
 
   void LeaveTextMode() override {
@@ -128,8 +135,11 @@ class TerminalBackend final : public ConsoleBackend {
     SuspendScreen();
     terminal.textMode = false;
     SetGuardAlternateScreen(false);
-    // endwin shows the cursor and puts it back where it stood before.
+    // endwin shows the cursor; leaving the alternate screen puts it back where it
+    // stood before. Without an alternate screen it stays where endwin left it, at
+    // the bottom-left.
     terminal.streamCursorHidden = false;
+    if (terminal.strings.leaveAlternate.empty()) terminal.stream = {ScreenRows, 1};
   }
 
   void Present(int cursorColumn, int cursorRow) override {

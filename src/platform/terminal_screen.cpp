@@ -33,6 +33,9 @@ short PairOf(std::uint8_t attr) {
 
 void InitColours() {
   if (!has_colors() || start_color() == ERR) return;
+  // Pair 0 is never a PC colour; as the terminal's own default it makes the reset
+  // ncurses sends after every update (and the blank beyond 80 x 25) shorter.
+  use_default_colors();
   state.pairsPerColour = COLORS >= 16 && COLOR_PAIRS > 128;
   int foregrounds = state.pairsPerColour ? 16 : 8;
   for (int background = 0; background < 8; ++background) {
@@ -94,7 +97,7 @@ int CursorVisibility(std::uint16_t cursorShape) {
   return (start & 0x1F) <= 1 ? 2 : 1;
 }
 
-bool ResumeScreen(std::FILE* output, std::FILE* input) {
+bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   if (state.screen == nullptr) {
     state.screen = newterm(nullptr, output, input);
     if (state.screen == nullptr) return false;
@@ -106,11 +109,20 @@ bool ResumeScreen(std::FILE* output, std::FILE* input) {
     scrollok(stdscr, FALSE);
     idlok(stdscr, TRUE);
     leaveok(stdscr, FALSE);
+    // Keys are read by the backend itself; ncurses need not look for typed-ahead
+    // input in the middle of an update (which costs a poll and a flush each time).
+    typeahead(-1);
     InitColours();
+    // Until its first resume after endwin, ncurses flushes its output at every
+    // cursor motion (several writes per update instead of one). Suspending once
+    // before anything is drawn puts it in its running state; the terminal only
+    // sees the alternate screen entered twice.
+    endwin();
   } else {
     // After endwin the alternate screen is a fresh one: nothing of it is known.
     clearok(curscr, TRUE);
   }
+  if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   state.running = true;
   state.shadowValid = false;
   state.visibility = -1;

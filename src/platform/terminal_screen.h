@@ -9,8 +9,9 @@
 #include <string>
 
 // Opens ncurses on the given streams (the first time) or resumes it after
-// SuspendScreen: the alternate screen, everything drawn again.
-bool ResumeScreen(std::FILE* output, std::FILE* input);
+// SuspendScreen: the alternate screen, everything drawn again. `rows` and
+// `columns` are the terminal's size now (it may have changed while suspended).
+bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns);
 // Back to the user's screen (endwin: the alternate screen is left, the cursor
 // restored); the terminal's modes stay as they were before ResumeScreen.
 void SuspendScreen();

@@ -1,0 +1,300 @@
+// The terminal backend as a user sees it: kxdemo run in tmux, its glyphs and
+// colours read back with capture-pane, keys typed with send-keys, and the user's
+// terminal checked after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+std::string DemoPath() { return std::string(KX_BUILD_DIR) + "/kxdemo"; }
+
+// Runs kxdemo after a line of the shell's own, then reports how it ended and the
+// terminal's modes, as the user's next commands would find them.
+std::string DemoCommand() {
+  return "echo shell-text-before; " + ShellQuote(DemoPath()) + "; echo kxdemo-status=$?; stty -a";
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string RowOf(const std::string& screen, int row) {
+  std::istringstream lines(screen);
+  std::string line;
+  for (int r = 1; r <= row; ++r) {
+    if (!std::getline(lines, line)) return {};
+  }
+  return line;
+}
+
+// One cell of a row captured with its attributes: the colours as terminal colour
+// numbers (-1: the default) and the blink attribute.
+struct Cell {
+  std::string glyph;
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+};
+
+void ApplySgr(const std::string& parameters, Cell& pen) {
+  std::istringstream parts(parameters);
+  std::string part;
+  if (parameters.empty()) pen = Cell{};
+  while (std::getline(parts, part, ';')) {
+    int code = part.empty() ? 0 : std::atoi(part.c_str());
+    if (code == 0) pen = Cell{};
+    if (code >= 30 && code <= 37) pen.foreground = code - 30;
+    if (code >= 90 && code <= 97) pen.foreground = code - 90 + 8;
+    if (code == 39) pen.foreground = -1;
+    if (code >= 40 && code <= 47) pen.background = code - 40;
+    if (code == 49) pen.background = -1;
+    if (code == 5) pen.blink = true;
+    if (code == 25) pen.blink = false;
+  }
+}
+
+// The cells of row `row` of capture-pane -e output, 1-based by column. The
+// capture carries the rendition over from one row to the next, so the screen is
+// read from its start.
+std::vector<Cell> CellsOfRow(const std::string& screen, int row) {
+  std::vector<Cell> cells(1);
+  Cell pen;
+  int current = 1;
+  for (std::size_t at = 0; at < screen.size() && current <= row;) {
+    if (screen[at] == '\n') {
+      ++current;
+      ++at;
+      continue;
+    }
+    if (screen[at] == '\x1b' && at + 1 < screen.size() && screen[at + 1] == '[') {
+      std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", at + 2);
+      if (end == std::string::npos) break;
+      if (screen[end] == 'm') ApplySgr(screen.substr(at + 2, end - at - 2), pen);
+      at = end + 1;
+      continue;
+    }
+    std::size_t length = 1;
+    auto lead = static_cast<unsigned char>(screen[at]);
+    if (lead >= 0xF0) length = 4; else if (lead >= 0xE0) length = 3; else if (lead >= 0xC0) length = 2;
+    if (current == row) {
+      Cell cell = pen;
+      cell.glyph = screen.substr(at, length);
+      cells.push_back(cell);
+    }
+    at += length;
+  }
+  return cells;
+}
+
+// The pane's process tree: the process named `name` below the pane's shell.
+int FindProcess(TmuxSession& session, const std::string& name) {
+  int panePid = std::atoi(session.Tmux("display-message -p '#{pane_pid}'").c_str());
+  std::vector<std::pair<int, int>> parents;  // pid, parent
+  std::vector<std::pair<int, std::string>> names;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc)) {
+      int pid = std::atoi(entry->d_name);
+      if (pid <= 0) continue;
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      std::size_t open = line.find('('), close = line.rfind(')');
+      if (open == std::string::npos || close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      std::string state;
+      int parent = 0;
+      rest >> state >> parent;
+      parents.push_back({pid, parent});
+      names.push_back({pid, line.substr(open + 1, close - open - 1)});
+    }
+    closedir(proc);
+  }
+  std::vector<int> family{panePid};
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    for (auto [pid, parent] : parents) {
+      if (parent == family[i]) family.push_back(pid);
+    }
+  }
+  for (int pid : family) {
+    for (const auto& [named, comm] : names) {
+      if (named == pid && comm == name) return pid;
+    }
+  }
+  return -1;
+}
+
+// After kxdemo has ended: the user's screen is back with the shell's text on it,
+// the cursor shows, and the line discipline edits and echoes again.
+void ExpectTerminalGivenBack(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitFor("speed")) << session.Screen();
+  std::string screen = session.Screen();
+  EXPECT_NE(screen.find("shell-text-before"), std::string::npos) << screen;
+  EXPECT_EQ(session.Tmux("display-message -p '#{alternate_on}'"), "0\n");
+  EXPECT_EQ(session.Tmux("display-message -p '#{cursor_flag}'"), "1\n");
+  std::istringstream words(screen);
+  std::vector<std::string> modes;
+  for (std::string word; words >> word;) modes.push_back(word);
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl"}) {
+    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
+  }
+}
+
+class TerminalEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+    session_ = std::make_unique<TmuxSession>(DemoCommand(), folder_.Path());
+    if (!session_->Started()) GTEST_SKIP() << "tmux could not start";
+    ASSERT_TRUE(session_->WaitFor("Key 0: -")) << session_->Screen();
+  }
+
+  std::string KeyRow() { return TrimRight(session_->Row(24)); }
+
+  TempFolder folder_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalEndToEnd, EveryByteShowsItsGlyph) {
+  std::string screen = session_->Screen();
+  for (int high = 0; high < 16; ++high) {
+    std::string expected = std::string(1, "0123456789ABCDEF"[high]) + " ";
+    // FFh ends its row as a no-break space, which a capture may give as a blank.
+    int last = high == 15 ? 14 : 15;
+    for (int low = 0; low <= last; ++low) {
+      expected += " " + Utf8(Cp437Glyph(static_cast<std::uint8_t>(high * 16 + low)));
+    }
+    EXPECT_EQ(RowOf(screen, 8 + high).substr(0, expected.size()), expected) << "glyph row " << high;
+  }
+  EXPECT_NE(screen.find("┌───┐┌───┐"), std::string::npos) << screen;
+}
+
+TEST_F(TerminalEndToEnd, ColoursInPcOrderAndBlink) {
+  // PC colour c is terminal colour Expected[c]: blue and red, cyan and brown trade
+  // places; 8-15 are the bright forms.
+  const int Expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  std::string screen = session_->ScreenWithAttributes();
+  std::vector<Cell> boxes = CellsOfRow(screen, 3);
+  ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
+  for (int colour = 0; colour < 16; ++colour) {
+    const Cell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
+    EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour]));
+    EXPECT_EQ(digit.foreground, Expected[colour]) << "PC colour " << colour;
+    EXPECT_EQ(digit.background, 0) << "PC colour " << colour;
+  }
+  std::vector<Cell> bands = CellsOfRow(screen, 5);
+  ASSERT_GE(bands.size(), 76u);
+  for (int background = 0; background < 8; ++background) {
+    const Cell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
+    EXPECT_EQ(cell.glyph, "b");
+    EXPECT_EQ(cell.background, Expected[background]) << "PC background " << background;
+    EXPECT_EQ(cell.foreground, 15);
+  }
+  std::vector<Cell> title = CellsOfRow(screen, 1);
+  ASSERT_GE(title.size(), 61u);
+  EXPECT_TRUE(title[60].blink);
+  EXPECT_EQ(title[60].foreground, 11);
+  EXPECT_FALSE(title[1].blink);
+}
+
+TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"Up", "Up"},     {"Down", "Down"}, {"Left", "Left"}, {"Right", "Right"},
+      {"F1", "F1"},     {"F10", "F10"},   {"M-f", "Alt+F"}, {"Escape", "Esc"},
+      {"PageDown", "PgDn"}, {"DC", "Del"}, {"Home", "Home"}, {"BSpace", "Backspace"},
+      {"Enter", "Enter"}, {"x", "x"}};
+  int count = 0;
+  for (const auto& [key, name] : keys) {
+    session_->SendKeys({key});
+    std::string expected = "Key " + std::to_string(++count) + ": " + name;
+    EXPECT_TRUE(WaitUntil([&] { return KeyRow() == expected; })) << expected << " / " << KeyRow();
+  }
+  session_->SendKeys({"C-c"});
+  EXPECT_TRUE(session_->WaitFor("kxdemo-status=255")) << session_->Screen();
+  ExpectTerminalGivenBack(*session_);
+}
+
+TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {
+  session_->Type("q");
+  ASSERT_TRUE(session_->WaitFor("kxdemo-status=0")) << session_->Screen();
+  std::string screen = session_->Screen();
+  EXPECT_EQ(TrimRight(RowOf(screen, 1)), "shell-text-before");
+  EXPECT_EQ(TrimRight(RowOf(screen, 2)), "kxdemo: goodbye");
+  EXPECT_EQ(TrimRight(RowOf(screen, 3)), "kxdemo-status=0");
+  std::vector<Cell> farewell = CellsOfRow(session_->ScreenWithAttributes(), 2);
+  ASSERT_GE(farewell.size(), 2u);
+  EXPECT_EQ(farewell[1].foreground, 10);  // light green
+  ExpectTerminalGivenBack(*session_);
+}
+
+TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
+  session_->Tmux("resize-window -x 60 -y 20");
+  EXPECT_TRUE(session_->WaitFor("80 x 25")) << session_->Screen();
+  session_->Tmux("resize-window -x 90 -y 30");
+  EXPECT_TRUE(WaitUntil([&] {
+    std::string screen = session_->Screen();
+    return screen.find("80 x 25") == std::string::npos && screen.find("┌───┐") != std::string::npos;
+  })) << session_->Screen();
+  // Keys still reach the program after the resizes.
+  session_->SendKeys({"Up"});
+  EXPECT_TRUE(WaitUntil([&] { return KeyRow() == "Key 1: Up"; })) << KeyRow();
+}
+
+// Signals that end the program, and the shell's status for each.
+class TerminalSignalEndToEnd : public TerminalEndToEnd,
+                               public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(TerminalSignalEndToEnd, GivesTheTerminalBack) {
+  auto [signal, status] = GetParam();
+  int pid = FindProcess(*session_, "kxdemo");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, signal), 0);
+  EXPECT_TRUE(session_->WaitFor("kxdemo-status=" + std::to_string(status))) << session_->Screen();
+  ExpectTerminalGivenBack(*session_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalEndToEnd,
+                         ::testing::Values(std::pair{SIGTERM, 128 + SIGTERM},
+                                           std::pair{SIGHUP, 128 + SIGHUP},
+                                           std::pair{SIGSEGV, 128 + SIGSEGV}));
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The terminal backend's pieces that need no terminal: the colour mapping, the
+// stream-mode text, the size check, the cursor shape, and the key input over a pipe.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/screen_memory.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_screen.h"
+#include "platform/terminal_stream.h"
+
+namespace {
+
+TEST(TerminalColours, PcColoursMapToTerminalColours) {
+  struct Case {
+    std::uint8_t attr;
+    bool sixteen;
+    TerminalColours expected;
+  };
+  const Case cases[] = {
+      {0x07, true, {7, 0, false, false}},   // light grey on black
+      {0x01, true, {4, 0, false, false}},   // PC blue is the terminal's blue
+      {0x06, true, {3, 0, false, false}},   // brown is dark yellow
+      {0x04, true, {1, 0, false, false}},   // red
+      {0x03, true, {6, 0, false, false}},   // cyan
+      {0x0E, true, {11, 0, false, false}},  // yellow: bright yellow
+      {0x1F, true, {15, 4, false, false}},  // white on blue
+      {0x4C, true, {9, 1, false, false}},   // light red on red
+      {0xF0, true, {0, 7, false, true}},    // blink, black on light grey
+      {0x0E, false, {3, 0, true, false}},   // eight colours: bold dark yellow
+      {0x8F, false, {7, 0, true, true}},
+  };
+  for (const Case& c : cases) {
+    TerminalColours got = ColoursOf(c.attr, c.sixteen);
+    EXPECT_EQ(got.foreground, c.expected.foreground) << int(c.attr);
+    EXPECT_EQ(got.background, c.expected.background) << int(c.attr);
+    EXPECT_EQ(got.bold, c.expected.bold) << int(c.attr);
+    EXPECT_EQ(got.blink, c.expected.blink) << int(c.attr);
+  }
+  // Blinking light blue on red.
+  EXPECT_EQ(SgrOf(0xC9, true), "\x1b[0;94;41;5m");
+  EXPECT_EQ(SgrOf(0xC9, false), "\x1b[0;34;41;1;5m");
+}
+
+void PutCells(int column, int row, const std::string& bytes, std::uint8_t attr) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::size_t at = CellOffset(column + static_cast<int>(i), row);
+    ScreenMemory[at] = static_cast<std::uint8_t>(bytes[i]);
+    ScreenMemory[at + 1] = attr;
+  }
+}
+
+TEST(TerminalStream, CellsMovesAndScrollsAtTheCursor) {
+  UseHeadlessBackend();
+  PutCells(1, 3, "Hi", 0x1E);
+  PutCells(3, 3, "\x01\x0D", 0x07);  // a smiley, and 0Dh shown as its glyph
+  StreamPosition at{3, 1};
+  std::string out;
+  AppendStreamCells(out, at, 3, 1, 4, true);
+  EXPECT_EQ(out, "\x1b[0;93;44mHi\x1b[0;37;40m☺♪\x1b[0m");
+  EXPECT_EQ(at.column, 5);
+
+  // Rows are reached relative to the tracked one, columns absolutely.
+  out.clear();
+  AppendStreamMove(out, at, 10, 5);
+  AppendStreamMove(out, at, 1, 2);
+  AppendStreamMove(out, at, 1, 2);
+  EXPECT_EQ(out, "\x1b[2B\x1b[10G\x1b[3A\r");
+
+  // The bottom region scrolled up: a line feed at the bottom row, after which
+  // the column must be set again.
+  out.clear();
+  AppendStreamScroll(out, at, 1, 1, 80, 25, 1, true);
+  EXPECT_EQ(out, "\x1b[23B\n");
+  EXPECT_EQ(at.row, 25);
+  out.clear();
+  PutCells(1, 25, "x", 0x07);
+  AppendStreamCells(out, at, 25, 1, 1, true);
+  EXPECT_EQ(out, "\r\x1b[0;37;40mx\x1b[0m");
+
+  // Any other region is written again as the screen memory holds it.
+  out.clear();
+  PutCells(5, 24, "ab", 0x07);
+  PutCells(5, 25, "cd", 0x07);
+  AppendStreamScroll(out, at, 5, 24, 6, 25, -1, true);
+  EXPECT_EQ(out, "\x1b[1A\x1b[5G\x1b[0;37;40mab\x1b[0m\x1b[1B\x1b[5G\x1b[0;37;40mcd\x1b[0m");
+}
+
+TEST(TerminalScreen, SizeCheckAndCursorShapes) {
+  EXPECT_FALSE(TerminalTooSmall(25, 80));
+  EXPECT_FALSE(TerminalTooSmall(50, 200));
+  EXPECT_TRUE(TerminalTooSmall(24, 80));
+  EXPECT_TRUE(TerminalTooSmall(25, 79));
+  EXPECT_NE(ResizeNotice(20, 60).find("80 x 25"), std::string::npos);
+  EXPECT_NE(ResizeNotice(20, 60).find("60 x 20"), std::string::npos);
+
+  EXPECT_EQ(CursorVisibility(0x0607), 1);  // underline
+  EXPECT_EQ(CursorVisibility(0x0007), 2);  // block
+  EXPECT_EQ(CursorVisibility(0x0107), 2);
+  EXPECT_EQ(CursorVisibility(0x2607), 0);  // bit 5 of the start line: hidden
+  EXPECT_EQ(CursorVisibility(0x2000), 0);
+}
+
+// Key input from the read end of a pipe the test writes to.
+class TerminalKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    OpenKeyInput(fds_[0]);
+  }
+  void TearDown() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int Read(int timeoutMs) { return ReadTerminalKeys(timeoutMs, keys_, 16, {}); }
+
+  int fds_[2] = {-1, -1};
+  KeyEvent keys_[16] = {};
+};
+
+TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
+  Send("\x1b[Aa\x03");
+  ASSERT_EQ(Read(0), 3);
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Extended);
+  EXPECT_EQ(keys_[0].code, 0x48);
+  EXPECT_EQ(keys_[1].kind, KeyEvent::Character);
+  EXPECT_EQ(keys_[1].code, 'a');
+  EXPECT_EQ(keys_[2].kind, KeyEvent::Break);
+
+  // A lone Esc is decided once nothing follows: well within 50 ms, and not at once
+  // for a program that does not wait.
+  Send("\x1b");
+  EXPECT_EQ(Read(0), 0);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Read(1000), 1);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
+  EXPECT_EQ(keys_[0].code, 27);
+  EXPECT_LT(waited, std::chrono::milliseconds(50));
+
+  // A sequence split across reads still gives one key.
+  Send("\x1b[");
+  EXPECT_EQ(Read(0), 0);
+  Send("B");
+  ASSERT_EQ(Read(100), 1);
+  EXPECT_EQ(keys_[0].code, 0x50);
+}
+
+TEST_F(TerminalKeysTest, EndOfInputBreaksOnceThenWaitsWithoutSpinning) {
+  close(fds_[1]);
+  fds_[1] = -1;
+  ASSERT_EQ(Read(-1), 1);
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Break);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Read(100), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+}
+
+TEST_F(TerminalKeysTest, CursorReportIsTakenOutAndTypedKeysStay) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  Send("x\x1b[12;5Ry");
+  int row = 0;
+  int column = 0;
+  ASSERT_TRUE(QueryCursorPosition(output[1], 100, row, column));
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(column, 5);
+  char query[8] = {};
+  EXPECT_EQ(read(output[0], query, sizeof query), 4);
+  EXPECT_EQ(std::string(query, 4), "\x1b[6n");
+  ASSERT_EQ(Read(0), 2);
+  EXPECT_EQ(keys_[0].code, 'x');
+  EXPECT_EQ(keys_[1].code, 'y');
+
+  // No answer in time: a report that comes later is still not a key (it would
+  // read as a shifted F3).
+  EXPECT_FALSE(QueryCursorPosition(output[1], 20, row, column));
+  Send("\x1b[1;2R");
+  EXPECT_EQ(Read(50), 0);
+  close(output[0]);
+  close(output[1]);
+}
+
+}  // namespace

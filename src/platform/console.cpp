@@ -236,17 +236,22 @@ void WriteLine(std::string_view text) {
 
 bool KeyPressed() {
   if (Console.breakPending || Console.keyCount > 0) return true;
-  // Idle: the previous call found nothing, and since then the program only drew the
-  // same screen again (a clock within one second) - then waiting for the next second
-  // costs nothing and the clock still changes on time.
+  // Idle: the previous call found nothing, and since then the program did no work
+  // and only drew the same screen again (a clock within one second), or drew it
+  // anew just after an idle wait ended at a new second (the clock showing that
+  // second) - then waiting for the next second costs nothing and the clock still
+  // changes on time. A screen that changes between calls for any other reason (a
+  // moving bar) is never waited for.
   bool changed = std::memcmp(Console.screenAtLastPoll, ScreenMemory, ScreenBytes) != 0;
   if (changed) std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
   bool worked = TakeActivity();
-  bool idle = Console.lastPollFoundNothing && !changed && !worked;
+  bool idle = Console.lastPollFoundNothing && !worked &&
+              (!changed || Console.lastPollWaitedForSecond);
   Present();
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
   bool found = Console.breakPending || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
+  Console.lastPollWaitedForSecond = idle && !found;
   return found;
 }
 
@@ -322,6 +327,7 @@ void ResetConsole(int cursorRow) {
   Console.keyHead = 0;
   Console.keyCount = 0;
   Console.lastPollFoundNothing = false;
+  Console.lastPollWaitedForSecond = false;
   std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
   TextAttr = 0x07;
   NoteActivity();

@@ -21,6 +21,7 @@ struct ConsoleState {
   int keyHead = 0;              // index of the oldest queued code
   int keyCount = 0;             // codes queued, 0..KeyQueueSize
   bool lastPollFoundNothing = false;  // the previous KeyPressed answered false
+  bool lastPollWaitedForSecond = false;  // ... after waiting, idle, up to the next second
   std::uint8_t screenAtLastPoll[ScreenBytes] = {};  // the screen memory as KeyPressed last saw it
 };
 

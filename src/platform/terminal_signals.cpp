@@ -28,6 +28,7 @@ struct GuardState {
   int pipeWrite = -1;
   struct sigaction previous[FatalCount] = {};
   struct sigaction previousWinch = {};
+  struct sigaction previousStop = {};
   bool installed = false;
 };
 GuardState guard;
@@ -107,6 +108,15 @@ bool InstallTerminalGuards(int inputFd, int outputFd, const termios& modes,
   winch.sa_handler = OnResize;
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, &guard.previousWinch);
+
+  // Keys are read raw, so the terminal's suspend key never raises SIGTSTP. Ignoring
+  // it also keeps ncurses from installing a suspend handler of its own, which it
+  // would switch off and on again around every update: two system calls each time
+  // the idle clock changes.
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTSTP, &ignore, &guard.previousStop);
   guard.installed = true;
   return true;
 }
@@ -115,6 +125,7 @@ void RemoveTerminalGuards() {
   if (!guard.installed) return;
   for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &guard.previous[i], nullptr);
   sigaction(SIGWINCH, &guard.previousWinch, nullptr);
+  sigaction(SIGTSTP, &guard.previousStop, nullptr);
   close(guard.pipeRead);
   close(guard.pipeWrite);
   guard.pipeRead = guard.pipeWrite = -1;

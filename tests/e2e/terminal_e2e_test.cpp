@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "loader/shell_quote.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -27,7 +28,7 @@ std::string DemoPath() { return std::string(KX_BUILD_DIR) + "/kxdemo"; }
 // Runs kxdemo after a line of the shell's own, then reports how it ended and the
 // terminal's modes, as the user's next commands would find them.
 std::string DemoCommand() {
-  return "echo shell-text-before; " + ShellQuote(DemoPath()) + "; echo kxdemo-status=$?; stty -a";
+  return "echo shell-text-before; " + QuoteForShell(DemoPath()) + "; echo kxdemo-status=$?; stty -a";
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {

@@ -283,14 +283,18 @@ TEST(KeyPressedWaitTest, WaitsForTheNextSecondOnlyWhenTheProgramIsIdle) {
   SetTextMode();
   KeyPressed();           // just after the start: real work came before
   KeyPressed();           // nothing happened in between: idle
-  Write("12:00:01");      // a clock changed the screen
+  Write("12:00:01");      // the clock shows the second the wait ended at
   KeyPressed();
   Write("\r12:00:01");    // the same text again: the screen did not change
   KeyPressed();
   Delay(60);              // a moving bar that sleeps between its steps
   KeyPressed();
+  Write("\r12:00:02");    // a change after a call that did not wait
+  KeyPressed();
+  Write("\r12:00:03");    // ... and another: a screen that keeps changing
+  KeyPressed();
   SetBackend(nullptr);
-  EXPECT_EQ(recorder.timeouts, (std::vector<int>{0, 640, 0, 640, 0}));
+  EXPECT_EQ(recorder.timeouts, (std::vector<int>{0, 640, 640, 640, 0, 0, 0}));
 }
 
 }  // namespace

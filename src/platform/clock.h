@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 struct LocalDateTime {
   std::uint16_t year;        // 1980..2107
@@ -16,3 +17,7 @@ struct LocalDateTime {
 };
 
 LocalDateTime CurrentDateTime();
+
+// The date and time that broken-down `fields` (of localtime_r or gmtime_r) hold,
+// with `hundredths` of a second.
+LocalDateTime DateTimeOfFields(const std::tm& fields, int hundredths);

@@ -35,14 +35,7 @@ LocalDateTime DateTimeOf(std::int64_t milliseconds) {
   std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
   std::tm fields{};
   gmtime_r(&seconds, &fields);
-  return {static_cast<std::uint16_t>(fields.tm_year + 1900),
-          static_cast<std::uint8_t>(fields.tm_mon + 1),
-          static_cast<std::uint8_t>(fields.tm_mday),
-          static_cast<std::uint8_t>(fields.tm_wday),
-          static_cast<std::uint8_t>(fields.tm_hour),
-          static_cast<std::uint8_t>(fields.tm_min),
-          static_cast<std::uint8_t>(fields.tm_sec),
-          static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
+  return DateTimeOfFields(fields, static_cast<int>(milliseconds % 1000 / 10));
 }
 
 constexpr LocalDateTime DefaultClock{2026, 1, 5, 1, 12, 0, 0, 0};

@@ -178,14 +178,7 @@ class TerminalBackend final : public ConsoleBackend {
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm fields{};
     localtime_r(&now.tv_sec, &fields);
-    return {static_cast<std::uint16_t>(fields.tm_year + 1900),
-            static_cast<std::uint8_t>(fields.tm_mon + 1),
-            static_cast<std::uint8_t>(fields.tm_mday),
-            static_cast<std::uint8_t>(fields.tm_wday),
-            static_cast<std::uint8_t>(fields.tm_hour),
-            static_cast<std::uint8_t>(fields.tm_min),
-            static_cast<std::uint8_t>(fields.tm_sec),
-            static_cast<std::uint8_t>(now.tv_nsec / 10000000)};
+    return DateTimeOfFields(fields, static_cast<int>(now.tv_nsec / 10000000));
   }
 
   void StreamCells(int row, int column1, int column2) override {

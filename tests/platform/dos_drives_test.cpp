@@ -11,7 +11,7 @@ namespace {
 
 using DosDrives = DosDrive;
 
-TEST_F(DosDrives, SpecificationsAreReadOrRefusedWhole) {
+TEST_F(DosDrives, DriveListsAreReadOrRefusedWhole) {
   TempFolder other;
   ASSERT_TRUE(dos::ConfigureDrives("c=" + disk.Path() + ";A=" + other.Path() + ",ro;", ""));
   EXPECT_EQ(dos::DriveLetters(), "AC");

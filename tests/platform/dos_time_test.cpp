@@ -39,7 +39,7 @@ TEST_F(DosTime, PackingAndItsLimits) {
       {315532800, Packed(1980, 1, 1, 0, 0, 0)},
       {0, Packed(1980, 1, 1, 0, 0, 0)},                  // before 1980: held
       {-100000000, Packed(1980, 1, 1, 0, 0, 0)},
-      {825669000, Packed(1996, 3, 1, 8, 30, 0)},         // 543245248 in Part 5.6's example
+      {825669000, Packed(1996, 3, 1, 8, 30, 0)},         // 543245248, a packed stamp of 1996
       {1700000001, Packed(2023, 11, 14, 22, 13, 20)},    // odd seconds go down
       {4354819198, Packed(2107, 12, 31, 23, 59, 58)},
       {4354819199, Packed(2107, 12, 31, 23, 59, 58)},    // the last odd second

@@ -55,10 +55,17 @@ TEST_F(StatusLinesTest, ATotalsLineLongerThanTheRowShowsWhatFollowsTheEightiethC
 
 TEST_F(StatusLinesTest, TheFieldShowsFreeSpaceAndSelectionInKo) {
   SelectedBytes = 1200;
+  // The disk is shared with whatever else runs: its free space is read on both
+  // sides of the drawing, and the line must show one of the two.
+  std::string freeBefore = FreeKoText();
   DrawTotalsLines();
-  std::string field = "Free : " + FreeKoText() + " Ko - Selected :        1 Ko -";
-  ASSERT_EQ(field.size(), 45u) << "a free space this test's disk cannot show in 8 digits";
-  EXPECT_EQ(ScreenText(1, 25, 46), field + " ");
+  std::string freeAfter = FreeKoText();
+  auto field = [](const std::string& freeKo) {
+    return "Free : " + freeKo + " Ko - Selected :        1 Ko -";
+  };
+  ASSERT_EQ(field(freeAfter).size(), 45u) << "a free space this test's disk cannot show in 8 digits";
+  std::string shown = ScreenText(1, 25, 46);
+  EXPECT_TRUE(shown == field(freeBefore) + " " || shown == field(freeAfter) + " ") << shown;
   EXPECT_EQ(CellAttr(1, 25), 0x1F);
   EXPECT_EQ(CellAttr(8, 25), 0x1E);
   EXPECT_EQ(CellAttr(37, 25), 0x1E);

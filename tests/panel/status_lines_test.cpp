@@ -20,6 +20,17 @@ class StatusLinesTest : public PanelTest {
     std::snprintf(text, sizeof text, "%8lld", static_cast<long long>(dos::GetDiskSpace(0).free / 1024));
     return text;
   }
+
+  // The disk is shared with whatever else runs, and its free space may change while
+  // the line is drawn: draws until the free space read before and after agrees, and
+  // returns it as the field shows it.
+  static std::string DrawTotalsWithSteadyFreeSpace() {
+    for (int attempt = 1;; ++attempt) {
+      std::string before = FreeKoText();
+      DrawTotalsLines();
+      if (FreeKoText() == before || attempt == 50) return before;
+    }
+  }
 };
 
 TEST_F(StatusLinesTest, TheTotalsLineOfARootHasNoSecondBackslash) {
@@ -55,17 +66,9 @@ TEST_F(StatusLinesTest, ATotalsLineLongerThanTheRowShowsWhatFollowsTheEightiethC
 
 TEST_F(StatusLinesTest, TheFieldShowsFreeSpaceAndSelectionInKo) {
   SelectedBytes = 1200;
-  // The disk is shared with whatever else runs: its free space is read on both
-  // sides of the drawing, and the line must show one of the two.
-  std::string freeBefore = FreeKoText();
-  DrawTotalsLines();
-  std::string freeAfter = FreeKoText();
-  auto field = [](const std::string& freeKo) {
-    return "Free : " + freeKo + " Ko - Selected :        1 Ko -";
-  };
-  ASSERT_EQ(field(freeAfter).size(), 45u) << "a free space this test's disk cannot show in 8 digits";
-  std::string shown = ScreenText(1, 25, 46);
-  EXPECT_TRUE(shown == field(freeBefore) + " " || shown == field(freeAfter) + " ") << shown;
+  std::string field = "Free : " + DrawTotalsWithSteadyFreeSpace() + " Ko - Selected :        1 Ko -";
+  ASSERT_EQ(field.size(), 45u) << "a free space this test's disk cannot show in 8 digits";
+  EXPECT_EQ(ScreenText(1, 25, 46), field + " ");
   EXPECT_EQ(CellAttr(1, 25), 0x1F);
   EXPECT_EQ(CellAttr(8, 25), 0x1E);
   EXPECT_EQ(CellAttr(37, 25), 0x1E);
@@ -85,8 +88,8 @@ TEST_F(StatusLinesTest, WideNumbersAreCutBeforeTheFieldsLastCell) {
   // Ten digits of Ko: the field would reach past its last cell and, as that scrolls
   // its one-row window, vanish; instead its end is left out.
   SelectedBytes = 1234567890LL * 1024;
-  DrawTotalsLines();
-  std::string expected = "Free : " + FreeKoText() + " Ko - Selected : 1234567890 Ko -";
+  std::string expected =
+      "Free : " + DrawTotalsWithSteadyFreeSpace() + " Ko - Selected : 1234567890 Ko -";
   EXPECT_EQ(ScreenText(1, 25, 45), expected.substr(0, 45));
   EXPECT_EQ(CellChar(46, 25), ' ');
   EXPECT_EQ(CellChar(47, 25), ' ');

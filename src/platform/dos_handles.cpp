@@ -1,5 +1,6 @@
 #include "platform/dos_handles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dos {
@@ -49,6 +50,17 @@ const std::string* HostNameOfOpen(std::string_view dosName) {
     }
   }
   return best != nullptr ? &best->hostName : nullptr;
+}
+
+bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode) {
+  for (const OpenFile& file : OpenFiles) {
+    struct stat st;
+    if (file.fd < 0 || fstat(file.fd, &st) != 0) continue;
+    if (static_cast<std::uint64_t>(st.st_dev) == device && static_cast<std::uint64_t>(st.st_ino) == inode) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void CloseAllHandles() {

@@ -40,6 +40,9 @@ void RemoveOpenFile(Handle handle);
 // nullptr when no open file has that name.
 const std::string* HostNameOfOpen(std::string_view dosName);
 
+// Some handle has the host file of device `device` and inode `inode` open.
+bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode);
+
 // Tests: closes every handle.
 void CloseAllHandles();
 

@@ -50,7 +50,8 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) 
   while (done < count) {
     ssize_t n = read(file->fd, out + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno, HostCall::ReadData);
+    // The descriptor is ours and open, so EBADF means a handle opened for writing only.
+    if (n < 0) return errno == EBADF ? AccessDenied : DosErrorFromErrno(errno, HostCall::ReadData);
     if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }

@@ -67,6 +67,12 @@ int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handl
   EntryStatus status;
   if (int error = CheckExistingFile(where, status)) return error;
   if ((status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  // Drives can overlap on the host, so a copy may name its own open source under
+  // another drive: truncating it would lose the data about to be copied.
+  if (IsHostFileOpen(static_cast<std::uint64_t>(status.st.st_dev),
+                     static_cast<std::uint64_t>(status.st.st_ino))) {
+    return AccessDenied;
+  }
   int fd;
   if (int err = OpenRegular(where.hostPath, O_RDWR | O_TRUNC, 0, fd)) {
     return DosErrorFromErrno(err, HostCall::OpenEntry);
@@ -118,9 +124,11 @@ int Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   bool readOnlyFile = (status.st.st_mode & S_IWUSR) == 0;
   if (access == OpenForWriting && readOnlyFile) return AccessDenied;
   if (!HasFreeHandle()) return TooManyOpenFiles;
-  // Mode 2 on what cannot be written opens for reading; writes then fail.
-  int refusal = readOnlyDrive ? WriteProtected : readOnlyFile ? AccessDenied : NoError;
-  int flags = refusal != NoError || access == OpenForReading ? O_RDONLY
+  // Mode 2 on what cannot be written opens for reading; writes then fail. A
+  // handle opened for reading refuses writes as MS-DOS does, with 5.
+  int refusal = readOnlyDrive ? WriteProtected
+                : readOnlyFile || access == OpenForReading ? AccessDenied : NoError;
+  int flags = refusal != NoError ? O_RDONLY
               : access == OpenForWriting ? O_WRONLY : O_RDWR;
   int fd;
   int err = OpenRegular(where.hostPath, flags, 0, fd);

@@ -66,6 +66,22 @@ TEST_F(DosFiles, ModeTwoOnAReadOnlyFileOpensForReading) {
   EXPECT_EQ(disk.Read("ro.txt"), "keep");
 }
 
+TEST_F(DosFiles, AHandleRefusesWhatItsAccessModeDoesNotAllow) {
+  disk.MakeFile("f.txt", "keep");
+  dos::Handle h;
+  std::uint32_t done = 99;
+  char buffer[4];
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForReading, h), 0);
+  EXPECT_EQ(dos::Write(h, "x", 1, done), dos::AccessDenied);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(dos::Write(h, "", 0, done), dos::AccessDenied) << "nor may it cut the file";
+  EXPECT_EQ(dos::Close(h), 0);
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForWriting, h), 0);
+  EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), dos::AccessDenied);
+  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(disk.Read("f.txt"), "keep");
+}
+
 TEST_F(DosFiles, AFifoIsRefusedWithoutBlocking) {
   ASSERT_EQ(mkfifo(disk.Join("pipe").c_str(), 0666), 0);
   auto start = std::chrono::steady_clock::now();
@@ -138,6 +154,21 @@ TEST_F(DosFiles, ACopyKeepsTheHostNameOfItsOpenSource) {
   std::string lower = alias;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_TRUE(disk.Exists(lower));
+}
+
+// Drives may overlap on the host (by default C: is HOME and Z: is /), so a copy
+// onto "another" drive can name its own source.
+TEST_F(DosFiles, CreateNeverTruncatesAFileThatIsOpen) {
+  disk.MakeFile("sub/f.txt", "precious");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + disk.Join("sub"), disk.Path()));
+  dos::Handle in, out;
+  ASSERT_EQ(dos::Open("C:\\SUB\\F.TXT", dos::OpenForReading, in), 0);
+  EXPECT_EQ(dos::Create("D:\\F.TXT", 0, out), dos::AccessDenied);
+  EXPECT_EQ(disk.Read("sub/f.txt"), "precious");
+  ASSERT_EQ(dos::Close(in), 0);
+  ASSERT_EQ(dos::Create("D:\\F.TXT", 0, out), 0) << "once closed it may be replaced";
+  EXPECT_EQ(dos::Close(out), 0);
+  EXPECT_EQ(disk.Read("sub/f.txt"), "");
 }
 
 TEST_F(DosFiles, SixtyFourFilesAtMost) {

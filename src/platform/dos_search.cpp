@@ -91,7 +91,6 @@ bool FitsMask(std::uint8_t entryAttr, std::uint8_t mask) {
 
 // "." and ".." of a subdirectory, first, as MS-DOS lists them.
 void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vector<SearchRec>& out) {
-  if (!FcbMatches(pattern, ToFcb("."))) return;
   std::string_view parent(where.dosDirectory);
   std::size_t cut = parent.rfind('\\');
   parent = cut == std::string_view::npos ? std::string_view() : parent.substr(0, cut);
@@ -100,6 +99,7 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
   if (ResolveDosDirectory(where.drive, parent, parentHost) != 0) parentHost = where.hostDirectory;
   const char* names[2] = {".", ".."};
   for (int i = 0; i < 2; ++i) {
+    if (!FcbMatches(pattern, ToFcb(names[i]))) continue;  // "?" matches "." only
     EntryStatus status;
     if (StatEntry(*hosts[i], status) != 0) continue;
     SearchRec rec = RecordOf(*hosts[i], "", names[i], status, status.st.st_dev);

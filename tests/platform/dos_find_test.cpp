@@ -42,6 +42,7 @@ TEST_F(DosFind, DotEntriesComeFirstInSubdirectoriesOnly) {
   EXPECT_EQ(Names("C:\\SUB\\*.*"), (Strings{".", "..", "A", "B.TXT"}));
   EXPECT_EQ(Names("C:\\SUB\\*"), (Strings{".", "..", "A"}));
   EXPECT_EQ(Names("C:\\SUB\\*.TXT"), (Strings{"B.TXT"}));
+  EXPECT_EQ(Names("C:\\SUB\\?"), (Strings{".", "A"})) << "each dot entry matched as itself";
   EXPECT_EQ(Names("C:\\SUB\\*.*", 0), (Strings{"A", "B.TXT"})) << "no directory bit, no dots";
   EXPECT_EQ(Names("C:\\*.*"), (Strings{"SUB", "TOP.TXT"})) << "never in a root";
   dos::SearchRec dot = Entry("C:\\SUB\\*.*");

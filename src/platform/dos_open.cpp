@@ -35,6 +35,11 @@ int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
   return 0;
 }
 
+// The host refuses to open a file for writing that it may still let be read.
+bool IsWriteRefusal(int err) {
+  return err == EACCES || err == EPERM || err == ETXTBSY || err == EROFS;
+}
+
 int Register(int fd, int writeRefusal, std::string_view dosName, const std::string& hostName,
              Handle& handle) {
   OpenFile file;
@@ -132,8 +137,10 @@ int Open(std::string_view path, std::uint8_t mode, Handle& handle) {
               : access == OpenForWriting ? O_WRONLY : O_RDWR;
   int fd;
   int err = OpenRegular(where.hostPath, flags, 0, fd);
-  if (err == EACCES && access == OpenForBoth && flags == O_RDWR) {
-    refusal = AccessDenied;
+  // The write bit is not all: other users' files, immutable files, running
+  // programs and read-only file systems refuse writing too.
+  if (IsWriteRefusal(err) && access == OpenForBoth && flags == O_RDWR) {
+    refusal = err == EROFS ? WriteProtected : AccessDenied;
     err = OpenRegular(where.hostPath, O_RDONLY, 0, fd);
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);

@@ -1,8 +1,13 @@
 // Handles: open, create, create new, read, write, seek, close, file times.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -64,6 +69,65 @@ TEST_F(DosFiles, ModeTwoOnAReadOnlyFileOpensForReading) {
   EXPECT_EQ(done, 0u);
   EXPECT_EQ(dos::Close(h), 0);
   EXPECT_EQ(disk.Read("ro.txt"), "keep");
+}
+
+// Sets or clears the immutable flag of `path`; false when the host does not allow it.
+bool SetImmutable(const std::string& path, bool on) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// Files whose write bit is set but that still cannot be written: a program that
+// is running, an immutable file. Mode 2 reads them all the same. Each case is
+// left out where the host does not make it.
+TEST_F(DosFiles, ModeTwoReadsFilesTheHostWillNotWrite) {
+  std::string program = disk.Join("running");
+  ASSERT_EQ(system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(program.c_str(), "running", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool busy = false;
+  for (int i = 0; i < 200 && !busy; ++i) {
+    int fd = open(program.c_str(), O_WRONLY | O_CLOEXEC);
+    busy = fd < 0 && errno == ETXTBSY;
+    if (fd >= 0) close(fd);
+    if (!busy) usleep(10000);
+  }
+  disk.MakeFile("fixed.txt", "fixed");
+  bool immutable = SetImmutable(disk.Join("fixed.txt"), true);
+  std::vector<std::string> names;
+  if (busy) names.push_back("C:\\RUNNING");
+  if (immutable) names.push_back("C:\\FIXED.TXT");
+  for (const std::string& name : names) {
+    dos::Handle h;
+    if (dos::Open(name, dos::OpenForBoth, h) != 0) {
+      ADD_FAILURE() << name << " does not open with mode 2";
+      continue;
+    }
+    char buffer[4];
+    std::uint32_t done = 0;
+    EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), 0) << name;
+    EXPECT_EQ(done, 4u) << name;
+    EXPECT_EQ(dos::Write(h, "x", 1, done), dos::AccessDenied) << name;
+    EXPECT_EQ(dos::Close(h), 0) << name;
+    EXPECT_EQ(dos::Open(name, dos::OpenForWriting, h), dos::AccessDenied) << name;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  if (immutable) {
+    EXPECT_TRUE(SetImmutable(disk.Join("fixed.txt"), false));
+    EXPECT_EQ(disk.Read("fixed.txt"), "fixed");
+  }
+  if (names.empty()) GTEST_SKIP() << "the host makes neither case";
 }
 
 TEST_F(DosFiles, AHandleRefusesWhatItsAccessModeDoesNotAllow) {

@@ -1,6 +1,9 @@
 #include "loader/command_resolution.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "loader/shell_quote.h"
 #include "platform/cp437.h"
@@ -41,6 +44,32 @@ HostCommand Unrunnable(std::string error) {
   HostCommand command;
   command.error = std::move(error);
   return command;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+// The shell's host path. A COMSPEC without a slash ("bash") is looked up in PATH
+// as a shell looks up a command name; given to exec as it is, it would name a file
+// of the directory the command runs in. Empty and relative PATH entries are passed
+// over for the same reason. Empty when no entry holds it.
+std::string ShellProgram(std::string_view comspec) {
+  if (comspec.find('/') != std::string_view::npos) return std::string(comspec);
+  const char* path = std::getenv("PATH");
+  std::string_view entries = path == nullptr ? "/usr/bin:/bin" : path;
+  while (true) {
+    std::size_t end = entries.find(':');
+    std::string_view entry = entries.substr(0, end);
+    if (!entry.empty() && entry.front() == '/') {
+      std::string candidate = std::string(entry) + "/" + std::string(comspec);
+      if (IsExecutableFile(candidate)) return candidate;
+    }
+    if (end == std::string_view::npos) return {};
+    entries.remove_prefix(end + 1);
+  }
 }
 
 HostCommand ProgramAt(std::string_view dosPath, std::string_view tail) {
@@ -102,8 +131,9 @@ HostCommand ResolveCommand(std::string_view command, std::string_view tail,
                            std::string_view comspec) {
   if (!comspec.empty() && command == comspec) {
     HostCommand shell;
+    shell.program = ShellProgram(comspec);
+    if (shell.program.empty()) return Unrunnable("kx: " + std::string(comspec) + ": no such program");
     shell.runnable = true;
-    shell.program = std::string(comspec);
     std::string_view rest;
     if (AfterShellSwitch(tail, rest)) {
       shell.arguments = {"-c", ShellCommandText(rest)};

@@ -6,6 +6,7 @@
 //    path, quoted for the shell;
 //  - anything else is a DOS path: that host file, run directly with the tail's words
 //    as its arguments (no shell sees them).
+// A COMSPEC without a slash is looked up in the absolute entries of PATH.
 // Texts of the mailbox are code page 437; the host gets them in UTF-8. COMSPEC is a
 // host text and is compared and used byte for byte.
 #pragma once

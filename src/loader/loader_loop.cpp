@@ -61,7 +61,9 @@ bool KernelAccepted(const LoaderLink& link) {
 }  // namespace
 
 void ProvideComspec() {
-  if (std::getenv("COMSPEC") != nullptr) return;
+  // An empty value names no interpreter either: the kernel would leave an empty
+  // command for Shell, which reads as a quit.
+  if (!EnvironmentValue("COMSPEC").empty()) return;
   std::string shell = EnvironmentValue("SHELL");
   setenv("COMSPEC", shell.empty() ? "/bin/sh" : shell.c_str(), 1);
 }

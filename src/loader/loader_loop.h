@@ -8,6 +8,6 @@
 // exit code (1 when the mailbox cannot be made).
 int RunLoader(const std::string& kernelPath);
 
-// When COMSPEC is not set: the user's shell (SHELL), else /bin/sh, so that the
+// When COMSPEC is not set or empty: the user's shell (SHELL), else /bin/sh, so that the
 // kernel's shell command has something to name.
 void ProvideComspec();

@@ -1,5 +1,7 @@
 #include "panel/panel_drawing.h"
 
+#include <string_view>
+
 #include "console/screen.h"
 #include "panel/entry_texts.h"
 #include "panel/panel.h"
@@ -16,6 +18,22 @@ void DrawNoFileText() {
   SetForeground(7);
   SetBackground(0);
   Write(NoFileText);
+}
+
+// The last panel column an entry line may reach: the end of its half of the row, and
+// never the window's last column, where a write wraps the cursor into the next row or,
+// on the bottom row, scrolls the whole panel. A line reaches it only with a size of 14
+// digits or more, which 64-bit sizes allow.
+int EntryLastColumn(int column) {
+  int halfEnd = column + ScreenColumns / 2 - 1;
+  return halfEnd < ScreenColumns - 1 ? halfEnd : ScreenColumns - 1;
+}
+
+// Writes as much of `text` as fits from the cursor up to `lastColumn`.
+void WriteUpTo(std::string_view text, int lastColumn) {
+  int room = lastColumn - CursorX() + 1;
+  if (room <= 0) return;
+  Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
 }  // namespace
@@ -43,12 +61,13 @@ void DrawEntry(int column, int row, std::uint16_t index) {
   Write(AttributeText(entry.attributes));
   Write(" ");
   MoveTo(column + 19, row);
+  int lastColumn = EntryLastColumn(column);
   if (DateOrSize == "date") {
-    Write(DateTimeText(entry.time));
+    WriteUpTo(DateTimeText(entry.time), lastColumn);
   } else {
-    Write(SizeText(entry.size));
+    WriteUpTo(SizeText(entry.size), lastColumn);
   }
-  Write(" ");
+  WriteUpTo(" ", lastColumn);
   if (entry.selected) {
     SetForeground(entry.colour);
     SetBackground(0);

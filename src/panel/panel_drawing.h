@@ -17,7 +17,9 @@ inline constexpr int EntryWidth = 36;
 inline constexpr int BarWidth = 35;
 
 // One entry line (36 columns from `column`) at a panel position; index 0 draws the
-// no-file text at the panel's top-left. Expects the panel window to be current.
+// no-file text at the panel's top-left. A longer line (a size of 14 digits or more)
+// is cut at the end of its half of the row and before the screen's last column.
+// Expects the panel window to be current.
 void DrawEntry(int column, int row, std::uint16_t index);
 // The panel row holding entry `index` (nothing for 0).
 void DrawRow(std::uint16_t index);

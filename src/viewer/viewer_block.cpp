@@ -23,6 +23,15 @@ void StoreLine(int n, const TextLine& line) {
   Viewer.LineTexts[n] = piece;
 }
 
+// The terminal is brought up to date only when the program looks at the keyboard,
+// so a message that announces a long read is put on it by one look before the read
+// starts. Real work follows: the look must not wait for a key, and a key typed stays
+// queued.
+void ShowBeforeReading() {
+  NoteActivity();
+  KeyPressed();
+}
+
 // Reading a line is real work: it lets KeyPressed look without waiting for a key.
 void DiscardTypedKey() {
   NoteActivity();
@@ -33,6 +42,7 @@ void DiscardTypedKey() {
 
 void CountLines() {
   ShowViewerStatus(ViewerStatus::Counting);
+  ShowBeforeReading();
   ReopenTextFile(Viewer.file, Viewer.name);
   Viewer.TotalLines = CountTextLines(Viewer.file, MaxFileLines);
 }
@@ -78,6 +88,7 @@ void FreeBlock() {
 
 void LoadBlock(int b) {
   ShowViewerStatus(ViewerStatus::Reading);
+  ShowBeforeReading();
   FreeBlock();
   SkipToBlock(b);
   int n = 0;

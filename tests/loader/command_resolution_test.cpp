@@ -3,9 +3,12 @@
 // directly; and one line of error for what cannot be run.
 #include "loader/command_resolution.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -112,6 +115,41 @@ TEST_F(CommandResolutionTest, WhatCannotBeRunGetsOneLineOfError) {
   }
   // Without COMSPEC nothing is the shell.
   EXPECT_FALSE(ResolveCommand("", "", "").runnable);
+}
+
+TEST_F(CommandResolutionTest, ABareComspecIsFoundThroughPathNeverInTheCurrentDirectory) {
+  const char* saved = std::getenv("PATH");
+  const std::string savedPath = saved == nullptr ? "" : saved;
+  for (const char* name : {"bin/myshell", "work/myshell"}) {
+    disk.MakeFile(name, "#!/bin/sh\n");
+    chmod(disk.Join(name).c_str(), 0700);
+  }
+  disk.MakeFile("plain/myshell");  // not executable
+  struct Case {
+    std::string path;
+    std::string program;  // empty: not runnable
+  };
+  const Case cases[] = {
+      {disk.Join("none") + ":" + disk.Join("plain") + ":" + disk.Join("bin"), disk.Join("bin/myshell")},
+      {disk.Join("plain"), ""},
+      // The current directory (C:\WORK, where the command runs) holds a myshell too;
+      // neither an empty nor a relative entry reaches it.
+      {"", ""},
+      {":.:work", ""},
+  };
+  for (const Case& c : cases) {
+    setenv("PATH", c.path.c_str(), 1);
+    for (const char* tail : {"", "/C RUN.BAT"}) {
+      HostCommand command = ResolveCommand("myshell", tail, "myshell");
+      EXPECT_EQ(command.runnable, !c.program.empty()) << c.path;
+      if (command.runnable) {
+        EXPECT_EQ(command.program, c.program);
+      } else {
+        EXPECT_NE(command.error.find("myshell"), std::string::npos) << command.error;
+      }
+    }
+  }
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(CommandResolutionTest, CommandsRunInTheCurrentDirectoryOfTheCurrentDrive) {

@@ -117,7 +117,7 @@ TEST_F(LoaderLoop, AKernelThatCannotBeStartedEndsTheLoader) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("kx: cannot run"), std::string::npos);
 }
 
-TEST(ProvideComspec, NamesTheUsersShellOnlyWhenComspecIsUnset) {
+TEST(ProvideComspec, NamesTheUsersShellOnlyWhenComspecIsUnsetOrEmpty) {
   const char* savedComspec = std::getenv("COMSPEC");
   const char* savedShell = std::getenv("SHELL");
   std::string comspec = savedComspec ? savedComspec : "";
@@ -130,6 +130,8 @@ TEST(ProvideComspec, NamesTheUsersShellOnlyWhenComspecIsUnset) {
   const Case cases[] = {{nullptr, "/bin/zsh", "/bin/zsh"},
                         {nullptr, nullptr, "/bin/sh"},
                         {nullptr, "", "/bin/sh"},
+                        // An empty COMSPEC names no interpreter: Shell would end the run.
+                        {"", "/bin/zsh", "/bin/zsh"},
                         {"C:\\COMMAND.COM", "/bin/zsh", "C:\\COMMAND.COM"}};
   for (const Case& c : cases) {
     c.comspec ? setenv("COMSPEC", c.comspec, 1) : unsetenv("COMSPEC");

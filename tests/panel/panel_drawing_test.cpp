@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "panel_fixture.h"
@@ -124,6 +125,46 @@ TEST_F(PanelDrawingTest, ARowStopsAfterTheLastEntryShown) {
   EXPECT_EQ(ScreenText(37, 2, 44), std::string(44, 'Q'));
   DrawRow(0);  // draws nothing
   EXPECT_EQ(ScreenText(1, 3, 80), std::string(80, 'Q'));
+}
+
+// Sizes are 64-bit: a size of 14 or more digits (Linux's /proc/kcore has 15) makes
+// the line longer than 36 columns. It must stay in its half of the row: the left one
+// must not run into the right entry, the right one must not wrap into the next row
+// or, on the bottom row, scroll the panel.
+TEST_F(PanelDrawingTest, AWideSizeStaysInsideItsHalfOfTheRow) {
+  const struct {
+    int index;
+    const char* shown;  // the size column as far as the half allows
+  } cases[] = {{9, "140737477885952 bytes"},  // left: up to column 40
+               {10, "140737477885952 byte"},  // right: the screen's last column stays free
+               {44, "140737477885952 byte"},  // right, on the bottom row
+               {43, "140737477885952 bytes"},
+               {20, "10000000000000 bytes"}}; // 14 digits: its closing blank would be column 80
+  for (auto c : cases) {
+    SCOPED_TRACE(c.index);
+    FillTable(44);
+    FileTable[c.index].size = c.index == 20 ? 10000000000000 : 140737477885952;
+    auto expectPageIntact = [&] {
+      for (int k = 1; k <= 44; ++k) {
+        if (k == c.index) continue;
+        char line[40];
+        std::snprintf(line, sizeof line, "F%04d    TXT  A... %10d bytes ", k, k);
+        auto entry = static_cast<std::uint16_t>(k);
+        EXPECT_EQ(ScreenText(EntryColumn(entry), EntryRow(entry) + 1, 36), line) << "entry " << k;
+      }
+      int column = EntryColumn(static_cast<std::uint16_t>(c.index));
+      int row = EntryRow(static_cast<std::uint16_t>(c.index)) + 1;
+      std::string shown = c.shown;
+      EXPECT_EQ(ScreenText(column + 19, row, static_cast<int>(shown.size())), shown);
+      EXPECT_EQ(CellChar(80, row), ' ');
+    };
+    DrawPanel();
+    expectPageIntact();
+    UsePanelWindow();
+    DrawEntry(EntryColumn(static_cast<std::uint16_t>(c.index)), EntryRow(static_cast<std::uint16_t>(c.index)),
+              static_cast<std::uint16_t>(c.index));  // as the main loop takes the bar off
+    expectPageIntact();
+  }
 }
 
 TEST_F(PanelDrawingTest, AnEmptyTableShowsTheNoFileTextAndNoBar) {

@@ -148,12 +148,17 @@ class ViewerTest : public ::testing::Test {
   // "Reading file...", about once per line of each block loaded.
   int ReadingSeen() const { return readingSeen_; }
 
+  // Runs `observe` each time the viewer looks for a key while the bottom row says
+  // "Reading file..." (the counting message included).
+  void WhileReading(std::function<void()> observe) { whileReading_ = std::move(observe); }
+
   // Every key code of the script is meant for a prompt; an action that puts itself
   // back keeps KeyPressed answering "no key" during the loads.
   void Pump() {
     HeadlessAction([this] {
       if (ScreenText(1, 25, 15) == "Reading file...") {
         ++readingSeen_;
+        if (whileReading_) whileReading_();
         Pump();
         return;
       }
@@ -192,6 +197,7 @@ class ViewerTest : public ::testing::Test {
   std::size_t capacity_ = DefaultHeapCapacity;  // the heap's capacity for this test
   std::deque<Step> steps_;                      // what the user does, prompt by prompt
   int readingSeen_ = 0;                         // looks for a key during block loads
+  std::function<void()> whileReading_;          // run at each of those looks, when set
 };
 
 }  // namespace viewer_test

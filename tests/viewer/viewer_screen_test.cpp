@@ -199,6 +199,35 @@ TEST_F(ViewerScreenTest, ALongNameIsCutToTheNameField) {
   View("SUBDIR\\LONGNAME.TXT");
 }
 
+// The terminal shows the screen only when the viewer looks at the keyboard, so the
+// counting and reading messages must be shown before the long reads they announce,
+// not after. The file is changed at the first look that shows each message: only a
+// read that starts after that look sees the change.
+TEST_F(ViewerScreenTest, TheMessagesAreShownBeforeTheFileIsRead) {
+  MakeFile("grows.txt", NumberedLines(3));
+  std::string changedTo;  // the contents the file gets at the next look, when not empty
+  WhileReading([&] {
+    if (changedTo.empty()) return;
+    MakeFile("grows.txt", changedTo);
+    changedTo.clear();
+  });
+  changedTo = NumberedLines(5001);
+  At([] {
+    EXPECT_EQ(Viewer.TotalLines, 5001u);  // counted after the counting message stood
+    EXPECT_EQ(ScreenText(1, 25, 16), "\x18\x19\x1A\x1B PgUP PgDOWN");
+  });
+  Press(Scan::PageDown, 216);
+  Press(Scan::Down, 9);  // lines 4978..5000 on screen
+  At([&] { changedTo = NumberedLines(5000) + "changed\r\n"; });
+  Press(Scan::PageDown);  // its first step loads block 2 (the script answers its first look)
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 2);
+    EXPECT_EQ(TextRow(TextRows), RowOf("changed"));  // block 2 was read after the message stood
+  });
+  Type("\x1b");
+  View("GROWS.TXT");
+}
+
 TEST_F(ViewerScreenTest, ATooLongFileIsRefusedUntilEscWithoutBuffers) {
   MakeFile("long.txt", std::string(MaxFileLines + 1, '\r'));
   At([] {

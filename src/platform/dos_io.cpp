@@ -50,6 +50,8 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) 
   while (done < count) {
     ssize_t n = read(file->fd, out + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    // A pseudo-file with nothing to give now (see OpenRegular): its data ends here.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     // The descriptor is ours and open, so EBADF means a handle opened for writing only.
     if (n < 0) return errno == EBADF ? AccessDenied : DosErrorFromErrno(errno, HostCall::ReadData);
     if (n == 0) break;

@@ -20,7 +20,8 @@ namespace dos {
 
 namespace {
 
-// Opens `hostPath` with `flags`; anything but a regular file is refused with 5.
+// Opens `hostPath` with `flags`, non-blocking; anything but a regular file is
+// refused with 5.
 int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
   fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
   if (fd < 0) return errno;
@@ -30,8 +31,9 @@ int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
     fd = -1;
     return EACCES;
   }
-  int status = fcntl(fd, F_GETFL);
-  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  // The descriptor stays non-blocking. Reads of files on disk never block anyway,
+  // but some files of /proc and /sys that look regular never end (kmsg, trace
+  // pipes): a read of one that would wait finds no more data instead of hanging.
   return 0;
 }
 

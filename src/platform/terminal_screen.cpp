@@ -23,12 +23,19 @@ struct ScreenState {
 };
 ScreenState state;
 
+// The pair black on black takes on an 8-colour terminal, the last of 64 combinations.
+constexpr short BlackOnBlackPair = 64;
+
 // Colour pair of an attribute: 1 + background * 16 + foreground (foreground 0..15 in
-// PC numbering); on an 8-colour terminal 1 + background * 8 + foreground 0..7.
+// PC numbering). On an 8-colour terminal background * 8 + foreground 0..7, and
+// black on black the number 64: most 8-colour terminal types offer pairs 0..63 and
+// pair 0 is the terminal's own default, so that one combination may have no pair
+// (see DrawCell).
 short PairOf(std::uint8_t attr) {
   int background = (attr >> 4) & 7;
   if (state.pairsPerColour) return static_cast<short>(1 + background * 16 + (attr & 0x0F));
-  return static_cast<short>(1 + background * 8 + (attr & 0x07));
+  int pair = background * 8 + (attr & 0x07);
+  return pair == 0 ? BlackOnBlackPair : static_cast<short>(pair);
 }
 
 void InitColours() {
@@ -58,8 +65,19 @@ void DrawCell(int column, int row) {
   if (!state.pairsPerColour && (attr & 0x08) != 0) rendition |= A_BOLD;
   if (colours.blink) rendition |= A_BLINK;
   wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
+  short pair = PairOf(attr);
+  if (pair >= COLOR_PAIRS && pair == BlackOnBlackPair) {
+    // Without a pair of its own black on black looks the same as a blank on black,
+    // and bright black (dark grey) on black as faint light grey.
+    pair = PairOf(0x07);
+    if ((attr & 0x08) != 0) {
+      rendition = (rendition & ~A_BOLD) | A_DIM;
+    } else {
+      text[0] = L' ';
+    }
+  }
   cchar_t cell;
-  setcchar(&cell, text, rendition, PairOf(attr), nullptr);
+  setcchar(&cell, text, rendition, pair, nullptr);
   mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
 }
 

@@ -74,6 +74,7 @@ struct Cell {
   std::string glyph;
   int foreground = -1;
   int background = -1;
+  bool bold = false;
   bool blink = false;
 };
 
@@ -89,6 +90,8 @@ void ApplySgr(const std::string& parameters, Cell& pen) {
     if (code == 39) pen.foreground = -1;
     if (code >= 40 && code <= 47) pen.background = code - 40;
     if (code == 49) pen.background = -1;
+    if (code == 1) pen.bold = true;
+    if (code == 22) pen.bold = false;
     if (code == 5) pen.blink = true;
     if (code == 25) pen.blink = false;
   }
@@ -252,6 +255,43 @@ TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
   session_->SendKeys({"C-c"});
   EXPECT_TRUE(session_->WaitFor("kxdemo-status=255")) << session_->Screen();
   ExpectTerminalGivenBack(*session_);
+}
+
+// Most 8-colour terminal types (xterm, screen, tmux, linux, rxvt) offer 64 colour
+// pairs, as many as there are PC colour combinations: every background must still
+// show, and bright colours as bold.
+TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+  TempFolder folder;
+  TmuxSession session(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"});
+  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+  const int Expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string screen = session.ScreenWithAttributes();
+  std::vector<Cell> boxes = CellsOfRow(screen, 3);
+  ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
+  for (int colour = 1; colour < 16; ++colour) {  // black on black shows nothing anyway
+    const Cell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
+    EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour])) << "PC colour " << colour;
+    if (colour == 8) {  // dark grey on black has no pair left, but must stay visible
+      EXPECT_NE(digit.foreground, 0);
+      continue;
+    }
+    EXPECT_EQ(digit.foreground, Expected[colour & 7]) << "PC colour " << colour;
+    EXPECT_EQ(digit.bold, colour >= 8) << "PC colour " << colour;
+    EXPECT_EQ(digit.background, 0) << "PC colour " << colour;
+  }
+  std::vector<Cell> bands = CellsOfRow(screen, 5);
+  ASSERT_GE(bands.size(), 76u);
+  for (int background = 0; background < 8; ++background) {
+    const Cell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
+    EXPECT_EQ(cell.glyph, "b");
+    EXPECT_EQ(cell.background, Expected[background]) << "PC background " << background;
+    EXPECT_EQ(cell.foreground, 7) << "PC background " << background;
+    EXPECT_TRUE(cell.bold) << "PC background " << background;
+  }
+  session.Type("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {

@@ -29,9 +29,14 @@ struct GuardState {
   struct sigaction previous[FatalCount] = {};
   struct sigaction previousWinch = {};
   struct sigaction previousStop = {};
+  stack_t previousStack = {};
   bool installed = false;
 };
 GuardState guard;
+
+// The stack the fatal handlers run on: when the program's own stack overflowed,
+// nothing can run on that one.
+alignas(16) char handlerStack[64 * 1024];
 
 int CopyInto(char* to, int at, int capacity, const char* text) {
   if (text == nullptr) return at;
@@ -97,10 +102,15 @@ bool InstallTerminalGuards(int inputFd, int outputFd, const termios& modes,
   guard.alternate = 0;
   guard.resized = 0;
 
+  stack_t stack{};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  sigaltstack(&stack, &guard.previousStack);
+
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnFatalSignal;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
   for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &action, &guard.previous[i]);
 
   struct sigaction winch {};
@@ -126,6 +136,7 @@ void RemoveTerminalGuards() {
   for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &guard.previous[i], nullptr);
   sigaction(SIGWINCH, &guard.previousWinch, nullptr);
   sigaction(SIGTSTP, &guard.previousStop, nullptr);
+  sigaltstack(&guard.previousStack, nullptr);
   close(guard.pipeRead);
   close(guard.pipeWrite);
   guard.pipeRead = guard.pipeWrite = -1;

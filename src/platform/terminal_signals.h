@@ -4,7 +4,8 @@
 //
 // The signal handlers use only async-signal-safe calls: they write reset strings
 // prepared in advance with write(2), restore the saved termios with tcsetattr, and
-// re-raise the signal with its default action.
+// re-raise the signal with its default action. They run on a stack of their own, so
+// that a stack overflow is caught too.
 #pragma once
 
 #include <termios.h>

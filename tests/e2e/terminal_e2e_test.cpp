@@ -336,6 +336,8 @@ TEST_P(TerminalSignalEndToEnd, GivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalEndToEnd,
                          ::testing::Values(std::pair{SIGTERM, 128 + SIGTERM},
                                            std::pair{SIGHUP, 128 + SIGHUP},
+                                           std::pair{SIGINT, 128 + SIGINT},
+                                           std::pair{SIGQUIT, 128 + SIGQUIT},
                                            std::pair{SIGSEGV, 128 + SIGSEGV}));
 
 }  // namespace

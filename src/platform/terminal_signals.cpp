@@ -22,7 +22,10 @@ struct GuardState {
   char reset[128] = {};  // sgr0 and cnorm
   int leaveLength = 0;
   int resetLength = 0;
+  char shapeReset[32] = {};
+  int shapeResetLength = 0;
   volatile sig_atomic_t alternate = 0;
+  volatile sig_atomic_t shaped = 0;  // shapeReset is to be sent
   volatile sig_atomic_t resized = 0;
   int pipeRead = -1;
   int pipeWrite = -1;
@@ -146,11 +149,20 @@ void RemoveTerminalGuards() {
 
 void SetGuardAlternateScreen(bool on) { guard.alternate = on ? 1 : 0; }
 
+void SetGuardCursorShapeReset(const char* reset) {
+  guard.shaped = 0;
+  if (reset == nullptr) return;
+  guard.shapeResetLength = CopyInto(guard.shapeReset, 0, sizeof guard.shapeReset, reset);
+  guard.shaped = guard.shapeResetLength > 0 ? 1 : 0;
+}
+
 void RestoreTerminalNow() {
   if (guard.outputFd < 0) return;
   WriteAll(guard.outputFd, guard.reset, guard.resetLength);
+  if (guard.shaped) WriteAll(guard.outputFd, guard.shapeReset, guard.shapeResetLength);
   if (guard.alternate) WriteAll(guard.outputFd, guard.leave, guard.leaveLength);
   guard.alternate = 0;
+  guard.shaped = 0;
   tcsetattr(guard.inputFd, TCSADRAIN, &guard.modes);
 }
 

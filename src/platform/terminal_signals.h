@@ -27,6 +27,10 @@ void RemoveTerminalGuards();
 // Whether the alternate screen is to be left when restoring.
 void SetGuardAlternateScreen(bool on);
 
+// The string that gives the terminal its user's cursor shape back (Se), to be sent
+// when restoring since the program changed the shape; nullptr once it is back.
+void SetGuardCursorShapeReset(const char* reset);
+
 // Writes the reset strings and restores the modes, now (also used by StopTerminal's
 // fallbacks); async-signal-safe.
 void RestoreTerminalNow();

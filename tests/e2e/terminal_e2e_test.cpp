@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -292,6 +293,35 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
   }
   session.Type("q");
   EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// The cursor's shape where the terminal can change it (tmux-256color: Ss and Se),
+// read from everything kxdemo sent, as recorded by script(1).
+TEST(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
+  if (std::system("command -v tmux >/dev/null 2>&1 && command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "tmux or script is missing";
+  }
+  TempFolder folder;
+  std::string log = folder.Path() + "/typescript";
+  TmuxSession session("script -qfc " + QuoteForShell(DemoPath()) + " " + QuoteForShell(log),
+                      folder.Path());
+  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+  auto Sent = [&] {
+    std::ifstream file(log, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  const std::string Underline = "\x1b[3 q", Block = "\x1b[1 q", UsersShape = "\x1b[2 q";
+  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Underline) != std::string::npos; }));
+  session.Type("c");
+  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Block) != std::string::npos; }));
+  session.Type("q");
+  EXPECT_TRUE(session.WaitFor("kxdemo: goodbye")) << session.Screen();
+  EXPECT_TRUE(WaitUntil([&] {
+    std::string sent = Sent();
+    std::size_t block = sent.rfind(Block);
+    return block != std::string::npos && sent.find(UsersShape, block) != std::string::npos;
+  }));
 }
 
 TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {

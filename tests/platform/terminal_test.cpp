@@ -201,8 +201,8 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + frame[0];
 }
 
-// A crash gives the terminal back even when what ran out is the stack the handler
-// would run on.
+// A crash gives the terminal back, the cursor's shape included, even when what ran
+// out is the stack the handler would run on.
 TEST(TerminalGuards, AStackOverflowStillGivesTheTerminalBack) {
   int output[2];
   ASSERT_EQ(pipe(output), 0);
@@ -213,6 +213,7 @@ TEST(TerminalGuards, AStackOverflowStillGivesTheTerminalBack) {
     termios modes{};
     InstallTerminalGuards(output[1], output[1], modes, {"<leave>", "<show>", "<reset>"});
     SetGuardAlternateScreen(true);
+    SetGuardCursorShapeReset("<shape>");
     Recurse(0);
     _exit(0);
   }
@@ -226,7 +227,7 @@ TEST(TerminalGuards, AStackOverflowStillGivesTheTerminalBack) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
-  EXPECT_EQ(written, "<reset><show><leave>");
+  EXPECT_EQ(written, "<reset><show><shape><leave>");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // A small program on the platform layer alone: the 16 colours in boxes, the 8
 // backgrounds, all 256 glyphs of the code page, and the name of every key read.
-// 'q' ends it normally (with a farewell line on the user's screen); Ctrl+C ends it
-// as Ctrl+Break does, with exit code 255. The end-to-end tests of the terminal
+// 'c' switches the cursor between the underline, the block and hidden; 'q' ends it
+// normally (with a farewell line on the user's screen); Ctrl+C ends it as
+// Ctrl+Break does, with exit code 255. The end-to-end tests of the terminal
 // drive it, and it is handy to look at a terminal's rendering by hand.
 #include <cstdio>
 #include <string>
 
+#include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/halt.h"
 #include "platform/key_decoder.h"
@@ -106,6 +108,18 @@ void ShowKey(int count, const std::string& name) {
   ClearToEnd();
 }
 
+// The next of the three cursor shapes: underline, block, hidden.
+void NextCursorShape() {
+  std::uint16_t shape = BiosCursorShape();
+  if (shape & 0x2000) {
+    SetCursorType(0x0607);
+  } else if ((shape >> 8) <= 1) {
+    SetCursorType(0x2000);
+  } else {
+    SetCursorType(0x0007);
+  }
+}
+
 void Demo() {
   // The farewell goes on the user's screen where their cursor was.
   int userRow = CursorY();
@@ -121,11 +135,12 @@ void Demo() {
   DrawGlyphs();
   TextAttr = 0x07;
   MoveTo(1, 25);
-  Write("Type keys to see their names; q ends, Ctrl+C breaks");
+  Write("Type keys to see their names; c changes the cursor, q ends, Ctrl+C breaks");
   ShowKey(0, "-");
   for (int count = 1;; ++count) {
     std::uint8_t code = ReadKey();
     if (code == 'q') break;
+    if (code == 'c') NextCursorShape();
     ShowKey(count, code == 0 ? ExtendedKeyName(ReadKey()) : CharacterKeyName(code));
   }
   MoveTo(1, userRow);

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/screen_memory.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
@@ -20,15 +21,30 @@ struct ScreenState {
   int cursorColumn = 0;              // the cursor as last drawn
   int cursorRow = 0;
   int visibility = -1;               // curs_set state as last set; -1 unknown
+  // Where the terminal can change its cursor's shape (Ss, Se): the strings for the
+  // underline and the block, and the one for the user's own shape; empty otherwise.
+  std::string underlineShape;
+  std::string blockShape;
+  std::string usersShape;
+  bool shaped = false;               // the cursor shows one of our shapes
+  const char* pendingShape = nullptr;  // to be sent after the next update
+  std::FILE* output = nullptr;       // the terminal's stream
 };
 ScreenState state;
 
+// The pair black on black takes on an 8-colour terminal, the last of 64 combinations.
+constexpr short BlackOnBlackPair = 64;
+
 // Colour pair of an attribute: 1 + background * 16 + foreground (foreground 0..15 in
-// PC numbering); on an 8-colour terminal 1 + background * 8 + foreground 0..7.
+// PC numbering). On an 8-colour terminal background * 8 + foreground 0..7, and
+// black on black the number 64: most 8-colour terminal types offer pairs 0..63 and
+// pair 0 is the terminal's own default, so that one combination may have no pair
+// (see DrawCell).
 short PairOf(std::uint8_t attr) {
   int background = (attr >> 4) & 7;
   if (state.pairsPerColour) return static_cast<short>(1 + background * 16 + (attr & 0x0F));
-  return static_cast<short>(1 + background * 8 + (attr & 0x07));
+  int pair = background * 8 + (attr & 0x07);
+  return pair == 0 ? BlackOnBlackPair : static_cast<short>(pair);
 }
 
 void InitColours() {
@@ -58,8 +74,19 @@ void DrawCell(int column, int row) {
   if (!state.pairsPerColour && (attr & 0x08) != 0) rendition |= A_BOLD;
   if (colours.blink) rendition |= A_BLINK;
   wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
+  short pair = PairOf(attr);
+  if (pair >= COLOR_PAIRS && pair == BlackOnBlackPair) {
+    // Without a pair of its own black on black looks the same as a blank on black,
+    // and bright black (dark grey) on black as faint light grey.
+    pair = PairOf(0x07);
+    if ((attr & 0x08) != 0) {
+      rendition = (rendition & ~A_BOLD) | A_DIM;
+    } else {
+      text[0] = L' ';
+    }
+  }
   cchar_t cell;
-  setcchar(&cell, text, rendition, PairOf(attr), nullptr);
+  setcchar(&cell, text, rendition, pair, nullptr);
   mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
 }
 
@@ -75,11 +102,49 @@ void DrawNotice() {
   doupdate();
 }
 
-void SetVisibility(int visibility) {
-  if (visibility == state.visibility) return;
+bool IsString(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<char*>(-1) && *capability != 0;
+}
+
+// A blinking underline and a blinking block, as the PC's cursor blinks.
+void LoadCursorShapes() {
+  const char* set = tigetstr("Ss");
+  const char* reset = tigetstr("Se");
+  if (!IsString(set) || !IsString(reset)) return;
+  state.underlineShape = tiparm(set, 3);
+  state.blockShape = tiparm(set, 1);
+  state.usersShape = reset;
+}
+
+// Sent straight to the terminal, after what ncurses has written: ncurses knows
+// nothing of the shape and would not send it in order.
+void SendShape(const std::string& shape) {
+  std::fputs(shape.c_str(), state.output);
+  std::fflush(state.output);
+}
+
+// Gives the cursor the user's own shape again, if it has one of ours.
+void RestoreUsersShape() {
+  state.pendingShape = nullptr;
+  if (!state.shaped) return;
+  SendShape(state.usersShape);
+  state.shaped = false;
+  SetGuardCursorShapeReset(nullptr);
+}
+
+// Returns whether anything changed.
+bool SetVisibility(int visibility) {
+  if (visibility == state.visibility) return false;
   // A terminal that cannot show the block shows its normal cursor.
   if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
   state.visibility = visibility;
+  if (visibility != 0 && !state.blockShape.empty()) {
+    // Guarded before it is sent: a signal in between still gives the shape back.
+    SetGuardCursorShapeReset(state.usersShape.c_str());
+    state.shaped = true;
+    state.pendingShape = (visibility == 2 ? state.blockShape : state.underlineShape).c_str();
+  }
+  return true;
 }
 
 }  // namespace
@@ -99,6 +164,7 @@ int CursorVisibility(std::uint16_t cursorShape) {
 
 bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   if (state.screen == nullptr) {
+    state.output = output;
     state.screen = newterm(nullptr, output, input);
     if (state.screen == nullptr) return false;
     raw();
@@ -113,6 +179,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
     // input in the middle of an update (which costs a poll and a flush each time).
     typeahead(-1);
     InitColours();
+    LoadCursorShapes();
     // Until its first resume after endwin, ncurses flushes its output at every
     // cursor motion (several writes per update instead of one). Suspending once
     // before anything is drawn puts it in its running state; the terminal only
@@ -137,6 +204,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
 void SuspendScreen() {
   if (!state.running) return;
   state.running = false;
+  RestoreUsersShape();
   endwin();
 }
 
@@ -164,14 +232,18 @@ void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
   }
   std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
   state.shadowValid = true;
-  SetVisibility(CursorVisibility(cursorShape));
+  bool shown = SetVisibility(CursorVisibility(cursorShape));
   bool moved = cursorColumn != state.cursorColumn || cursorRow != state.cursorRow;
-  if (!drew && !moved) return;
+  if (!drew && !moved && !shown) return;
   state.cursorColumn = cursorColumn;
   state.cursorRow = cursorRow;
   wmove(stdscr, cursorRow - 1, cursorColumn - 1);
   wnoutrefresh(stdscr);
   doupdate();
+  if (state.pendingShape != nullptr) {
+    SendShape(state.pendingShape);
+    state.pendingShape = nullptr;
+  }
 }
 
 void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {

@@ -22,16 +22,24 @@ struct GuardState {
   char reset[128] = {};  // sgr0 and cnorm
   int leaveLength = 0;
   int resetLength = 0;
+  char shapeReset[32] = {};
+  int shapeResetLength = 0;
   volatile sig_atomic_t alternate = 0;
+  volatile sig_atomic_t shaped = 0;  // shapeReset is to be sent
   volatile sig_atomic_t resized = 0;
   int pipeRead = -1;
   int pipeWrite = -1;
   struct sigaction previous[FatalCount] = {};
   struct sigaction previousWinch = {};
   struct sigaction previousStop = {};
+  stack_t previousStack = {};
   bool installed = false;
 };
 GuardState guard;
+
+// The stack the fatal handlers run on: when the program's own stack overflowed,
+// nothing can run on that one.
+alignas(16) char handlerStack[64 * 1024];
 
 int CopyInto(char* to, int at, int capacity, const char* text) {
   if (text == nullptr) return at;
@@ -97,10 +105,15 @@ bool InstallTerminalGuards(int inputFd, int outputFd, const termios& modes,
   guard.alternate = 0;
   guard.resized = 0;
 
+  stack_t stack{};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  sigaltstack(&stack, &guard.previousStack);
+
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnFatalSignal;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
   for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &action, &guard.previous[i]);
 
   struct sigaction winch {};
@@ -126,6 +139,7 @@ void RemoveTerminalGuards() {
   for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &guard.previous[i], nullptr);
   sigaction(SIGWINCH, &guard.previousWinch, nullptr);
   sigaction(SIGTSTP, &guard.previousStop, nullptr);
+  sigaltstack(&guard.previousStack, nullptr);
   close(guard.pipeRead);
   close(guard.pipeWrite);
   guard.pipeRead = guard.pipeWrite = -1;
@@ -135,11 +149,20 @@ void RemoveTerminalGuards() {
 
 void SetGuardAlternateScreen(bool on) { guard.alternate = on ? 1 : 0; }
 
+void SetGuardCursorShapeReset(const char* reset) {
+  guard.shaped = 0;
+  if (reset == nullptr) return;
+  guard.shapeResetLength = CopyInto(guard.shapeReset, 0, sizeof guard.shapeReset, reset);
+  guard.shaped = guard.shapeResetLength > 0 ? 1 : 0;
+}
+
 void RestoreTerminalNow() {
   if (guard.outputFd < 0) return;
   WriteAll(guard.outputFd, guard.reset, guard.resetLength);
+  if (guard.shaped) WriteAll(guard.outputFd, guard.shapeReset, guard.shapeResetLength);
   if (guard.alternate) WriteAll(guard.outputFd, guard.leave, guard.leaveLength);
   guard.alternate = 0;
+  guard.shaped = 0;
   tcsetattr(guard.inputFd, TCSADRAIN, &guard.modes);
 }
 

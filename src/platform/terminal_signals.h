@@ -4,7 +4,8 @@
 //
 // The signal handlers use only async-signal-safe calls: they write reset strings
 // prepared in advance with write(2), restore the saved termios with tcsetattr, and
-// re-raise the signal with its default action.
+// re-raise the signal with its default action. They run on a stack of their own, so
+// that a stack overflow is caught too.
 #pragma once
 
 #include <termios.h>
@@ -25,6 +26,10 @@ void RemoveTerminalGuards();
 
 // Whether the alternate screen is to be left when restoring.
 void SetGuardAlternateScreen(bool on);
+
+// The string that gives the terminal its user's cursor shape back (Se), to be sent
+// when restoring since the program changed the shape; nullptr once it is back.
+void SetGuardCursorShapeReset(const char* reset);
 
 // Writes the reset strings and restores the modes, now (also used by StopTerminal's
 // fallbacks); async-signal-safe.

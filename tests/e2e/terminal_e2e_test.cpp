@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +75,7 @@ struct Cell {
   std::string glyph;
   int foreground = -1;
   int background = -1;
+  bool bold = false;
   bool blink = false;
 };
 
@@ -89,6 +91,8 @@ void ApplySgr(const std::string& parameters, Cell& pen) {
     if (code == 39) pen.foreground = -1;
     if (code >= 40 && code <= 47) pen.background = code - 40;
     if (code == 49) pen.background = -1;
+    if (code == 1) pen.bold = true;
+    if (code == 22) pen.bold = false;
     if (code == 5) pen.blink = true;
     if (code == 25) pen.blink = false;
   }
@@ -254,6 +258,72 @@ TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
   ExpectTerminalGivenBack(*session_);
 }
 
+// Most 8-colour terminal types (xterm, screen, tmux, linux, rxvt) offer 64 colour
+// pairs, as many as there are PC colour combinations: every background must still
+// show, and bright colours as bold.
+TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+  TempFolder folder;
+  TmuxSession session(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"});
+  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+  const int Expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string screen = session.ScreenWithAttributes();
+  std::vector<Cell> boxes = CellsOfRow(screen, 3);
+  ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
+  for (int colour = 1; colour < 16; ++colour) {  // black on black shows nothing anyway
+    const Cell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
+    EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour])) << "PC colour " << colour;
+    if (colour == 8) {  // dark grey on black has no pair left, but must stay visible
+      EXPECT_NE(digit.foreground, 0);
+      continue;
+    }
+    EXPECT_EQ(digit.foreground, Expected[colour & 7]) << "PC colour " << colour;
+    EXPECT_EQ(digit.bold, colour >= 8) << "PC colour " << colour;
+    EXPECT_EQ(digit.background, 0) << "PC colour " << colour;
+  }
+  std::vector<Cell> bands = CellsOfRow(screen, 5);
+  ASSERT_GE(bands.size(), 76u);
+  for (int background = 0; background < 8; ++background) {
+    const Cell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
+    EXPECT_EQ(cell.glyph, "b");
+    EXPECT_EQ(cell.background, Expected[background]) << "PC background " << background;
+    EXPECT_EQ(cell.foreground, 7) << "PC background " << background;
+    EXPECT_TRUE(cell.bold) << "PC background " << background;
+  }
+  session.Type("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// The cursor's shape where the terminal can change it (tmux-256color: Ss and Se),
+// read from everything kxdemo sent, as recorded by script(1).
+TEST(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
+  if (std::system("command -v tmux >/dev/null 2>&1 && command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "tmux or script is missing";
+  }
+  TempFolder folder;
+  std::string log = folder.Path() + "/typescript";
+  TmuxSession session("script -qfc " + QuoteForShell(DemoPath()) + " " + QuoteForShell(log),
+                      folder.Path());
+  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+  auto Sent = [&] {
+    std::ifstream file(log, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  const std::string Underline = "\x1b[3 q", Block = "\x1b[1 q", UsersShape = "\x1b[2 q";
+  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Underline) != std::string::npos; }));
+  session.Type("c");
+  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Block) != std::string::npos; }));
+  session.Type("q");
+  EXPECT_TRUE(session.WaitFor("kxdemo: goodbye")) << session.Screen();
+  EXPECT_TRUE(WaitUntil([&] {
+    std::string sent = Sent();
+    std::size_t block = sent.rfind(Block);
+    return block != std::string::npos && sent.find(UsersShape, block) != std::string::npos;
+  }));
+}
+
 TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {
   session_->Type("q");
   ASSERT_TRUE(session_->WaitFor("kxdemo-status=0")) << session_->Screen();
@@ -296,6 +366,8 @@ TEST_P(TerminalSignalEndToEnd, GivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalEndToEnd,
                          ::testing::Values(std::pair{SIGTERM, 128 + SIGTERM},
                                            std::pair{SIGHUP, 128 + SIGHUP},
+                                           std::pair{SIGINT, 128 + SIGINT},
+                                           std::pair{SIGQUIT, 128 + SIGQUIT},
                                            std::pair{SIGSEGV, 128 + SIGSEGV}));
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The terminal backend's pieces that need no terminal: the colour mapping, the
 // stream-mode text, the size check, the cursor shape, and the key input over a pipe.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_screen.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminal_stream.h"
 
 namespace {
@@ -186,6 +189,45 @@ TEST_F(TerminalKeysTest, CursorReportIsTakenOutAndTypedKeysStay) {
   EXPECT_EQ(Read(50), 0);
   close(output[0]);
   close(output[1]);
+}
+
+// Never true: keeps the recursion below from being seen as endless.
+volatile int RecursionLimit = -1;
+
+int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == RecursionLimit) return 0;
+  return Recurse(depth + 1) + frame[0];
+}
+
+// A crash gives the terminal back, the cursor's shape included, even when what ran
+// out is the stack the handler would run on.
+TEST(TerminalGuards, AStackOverflowStillGivesTheTerminalBack) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(output[0]);
+    termios modes{};
+    InstallTerminalGuards(output[1], output[1], modes, {"<leave>", "<show>", "<reset>"});
+    SetGuardAlternateScreen(true);
+    SetGuardCursorShapeReset("<shape>");
+    Recurse(0);
+    _exit(0);
+  }
+  close(output[1]);
+  std::string written;
+  char buffer[256];
+  for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(output[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+  EXPECT_EQ(written, "<reset><show><shape><leave>");
 }
 
 }  // namespace

@@ -23,6 +23,18 @@ constexpr std::size_t AliasBaseLength = 8;
 std::map<std::pair<std::uint64_t, std::uint64_t>, std::map<std::string, std::string>>
     RememberedAliases;
 
+// Per host directory: the hashes of the host names that got an alias in its latest
+// listing, sorted. A newcomer whose alias ties with one of these entries gives way
+// to it, so an entry that was shown never loses its alias to a new file. Eight bytes
+// an aliased entry; replaced at each listing of the directory.
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint64_t>> AliasedBefore;
+
+std::uint64_t HashName(std::string_view hostName, unsigned variant);
+
+bool WasAliasedBefore(const std::vector<std::uint64_t>& before, std::string_view hostName) {
+  return std::binary_search(before.begin(), before.end(), HashName(hostName, 0));
+}
+
 // Decodes one UTF-8 sequence at `text[i]`; returns its length, 0 when invalid.
 std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
   unsigned char c = static_cast<unsigned char>(text[i]);
@@ -184,9 +196,21 @@ void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostN
     }
     Give(a, i, it->second);
   }
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (dosNames[i].empty()) GiveAlias(a, i, memory);
+  // The entries aliased in the directory's previous listing first, then the
+  // newcomers: a tie between the two always goes to the entry already shown.
+  auto& before = AliasedBefore[{directory.device, directory.inode}];
+  for (int newcomers = 0; newcomers <= 1; ++newcomers) {
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+      if (dosNames[i].empty() && WasAliasedBefore(before, hostNames[i]) == (newcomers == 0)) {
+        GiveAlias(a, i, memory);
+      }
+    }
   }
+  before.clear();
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (dosNames[i] != a.keys[i]) before.push_back(HashName(hostNames[i], 0));
+  }
+  std::sort(before.begin(), before.end());
   ForgetVanished(memory, hostNames);
   if (memory.empty()) RememberedAliases.erase({directory.device, directory.inode});
 }
@@ -197,6 +221,9 @@ std::size_t RememberedAliasCount() {
   return count;
 }
 
-void ForgetRememberedAliases() { RememberedAliases.clear(); }
+void ForgetRememberedAliases() {
+  RememberedAliases.clear();
+  AliasedBefore.clear();
+}
 
 }  // namespace dos

@@ -18,7 +18,9 @@
 // upper-cased name is the alias itself, or a case twin of an own name). The second
 // needs memory: every entry whose alias is not simply its first variant, and every
 // entry that won a tie, is remembered per directory. Those are rare, so the memory
-// stays small on walks over whole drives.
+// stays small on walks over whole drives. Besides, each directory keeps an 8-byte
+// hash of every entry aliased in its latest listing: a newcomer whose alias ties
+// with such an entry gives way, whatever the host name order.
 #pragma once
 
 #include <cstddef>

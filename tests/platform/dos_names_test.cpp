@@ -183,6 +183,21 @@ TEST_F(AliasAssignment, TiesGoByHostNameOrderAndStayPutWhenTheWinnerGoes) {
   EXPECT_EQ(elsewhere[pair[1]], dos::AliasOf(pair[1], 0));
 }
 
+TEST_F(AliasAssignment, ANewcomerNeverTakesTheAliasOfAnEntryAlreadyShown) {
+  // The newcomer sorts first by host name, so by name order alone it would win the
+  // tie and the alias the user saw would name another file.
+  std::vector<std::string> pair = CollidingPair();
+  std::sort(pair.begin(), pair.end());
+  auto alone = NamesOf({2, 3}, {pair[1], "plain.txt"});
+  ASSERT_EQ(alone[pair[1]], dos::AliasOf(pair[1], 0));
+  auto both = NamesOf({2, 3}, {pair[0], pair[1], "plain.txt"});
+  EXPECT_EQ(both[pair[1]], alone[pair[1]]);
+  EXPECT_EQ(both[pair[0]], dos::AliasOf(pair[0], 1));
+  // And it stays so at the next listing.
+  EXPECT_EQ(NamesOf({2, 3}, {pair[0], pair[1]}),
+            (std::map<std::string, std::string>{{pair[0], both[pair[0]]}, {pair[1], both[pair[1]]}}));
+}
+
 TEST_F(AliasAssignment, NamesStayWhenOthersComeAndGo) {
   std::vector<std::string> base;
   for (int i = 0; i < 300; ++i) base.push_back("Document number " + std::to_string(i) + ".txt");

@@ -14,7 +14,8 @@
 #pragma once
 
 // Makes the terminal backend active on standard input and output. Returns false
-// (and changes nothing) when they are not a terminal.
+// (and changes nothing) when they are not a terminal, or a terminal whose type
+// (TERM) is unknown or cannot place its cursor.
 bool StartTerminal();
 
 // Gives the terminal back as it was at StartTerminal; safe to call more than once,

@@ -16,6 +16,11 @@ std::string StringCapability(const char* name) {
 bool LoadTerminalStrings(int outputFd, TerminalStrings& strings) {
   int error = 0;
   if (setupterm(nullptr, outputFd, &error) != OK) return false;
+  // A terminal that cannot place its cursor (TERM=dumb) cannot show the screen.
+  if (StringCapability("cup").empty()) {
+    del_curterm(cur_term);
+    return false;
+  }
   strings.leaveAlternate = StringCapability("rmcup");
   strings.hideCursor = StringCapability("civis");
   strings.showCursor = StringCapability("cnorm");

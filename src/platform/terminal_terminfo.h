@@ -13,5 +13,5 @@ struct TerminalStrings {
 
 // Reads them from the description of $TERM for the terminal at `outputFd`,
 // without starting ncurses (which would switch to the alternate screen at once).
-// False when the terminal's type is unknown.
+// False when the terminal's type is unknown or it cannot place its cursor.
 bool LoadTerminalStrings(int outputFd, TerminalStrings& strings);

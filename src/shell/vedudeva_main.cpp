@@ -56,7 +56,8 @@ int RunWithoutTerminal(const CommandLine& line) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  std::fputs("vedudeva: standard input and output must be a terminal\n", stderr);
+  std::fputs("vedudeva: standard input and output must be a terminal whose type (TERM) "
+             "is known and can place the cursor\n", stderr);
   return 1;
 }
 

@@ -112,6 +112,16 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
   for (const char* line : lines) EXPECT_NE(plain.text.find(line), std::string::npos) << line << "\n" << plain.text;
 }
 
+TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
+  TmuxSession session("TERM=dumb " + BuildDir + "/vedudeva -DIRU", folder.Path(), Environment());
+  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  EXPECT_EQ(session.WaitForExit(), 1);
+  std::string screen = session.Screen();
+  EXPECT_NE(screen.find("vedudeva: standard input and output must be a terminal"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Free :"), std::string::npos) << "nothing of the panel is written blind";
+}
+
 TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefused) {
   const std::string kx = BuildDir + "/kx";
   Output help = RunPlainly(kx + " --help");

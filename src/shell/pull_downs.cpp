@@ -89,41 +89,35 @@ void RunMacroCommand(std::uint8_t letter) {
   }
 }
 
+// One pull-down from its choice to its command: the exit key that ended it, or 0
+// once the chosen item's command (if any) has run.
+std::uint8_t RunPullDown(const MenuTable& items, std::string_view mask, int left,
+                         void (*runCommand)(std::uint8_t letter)) {
+  std::uint8_t key = 0;
+  if (ChooseFromPullDown(items, mask, left, key)) return key;
+  runCommand(key);
+  return 0;
+}
+
 }  // namespace
 
 std::uint8_t RunFilesMenu() {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(FilesMenuItems, FilesMenuMask(), FilesMenuLeft, key)) return key;
-  RunFilesCommand(key);
-  return 0;
+  return RunPullDown(FilesMenuItems, FilesMenuMask(), FilesMenuLeft, RunFilesCommand);
 }
 
 std::uint8_t RunDirectoriesMenu() {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(DirectoriesMenuItems, DirectoriesMenuMask(), DirectoriesMenuLeft, key)) {
-    return key;
-  }
-  RunDirectoriesCommand(key);
-  return 0;
+  return RunPullDown(DirectoriesMenuItems, DirectoriesMenuMask(), DirectoriesMenuLeft,
+                     RunDirectoriesCommand);
 }
 
 std::uint8_t RunDriveMenu() {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(DriveMenuItems, DriveMenuMask(), DriveMenuLeft, key)) return key;
-  RunDriveCommand(key);
-  return 0;
+  return RunPullDown(DriveMenuItems, DriveMenuMask(), DriveMenuLeft, RunDriveCommand);
 }
 
 std::uint8_t RunDisplayMenu() {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(DisplayMenuItems, DisplayMenuMask(), DisplayMenuLeft, key)) return key;
-  RunDisplayCommand(key);
-  return 0;
+  return RunPullDown(DisplayMenuItems, DisplayMenuMask(), DisplayMenuLeft, RunDisplayCommand);
 }
 
 std::uint8_t RunMacroMenu() {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(MacroMenuItems, MacroMenuMask(), MacroMenuLeft, key)) return key;
-  RunMacroCommand(key);
-  return 0;
+  return RunPullDown(MacroMenuItems, MacroMenuMask(), MacroMenuLeft, RunMacroCommand);
 }

@@ -213,10 +213,12 @@ TEST_F(TerminalEndToEnd, EveryByteShowsItsGlyph) {
   EXPECT_NE(screen.find("┌───┐┌───┐"), std::string::npos) << screen;
 }
 
+// PC colour c is terminal colour TerminalColourOfPc[c]: blue and red, cyan and
+// brown trade places; 8-15 are the bright forms.
+constexpr int TerminalColourOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
 TEST_F(TerminalEndToEnd, ColoursInPcOrderAndBlink) {
-  // PC colour c is terminal colour Expected[c]: blue and red, cyan and brown trade
-  // places; 8-15 are the bright forms.
-  const int Expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const int* Expected = TerminalColourOfPc;
   std::string screen = session_->ScreenWithAttributes();
   std::vector<Cell> boxes = CellsOfRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
@@ -267,7 +269,7 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
   TmuxSession session(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"});
   if (!session.Started()) GTEST_SKIP() << "tmux could not start";
   ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
-  const int Expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int* Expected = TerminalColourOfPc;  // 0-7: the dark colours
   std::string screen = session.ScreenWithAttributes();
   std::vector<Cell> boxes = CellsOfRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);

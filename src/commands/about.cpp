@@ -7,7 +7,7 @@
 #include "console/screen.h"
 #include "console/short_text.h"
 #include "platform/console.h"
-#include "shell/menu_bar.h"
+#include "core/menu_bar.h"
 
 const char AboutBarShades[AboutBarLength + 1] =
     "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";

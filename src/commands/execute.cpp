@@ -14,8 +14,8 @@
 #include "panel/panel_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
-#include "shell/mailbox.h"
-#include "shell/shell_state.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "commands/view_files.h"
 
-#include "commands/targets.h"
+#include "common/targets.h"
 #include "console/screen.h"
 #include "panel/panel_state.h"
 #include "viewer/view_file.h"

@@ -9,7 +9,7 @@
 #include "panel/panel_state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "shell/menu_bar.h"
+#include "core/menu_bar.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/command_slots.h"
 
 #include "commands/execute.h"
-#include "shell/menu_bar.h"
-#include "shell/shell_state.h"
+#include "shell/menu_bar_loop.h"
+#include "core/shell_state.h"
 
 // Not written yet: DeleteFiles.
 void StartDeleteFiles() {}

@@ -10,9 +10,9 @@
 #include "platform/console.h"
 #include "platform/halt.h"
 #include "shell/credits.h"
-#include "shell/fatal_error.h"
-#include "shell/mailbox.h"
-#include "shell/shell_state.h"
+#include "core/fatal_error.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "shell/command_slots.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/loader_handshake.h"
 
 #include "shell/illegal_execution.h"
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "shell/return_prompt.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "shell/clock_display.h"
 #include "shell/key_dispatch.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 
 namespace {
 

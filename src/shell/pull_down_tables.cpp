@@ -4,7 +4,7 @@
 
 #include "panel/panel_state.h"
 #include "platform/dos.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "console/screen.h"
 #include "panel/selection.h"
 #include "shell/command_slots.h"
-#include "shell/menu_bar.h"
+#include "core/menu_bar.h"
 #include "shell/menu_slots.h"
 #include "shell/pull_down_tables.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 
 namespace {
 

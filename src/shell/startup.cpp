@@ -12,9 +12,9 @@
 #include "platform/dos.h"
 #include "shell/exit_report.h"
 #include "shell/loader_handshake.h"
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "shell/main_loop.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/terminal.h"
 #include "shell/loader_handshake.h"
 #include "shell/illegal_execution.h"
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "shell/startup.h"
 
 namespace {

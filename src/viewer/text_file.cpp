@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/heap.h"
-#include "shell/fatal_error.h"
+#include "core/fatal_error.h"
 #include "viewer/text_scan.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "panel/panel_state.h"
 #include "console/cursor.h"
 #include "platform/bios.h"
-#include "shell/mailbox.h"
-#include "shell/shell_state.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 #include "support/test_loader_link.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/bios.h"
 #include "platform/halt.h"
 #include "shell/credits.h"
-#include "shell/fatal_error.h"
+#include "core/fatal_error.h"
 #include "shell/startup.h"
 
 namespace {

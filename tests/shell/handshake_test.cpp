@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "support/temp_folder.h"
 #include "support/test_loader_link.h"
 

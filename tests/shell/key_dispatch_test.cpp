@@ -14,7 +14,7 @@
 #include "platform/dos_drives.h"
 #include "platform/headless.h"
 #include "shell/command_slots.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "support/temp_folder.h"
 #include "support/test_loader_link.h"
 

@@ -1,6 +1,6 @@
 // The menu bar's loop from title to title, the five pull-downs with their enable
 // masks, and the Files and Macro items that run commands of their own.
-#include "shell/menu_bar.h"
+#include "shell/menu_bar_loop.h"
 
 #include <unistd.h>
 
@@ -16,9 +16,9 @@
 #include "panel/selection.h"
 #include "platform/dos.h"
 #include "platform/screen_memory.h"
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 #include "shell/pull_down_tables.h"
-#include "shell/shell_state.h"
+#include "core/shell_state.h"
 #include "support/test_loader_link.h"
 
 namespace {

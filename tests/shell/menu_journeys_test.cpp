@@ -7,8 +7,8 @@
 #include <string>
 
 #include "scenario/kernel_scenario.h"
-#include "shell/mailbox.h"
-#include "shell/shell_state.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 #include "support/test_loader_link.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/halt.h"
 #include "platform/headless.h"
 #include "shell/command_line.h"
-#include "shell/fatal_error.h"
-#include "shell/mailbox.h"
+#include "core/fatal_error.h"
+#include "core/mailbox.h"
 #include "shell/startup.h"
 
 int RunHeadlessProgram(const std::vector<std::string>& parameters,

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 
 TestLoaderLink::TestLoaderLink() {
   if (!CreateLoaderLink(link_)) throw std::runtime_error("cannot make the loader link");

@@ -1,4 +1,4 @@
-#include "shell/fatal_error.h"
+#include "core/fatal_error.h"
 
 #include "platform/halt.h"
 

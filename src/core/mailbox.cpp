@@ -1,4 +1,4 @@
-#include "shell/mailbox.h"
+#include "core/mailbox.h"
 
 #include "platform/loader_link.h"
 

@@ -1,4 +1,4 @@
-#include "commands/targets.h"
+#include "common/targets.h"
 
 #include "panel/panel_state.h"
 

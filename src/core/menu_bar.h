@@ -1,5 +1,7 @@
-// The menu bar on the top screen row: its titles, and the loop that goes from one
-// title's pull-down to the next until an item is chosen or Esc is pressed.
+// The menu bar on the top screen row: its titles, its keys and the colours of every
+// menu of the program. The panel draws the bar after a refresh and the commands'
+// boxes answer with its exit keys, so it lives below them; the loop that runs the
+// pull-downs is the shell's (shell/menu_bar_loop.h).
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,3 @@ int BarTitleOf(std::uint8_t scanCode);
 // Draws the bar with title `item` (1..6) highlighted, 0 for none; the window state
 // is kept.
 void ShowMenuBar(int item);
-
-// Opens the title of the Alt letter `scanCode` and runs the bar until the user has
-// chosen an item (its command has run by then) or pressed Esc; the bar is left
-// without a highlighted title. A code that is no bar key only redraws the bar.
-void RunMenuBar(std::uint8_t scanCode);

@@ -56,16 +56,6 @@ void HeadlessExtendedKey(std::uint8_t scanCode);      // 0 then the scan code
 void HeadlessBreak();                                 // Ctrl+Break
 void HeadlessAction(std::function<void()> action);    // run when the program next waits
 
-// Scan codes of the extended keys, for scripts.
-namespace Scan {
-inline constexpr std::uint8_t Up = 0x48, Down = 0x50, Left = 0x4B, Right = 0x4D;
-inline constexpr std::uint8_t PageUp = 0x49, PageDown = 0x51, Home = 0x47, End = 0x4F;
-inline constexpr std::uint8_t Insert = 0x52, Delete = 0x53;
-inline constexpr std::uint8_t F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F10 = 0x44;
-inline constexpr std::uint8_t AltF = 0x21, AltD = 0x20, AltR = 0x13, AltS = 0x1F,
-                              AltM = 0x32, AltA = 0x1E, AltC = 0x2E;
-}  // namespace Scan
-
 // True when no step is left in the script.
 bool HeadlessScriptEmpty();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/keys.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

@@ -1,6 +1,6 @@
 // Running the cursor file through the loader: which files are refused, the
 // parameters prompt, and the command and tail left in the mailbox.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "commands/execute.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The line editor driven by key scripts: the field on the screen, the keys, insert
 // and overwrite typing, the endings and the cursor shapes.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "console/line_editor.h"
 
 #include <gtest/gtest.h>

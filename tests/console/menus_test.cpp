@@ -1,6 +1,6 @@
 // The menu bar and the pull-down engine: layout and colours, the selection bar,
 // enable masks, hot letters and exit keys, and tables at their limits.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "console/menus.h"
 
 #include <gtest/gtest.h>

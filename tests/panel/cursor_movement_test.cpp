@@ -1,5 +1,5 @@
 // The six cursor movements, scrolling by one row and by pages, and the refusal tone.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "panel/cursor_movement.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The console library on the screen memory: windows, writing with wrapping and
 // scrolling, the four control bytes, lines, colours, and the keyboard.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "platform/console.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "console/message_texts.h"
 #include "console/screen.h"
 #include "kernel_scenario.h"

@@ -3,7 +3,7 @@
 // lines; and the main loop's bar and clock while it waits for keys.
 #include <regex>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "kernel_scenario.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The menu bar's loop from title to title, the five pull-downs with their enable
 // masks, and the Files and Macro items that run commands of their own.
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "shell/menu_bar_loop.h"
 
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "scenario/kernel_scenario.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"

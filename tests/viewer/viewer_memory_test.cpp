@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/halt.h"

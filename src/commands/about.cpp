@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "console/boxes.h"
+#include "console/colours.h"
+#include "console/menu_items.h"
 #include "console/message_texts.h"
-#include "console/screen.h"
+#include "console/screen_cover.h"
 #include "console/short_text.h"
-#include "platform/console.h"
 #include "core/menu_bar.h"
+#include "platform/console.h"
+#include "platform/keys.h"
 
 const char AboutBarShades[AboutBarLength + 1] =
     "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
@@ -31,8 +34,8 @@ void RotateRight(AboutBar& bar) {
 // them may be longer than 19 characters.
 void DrawAboutBox() {
   SetWindow(28, 5, 48, 18);
-  SetForeground(1);
-  SetBackground(15);
+  SetForeground(Colour::Blue);
+  SetBackground(Colour::White);
   ClearWindow();
   DrawFrame();
   SetWindow(29, 6, 48, 17);
@@ -60,24 +63,16 @@ void AnimateUntilKey() {
   }
 }
 
-bool IsMenuExitKey(std::uint8_t scanCode) {
-  return std::string_view(MenuExitKeys).find(static_cast<char>(scanCode)) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::uint8_t ShowAbout() {
-  WindowState window;
-  SaveWindowState(window);
-  ScreenImage* covered = ObtainScreenImage();
-  SaveScreen(*covered);
+  ScreenCover cover;
+  CoverScreen(cover);
   DrawAboutBox();
   AnimateUntilKey();
   std::uint8_t key = ReadKey();
-  RestoreWindowState(window);
-  RestoreScreen(*covered);
-  ReleaseScreenImage(covered);
-  if (key != 0) return 0;
+  UncoverScreen(cover);
+  if (key != Key::Extended) return 0;
   std::uint8_t scanCode = ReadKey();
-  return IsMenuExitKey(scanCode) ? scanCode : 0;
+  return IsExitKey(MenuExitKeys, scanCode) ? scanCode : 0;
 }

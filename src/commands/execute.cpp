@@ -14,12 +14,11 @@
 #include "panel/panel_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/keys.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
 
 namespace {
-
-constexpr std::uint8_t EnterKey = 13, EscKey = 27;
 
 // Judged by the name alone, as the user sees it: "X.EX" has the extension "EX ".
 bool IsRunnable(std::string_view extension) {
@@ -49,7 +48,7 @@ std::uint8_t AskParameters(std::string_view name) {
     Text typed;
     EditLine(typed, key, MailboxParameters(), 2, 4, ExecuteParametersWidth);
     SetMailboxParameters(UpperText(typed));
-  } while (key != EnterKey && key != EscKey);
+  } while (key != Key::Enter && key != Key::Esc);
   return key;
 }
 
@@ -98,7 +97,7 @@ void ExecuteProgram() {
   std::uint8_t key = AskParameters(name);
   HideCursor(UserCursorShape);
   RestoreWindowState(window);
-  if (key == EscKey) {
+  if (key == Key::Esc) {
     RestoreScreen(*covered);
   } else {
     // The program ends right after this; its exit gives the user's screen back.

@@ -3,12 +3,10 @@
 #include "console/cursor.h"
 #include "console/field_cells.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 
 namespace {
 
-constexpr std::uint8_t EnterKey = 13, EscKey = 27, BackspaceKey = 8;
-constexpr std::uint8_t LeftScan = 0x4B, RightScan = 0x4D, HomeScan = 0x47, EndScan = 0x4F;
-constexpr std::uint8_t DelScan = 0x53, InsScan = 0x52, F1Scan = 0x3B, F10Scan = 0x44;
 constexpr int MaxText = static_cast<int>(Text::Capacity());
 
 // One edit. Invariant: 0 <= position <= length <= MaxText.
@@ -59,26 +57,26 @@ void ToggleInsertMode(LineEdit& edit) {
 // An extended key; true when it ends the edit (F1..F10), with key set.
 bool ApplyExtendedKey(LineEdit& edit, std::uint8_t scan, std::uint8_t& key) {
   switch (scan) {
-    case LeftScan:
+    case Scan::Left:
       if (edit.position > 0) --edit.position;
       return false;
-    case RightScan:
+    case Scan::Right:
       if (edit.position < edit.length) ++edit.position;
       return false;
-    case HomeScan:
+    case Scan::Home:
       edit.position = 0;
       return false;
-    case EndScan:
+    case Scan::End:
       edit.position = edit.length;
       return false;
-    case DelScan:
+    case Scan::Delete:
       if (edit.position < edit.length) RemoveAt(edit, edit.position);
       return false;
-    case InsScan:
+    case Scan::Insert:
       ToggleInsertMode(edit);
       return false;
     default:
-      if (scan < F1Scan || scan > F10Scan) return false;
+      if (scan < Scan::F1 || scan > Scan::F10) return false;
       key = scan;
       return true;
   }
@@ -88,13 +86,13 @@ bool ApplyExtendedKey(LineEdit& edit, std::uint8_t scan, std::uint8_t& key) {
 bool ApplyKey(LineEdit& edit, int width, std::uint8_t& key) {
   std::uint8_t code = ReadKey();
   switch (code) {
-    case 0:
+    case Key::Extended:
       return ApplyExtendedKey(edit, ReadKey(), key);
-    case EnterKey:
-    case EscKey:
+    case Key::Enter:
+    case Key::Esc:
       key = code;
       return true;
-    case BackspaceKey:
+    case Key::Backspace:
       if (edit.position > 0) {
         RemoveAt(edit, edit.position - 1);
         --edit.position;

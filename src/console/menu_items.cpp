@@ -1,15 +1,12 @@
 #include "console/menu_items.h"
 
 #include "console/boxes.h"
+#include "platform/letter_case.h"
 
 namespace {
 
 constexpr std::size_t MaskLength = 20;
 constexpr std::size_t ExitKeysLength = 20;
-
-std::uint8_t Upper(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 
@@ -23,10 +20,10 @@ int MenuItemCount(const MenuTable& items) {
 std::uint8_t MenuHotLetter(std::string_view item) {
   std::size_t open = item.find('(');
   if (open != std::string_view::npos && open + 1 < item.size()) {
-    return Upper(static_cast<std::uint8_t>(item[open + 1]));
+    return UpperAsciiLetter(static_cast<std::uint8_t>(item[open + 1]));
   }
   if (item.empty()) return 0;
-  return Upper(static_cast<std::uint8_t>(item[0]));
+  return UpperAsciiLetter(static_cast<std::uint8_t>(item[0]));
 }
 
 bool IsItemEnabled(std::string_view mask, int item) {

@@ -4,12 +4,11 @@
 #include "console/cursor.h"
 #include "console/menu_items.h"
 #include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/letter_case.h"
 #include "platform/screen_memory.h"
 
 namespace {
-
-constexpr std::uint8_t EnterKey = 13, EscKey = 27;
-constexpr std::uint8_t UpScan = 0x48, DownScan = 0x50;
 
 // Where a pull-down goes. The frame is longest + 1 columns wide and count + 2 rows
 // high; its inside longest - 1 columns by count rows.
@@ -72,11 +71,6 @@ int ChosenItem(const std::uint8_t* hotLetters, int count, std::string_view mask,
   return 0;
 }
 
-std::uint8_t ReadUpperKey() {
-  std::uint8_t key = ReadKey();
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
 // The loop's state: the selection moves, the key is what the pull-down hands back.
 struct PullDownRun {
   int selected;
@@ -87,11 +81,11 @@ struct PullDownRun {
 
 // Acts on an extended key; true when it ends the pull-down.
 bool ApplyScanCode(PullDownRun& run, int count, std::string_view exitKeys, std::uint8_t scan) {
-  if (scan == UpScan) {
+  if (scan == Scan::Up) {
     if (count > 0) run.selected = run.selected == 1 ? count : run.selected - 1;
     return false;
   }
-  if (scan == DownScan) {
+  if (scan == Scan::Down) {
     if (count > 0) run.selected = run.selected == count ? 1 : run.selected + 1;
     return false;
   }
@@ -103,8 +97,8 @@ bool ApplyScanCode(PullDownRun& run, int count, std::string_view exitKeys, std::
 
 // Acts on a plain key (already upper-cased); true when it ends the pull-down.
 bool ApplyPlainKey(PullDownRun& run, int count, std::string_view mask, std::uint8_t key) {
-  if (key == EnterKey) key = count > 0 ? run.hotLetters[run.selected - 1] : 0;
-  if (ChosenItem(run.hotLetters, count, mask, key) != 0 || key == EscKey) {
+  if (key == Key::Enter) key = count > 0 ? run.hotLetters[run.selected - 1] : 0;
+  if (ChosenItem(run.hotLetters, count, mask, key) != 0 || key == Key::Esc) {
     run.key = key;
     return true;
   }
@@ -147,8 +141,8 @@ bool PullDown(const MenuTable& items, std::string_view mask, std::string_view ex
   for (int i = 0; i < place.count; ++i) run.hotLetters[i] = MenuHotLetter(items.items[i]);
   for (;;) {
     DrawItems(items, mask, place, colours, run.selected);
-    std::uint8_t code = ReadUpperKey();
-    bool ended = code == 0 ? ApplyScanCode(run, place.count, exitKeys, ReadKey())
+    std::uint8_t code = UpperAsciiLetter(ReadKey());
+    bool ended = code == Key::Extended ? ApplyScanCode(run, place.count, exitKeys, ReadKey())
                            : ApplyPlainKey(run, place.count, mask, code);
     if (ended) break;
   }

@@ -1,13 +1,13 @@
 #include "console/texts.h"
 
 #include "platform/console.h"
+#include "platform/letter_case.h"
 
+// a..z only: the kernel's typed texts and parameters compare as MS-DOS upper-cases
+// command letters; the code page's accented letters stay as they are.
 Text UpperText(std::string_view text) {
-  Text result = text;
-  std::string upper = result.Str();
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string upper = Text(text).Str();
+  for (char& c : upper) c = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(c)));
   return upper;
 }
 

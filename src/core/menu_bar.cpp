@@ -1,6 +1,8 @@
 #include "core/menu_bar.h"
 
+#include "console/colours.h"
 #include "console/screen.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -16,9 +18,11 @@ MenuTable BarTable() {
 }  // namespace
 
 const MenuTable MenuBarItems = BarTable();
-const char MenuExitKeys[9] = {0x4B, 0x4D, 0x21, 0x20, 0x13, 0x1F, 0x32, 0x1E, 0};
-const MenuColours ProgramMenuColours = {15, 1, 12, 3};
-const std::uint8_t BarKeys[MenuTitles] = {0x21, 0x20, 0x13, 0x1F, 0x32, 0x1E};
+const char MenuExitKeys[9] = {Scan::Left, Scan::Right, Scan::AltF, Scan::AltD, Scan::AltR,
+                              Scan::AltS, Scan::AltM,  Scan::AltA, 0};
+const MenuColours ProgramMenuColours = {Colour::White, Colour::Blue, Colour::LightRed, Colour::Cyan};
+const std::uint8_t BarKeys[MenuTitles] = {Scan::AltF, Scan::AltD, Scan::AltR,
+                                          Scan::AltS, Scan::AltM, Scan::AltA};
 
 int BarTitleOf(std::uint8_t scanCode) {
   for (int title = 1; title <= MenuTitles; ++title) {

@@ -8,6 +8,7 @@
 #include "loader/shell_quote.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/letter_case.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ std::string HostFileOfCurrentDirectory(std::string_view dosName) {
   dos::SearchRec found;
   if (dos::FindFirst(dosName, AnyFileButDirectory, found) != dos::NoError) return {};
   // The services cut a long name to 8.3; only the exact name counts here.
-  std::string upper(dosName);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (upper != found.name) return {};
+  if (UpperCaseText(dosName) != found.name) return {};
   std::string host;
   if (dos::HostPath(found.name, host) != dos::NoError) return {};
   return host;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/utf8.h"
+
 namespace {
 
 // The glyph of every byte. 00h shows as a blank (U+0020, so it is the one byte whose
@@ -68,30 +70,6 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
   }
 }
 
-// Decodes one UTF-8 character at `at`, strictly: no overlong forms, no surrogates,
-// nothing above U+10FFFF. Returns the bytes used, 0 when the text is not valid there.
-std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& codePoint) {
-  auto lead = static_cast<std::uint8_t>(text[at]);
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  }
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<std::uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  constexpr char32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  codePoint = value;
-  return length;
-}
-
 }  // namespace
 
 char32_t Cp437Glyph(std::uint8_t byte) { return Glyphs[byte]; }
@@ -121,10 +99,10 @@ bool Utf8ToCp437(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    char32_t codePoint = 0;
-    std::size_t used = DecodeUtf8(text, at, codePoint);
-    if (used == 0) return false;
-    at += used;
+    Utf8Char decoded = DecodeUtf8(text, at);
+    if (decoded.status != Utf8Char::Valid) return false;
+    at += decoded.length;
+    char32_t codePoint = decoded.codePoint;
     if (codePoint < 0x80) {
       out += static_cast<char>(codePoint);
       continue;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/letter_case.h"
+#include "platform/utf8.h"
 
 namespace dos {
 
@@ -35,38 +37,19 @@ bool WasAliasedBefore(const std::vector<std::uint64_t>& before, std::string_view
   return std::binary_search(before.begin(), before.end(), HashName(hostName, 0));
 }
 
-// Decodes one UTF-8 sequence at `text[i]`; returns its length, 0 when invalid.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                  : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 0 || i + len > text.size()) return 0;
-  cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (std::size_t k = 1; k < len; ++k) {
-    unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  return len;
-}
-
 // The legal code page 437 characters of `text`, upper-cased, at most `limit`;
 // what cannot be decoded or shown is dropped.
 std::string LegalCharacters(std::string_view text, std::size_t limit) {
   std::string out;
   for (std::size_t i = 0; i < text.size() && out.size() < limit;) {
-    char32_t cp = 0;
-    std::size_t len = DecodeUtf8(text, i, cp);
-    if (len == 0) {
-      ++i;
-      continue;
-    }
-    i += len;
-    if (cp >= 'a' && cp <= 'z') cp = cp - 'a' + 'A';
+    Utf8Char decoded = DecodeUtf8(text, i);
+    i += decoded.length;
+    if (decoded.status != Utf8Char::Valid) continue;
+    char32_t cp = decoded.codePoint;
     int byte = cp < 0x80 ? static_cast<int>(cp) : Cp437FromUnicode(cp);
-    if (byte >= 0 && IsLegalNameChar(static_cast<unsigned char>(byte))) {
-      out += static_cast<char>(byte);
-    }
+    if (byte < 0) continue;
+    std::uint8_t upper = UpperCase(static_cast<std::uint8_t>(byte));
+    if (IsLegalNameChar(upper)) out += static_cast<char>(upper);
   }
   return out;
 }
@@ -169,7 +152,7 @@ std::string AliasOf(std::string_view hostName, unsigned variant) {
 bool UpperCp437Name(std::string_view hostName, std::string& out) {
   std::string cp437;
   if (!Utf8ToCp437(hostName, cp437)) return false;
-  out = UpperAscii(cp437);
+  out = UpperCaseText(cp437);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dos_listing.h"
 #include "platform/dos_paths.h"
 #include "platform/environment.h"
+#include "platform/letter_case.h"
 
 namespace dos {
 
@@ -65,7 +66,7 @@ std::string CanonicalHostPath(std::string_view path) {
 bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   if (entry.size() < 3 || entry[1] != '=') return false;
   char letter = entry[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(letter)));
   if (letter < 'A' || letter > 'Z') return false;
   DriveRecord& drive = table[letter - 'A'];
   if (drive.configured) return false;

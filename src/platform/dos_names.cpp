@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/letter_case.h"
+
 namespace dos {
 
 bool IsLegalNameChar(unsigned char c) {
@@ -47,16 +49,8 @@ bool IsValidShortName(std::string_view name) {
   return !ext.empty() && ext.size() <= 3 && AllLegal(ext);
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 bool CutToShortName(std::string_view component, bool wildcards, std::string& out) {
-  std::string upper = UpperAscii(component);
+  std::string upper = UpperCaseText(component);
   std::size_t dot = upper.find('.');
   std::string_view whole(upper);
   std::string_view base = whole.substr(0, dot);

@@ -1,6 +1,6 @@
 // The 8.3 names of MS-DOS and how host names become them.
 //
-// A DOS name is 8.3, upper case (a-z only), code page 437: a base of 1 to 8 legal
+// A DOS name is 8.3, upper case (of the code page), code page 437: a base of 1 to 8 legal
 // characters, optionally a dot and an extension of 1 to 3. A host entry shows
 // under its own name upper-cased when that is a valid 8.3 name and no other entry
 // of its directory has the same upper-cased name; otherwise under an alias
@@ -40,10 +40,7 @@ bool IsLegalNameChar(unsigned char c);
 // `name` is a valid 8.3 name (upper case expected: a-z are not legal).
 bool IsValidShortName(std::string_view name);
 
-// `text` with a-z upper-cased; every other byte as it is.
-std::string UpperAscii(std::string_view text);
-
-// Cuts a path component given to a service to 8.3 as MS-DOS does: a-z upper-cased,
+// Cuts a path component given to a service to 8.3 as MS-DOS does: upper-cased,
 // the base cut to 8 characters and the extension to 3, a closing dot dropped. With
 // `wildcards`, * and ? are allowed. False when a character is illegal, the base is
 // empty or the component has a second dot.

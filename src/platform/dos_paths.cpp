@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_drive_table.h"
+#include "platform/letter_case.h"
 
 namespace dos {
 
@@ -207,11 +208,7 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
 }
 
 std::string NewHostName(std::string_view dosName) {
-  std::string name = Cp437ToUtf8(dosName);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
+  return Cp437ToUtf8(LowerCaseText(dosName));
 }
 
 }  // namespace dos

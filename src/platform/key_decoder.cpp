@@ -1,20 +1,17 @@
 #include "platform/key_decoder.h"
 
+#include <string_view>
+
 #include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/letter_case.h"
+#include "platform/utf8.h"
 
 namespace {
-
-constexpr std::uint8_t Esc = 0x1B;
 
 // No key sequence is this long; an escape sequence that has not ended by then is
 // garbage and is dropped, so an incomplete prefix never holds more than this.
 constexpr std::size_t MaxSequence = 32;
-
-// Scan codes of the extended keys.
-constexpr std::uint8_t ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D;
-constexpr std::uint8_t ScanHome = 0x47, ScanEnd = 0x4F, ScanPageUp = 0x49, ScanPageDown = 0x51;
-constexpr std::uint8_t ScanInsert = 0x52, ScanDelete = 0x53;
-constexpr std::uint8_t ScanF1 = 0x3B;
 
 struct LetterKey {
   std::uint8_t letter;
@@ -26,10 +23,10 @@ struct LetterKey {
 // H and F, F1-F4 as SS3 P-S and, with modifiers, as ESC [ 1 ; m P. rxvt sends the
 // Shift arrows as ESC [ a-d and the Ctrl arrows as ESC O a-d.
 constexpr LetterKey LetterKeys[] = {
-    {'A', ScanUp},     {'B', ScanDown}, {'C', ScanRight}, {'D', ScanLeft},
-    {'H', ScanHome},   {'F', ScanEnd},  {'P', ScanF1},    {'Q', ScanF1 + 1},
-    {'R', ScanF1 + 2}, {'S', ScanF1 + 3},
-    {'a', ScanUp},     {'b', ScanDown}, {'c', ScanRight}, {'d', ScanLeft},
+    {'A', Scan::Up},   {'B', Scan::Down}, {'C', Scan::Right}, {'D', Scan::Left},
+    {'H', Scan::Home}, {'F', Scan::End},  {'P', Scan::F1},    {'Q', Scan::F2},
+    {'R', Scan::F3},   {'S', Scan::F4},
+    {'a', Scan::Up},   {'b', Scan::Down}, {'c', Scan::Right}, {'d', Scan::Left},
 };
 
 struct NumberKey {
@@ -41,16 +38,16 @@ struct NumberKey {
 // or @ for its modifiers). Home and End are 1 and 4 on tmux, screen and the Linux
 // console, 7 and 8 on rxvt; F1-F4 are 11-14 on rxvt.
 constexpr NumberKey NumberKeys[] = {
-    {1, ScanHome},      {2, ScanInsert},    {3, ScanDelete},    {4, ScanEnd},
-    {5, ScanPageUp},    {6, ScanPageDown},  {7, ScanHome},      {8, ScanEnd},
-    {11, ScanF1},       {12, ScanF1 + 1},   {13, ScanF1 + 2},   {14, ScanF1 + 3},
-    {15, ScanF1 + 4},   {17, ScanF1 + 5},   {18, ScanF1 + 6},   {19, ScanF1 + 7},
-    {20, ScanF1 + 8},   {21, ScanF1 + 9},
+    {1, Scan::Home},   {2, Scan::Insert},   {3, Scan::Delete}, {4, Scan::End},
+    {5, Scan::PageUp}, {6, Scan::PageDown}, {7, Scan::Home},   {8, Scan::End},
+    {11, Scan::F1},    {12, Scan::F2},      {13, Scan::F3},    {14, Scan::F4},
+    {15, Scan::F5},    {17, Scan::F6},      {18, Scan::F7},    {19, Scan::F8},
+    {20, Scan::F9},    {21, Scan::F10},
 };
 
 // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
 constexpr LetterKey LinuxFunctionKeys[] = {
-    {'A', ScanF1}, {'B', ScanF1 + 1}, {'C', ScanF1 + 2}, {'D', ScanF1 + 3}, {'E', ScanF1 + 4},
+    {'A', Scan::F1}, {'B', Scan::F2}, {'C', Scan::F3}, {'D', Scan::F4}, {'E', Scan::F5},
 };
 
 // The letter rows of the PC keyboard and the scan code of each row's first key.
@@ -58,7 +55,8 @@ struct LetterRow {
   const char* letters;
   std::uint8_t firstScan;
 };
-constexpr LetterRow LetterRows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
+constexpr LetterRow LetterRows[] = {
+    {"QWERTYUIOP", Scan::AltQ}, {"ASDFGHJKL", Scan::AltA}, {"ZXCVBNM", Scan::AltZ}};
 
 constexpr DecodedKey KeyOf(KeyEvent::Kind kind, std::uint8_t code, std::size_t length) {
   return {DecodedKey::Key, length, {kind, code}};
@@ -113,7 +111,7 @@ Parameters ReadParameters(const std::uint8_t* bytes, std::size_t from, std::size
 }
 
 // What an ESC becomes when the rest of its sequence will not come: the Esc key.
-DecodedKey LoneEscape(bool final) { return final ? Character(Esc, 1) : NeedMore(); }
+DecodedKey LoneEscape(bool final) { return final ? Character(Key::Esc, 1) : NeedMore(); }
 
 // ESC [ [ x: the Linux console's F1-F5.
 DecodedKey DecodeLinuxFunctionKey(const std::uint8_t* bytes, std::size_t count, bool final) {
@@ -180,29 +178,19 @@ DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final
   if (next == 'O') return DecodeSs3(bytes, count, final);
   if (IsLetter(next)) return Extended(AltScanCode(next), 2);
   // Esc, then whatever the next byte is on its own.
-  return Character(Esc, 1);
+  return Character(Key::Esc, 1);
 }
 
 // A UTF-8 character: its code page 437 byte. Characters the code page lacks, and
 // those whose byte would read as a control key (the pictures of 01h-1Fh and 7Fh),
 // give no key; invalid bytes are dropped one at a time.
-DecodedKey DecodeUtf8(const std::uint8_t* bytes, std::size_t count, bool final) {
-  std::uint8_t lead = bytes[0];
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return Skip(1);
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == count) return final ? Skip(count) : NeedMore();
-    if ((bytes[i] & 0xC0) != 0x80) return Skip(1);
-    value = (value << 6) | (bytes[i] & 0x3F);
-  }
-  constexpr char32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return Skip(1);
-  }
-  int byte = Cp437FromUnicode(value);
-  if (byte < 0x20 || byte == 0x7F) return Skip(length);
-  return Character(static_cast<std::uint8_t>(byte), length);
+DecodedKey DecodeUtf8Key(const std::uint8_t* bytes, std::size_t count, bool final) {
+  Utf8Char decoded = DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes), count), 0);
+  if (decoded.status == Utf8Char::Truncated) return final ? Skip(count) : NeedMore();
+  if (decoded.status == Utf8Char::Invalid) return Skip(decoded.length);
+  int byte = Cp437FromUnicode(decoded.codePoint);
+  if (byte < 0x20 || byte == 0x7F) return Skip(decoded.length);
+  return Character(static_cast<std::uint8_t>(byte), decoded.length);
 }
 
 DecodedKey DecodeControl(std::uint8_t byte) {
@@ -211,10 +199,10 @@ DecodedKey DecodeControl(std::uint8_t byte) {
       return KeyOf(KeyEvent::Break, 0, 1);
     case 0x08:
     case 0x7F:
-      return Character(0x08, 1);
+      return Character(Key::Backspace, 1);
     case 0x0A:
     case 0x0D:
-      return Character(0x0D, 1);
+      return Character(Key::Enter, 1);
     case 0x00:
       // A plain 0 would read as the first half of an extended key.
       return Skip(1);
@@ -227,14 +215,14 @@ DecodedKey DecodeControl(std::uint8_t byte) {
 
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
   std::uint8_t first = bytes[0];
-  if (first == Esc) return DecodeEscape(bytes, count, final);
+  if (first == Key::Esc) return DecodeEscape(bytes, count, final);
   if (first < 0x20 || first == 0x7F) return DecodeControl(first);
   if (first < 0x80) return Character(first, 1);
-  return DecodeUtf8(bytes, count, final);
+  return DecodeUtf8Key(bytes, count, final);
 }
 
 std::uint8_t AltScanCode(std::uint8_t letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<std::uint8_t>(letter - 'a' + 'A');
+  letter = UpperAsciiLetter(letter);
   for (const LetterRow& row : LetterRows) {
     for (int i = 0; row.letters[i] != '\0'; ++i) {
       if (row.letters[i] == letter) return static_cast<std::uint8_t>(row.firstScan + i);

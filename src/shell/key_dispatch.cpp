@@ -5,6 +5,7 @@
 #include "panel/selection.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "shell/command_slots.h"
 #include "core/shell_state.h"
 
@@ -12,30 +13,31 @@ namespace {
 
 using enum KeyCondition;
 
+// The six Alt letters of the bar open it at their title.
 constexpr KeyRow ExtendedRows[] = {
-    {0x21, Always, StartMenuBar},      // Alt+F  Files
-    {0x20, Always, StartMenuBar},      // Alt+D  Directories
-    {0x13, Always, StartMenuBar},      // Alt+R  Drive
-    {0x1F, Always, StartMenuBar},      // Alt+S  Display
-    {0x32, Always, StartMenuBar},      // Alt+M  Macro
-    {0x1E, Always, StartMenuBar},      // Alt+A  About
-    {0x48, HasFiles, MoveUp},          // Up
-    {0x4B, HasFiles, MoveLeft},        // Left
-    {0x4D, HasFiles, MoveRight},       // Right
-    {0x50, HasFiles, MoveDown},        // Down
-    {0x49, HasFiles, PageUp},          // Page Up
-    {0x51, HasFiles, PageDown},        // Page Down
-    {0x53, HasFiles, StartDeleteFiles},// Del
-    {0x2E, HasFiles, StartCopyFiles},  // Alt+C
+    {Scan::AltF, Always, StartMenuBar},
+    {Scan::AltD, Always, StartMenuBar},
+    {Scan::AltR, Always, StartMenuBar},
+    {Scan::AltS, Always, StartMenuBar},
+    {Scan::AltM, Always, StartMenuBar},
+    {Scan::AltA, Always, StartMenuBar},
+    {Scan::Up, HasFiles, MoveUp},
+    {Scan::Left, HasFiles, MoveLeft},
+    {Scan::Right, HasFiles, MoveRight},
+    {Scan::Down, HasFiles, MoveDown},
+    {Scan::PageUp, HasFiles, PageUp},
+    {Scan::PageDown, HasFiles, PageDown},
+    {Scan::Delete, HasFiles, StartDeleteFiles},
+    {Scan::AltC, HasFiles, StartCopyFiles},
 };
 
 constexpr KeyRow CharRows[] = {
-    {8, Always, StartGoToParent},                  // Backspace
-    {9, DriveReadable, StartChangeDirectory},      // Tab
-    {13, HasFilesUnderLoader, StartExecuteProgram},// Enter
-    {27, Always, RequestQuit},                     // Esc
-    {32, HasFiles, ToggleSelection},               // Space
-    {45, HasFiles, ReverseSelection},              // "-"
+    {Key::Backspace, Always, StartGoToParent},
+    {Key::Tab, DriveReadable, StartChangeDirectory},
+    {Key::Enter, HasFilesUnderLoader, StartExecuteProgram},
+    {Key::Esc, Always, RequestQuit},
+    {Key::Space, HasFiles, ToggleSelection},
+    {'-', HasFiles, ReverseSelection},
 };
 
 void Act(std::span<const KeyRow> rows, std::uint8_t code) {

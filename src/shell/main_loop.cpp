@@ -3,6 +3,7 @@
 #include "panel/panel.h"
 #include "panel/panel_state.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "shell/clock_display.h"
 #include "shell/key_dispatch.h"
 #include "core/shell_state.h"
@@ -26,7 +27,7 @@ void RunMainLoop() {
     while (!KeyPressed()) ShowClock();
     DrawCursorEntry();
     LastKey = ReadKey();
-    if (LastKey == 0) {
+    if (LastKey == Key::Extended) {
       DispatchExtendedKey();
     } else {
       DispatchCharKey();

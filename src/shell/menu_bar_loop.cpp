@@ -1,11 +1,10 @@
 #include "shell/menu_bar_loop.h"
 
 #include "commands/about.h"
+#include "platform/keys.h"
 #include "shell/pull_downs.h"
 
 namespace {
-
-constexpr std::uint8_t LeftScan = 0x4B, RightScan = 0x4D;
 
 // Title 6 has no pull-down: its box animates until a key and answers like one.
 std::uint8_t RunTitle(int title) {
@@ -23,8 +22,8 @@ std::uint8_t RunTitle(int title) {
 // Left and Right wrap round the six titles; an Alt letter names its title; 0 (or
 // anything else) closes the bar.
 int NextTitle(int title, std::uint8_t key) {
-  if (key == LeftScan) return title == 1 ? MenuTitles : title - 1;
-  if (key == RightScan) return title == MenuTitles ? 1 : title + 1;
+  if (key == Scan::Left) return title == 1 ? MenuTitles : title - 1;
+  if (key == Scan::Right) return title == MenuTitles ? 1 : title + 1;
   return BarTitleOf(key);
 }
 

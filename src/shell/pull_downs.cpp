@@ -4,7 +4,7 @@
 
 #include "commands/execute.h"
 #include "console/menus.h"
-#include "console/screen.h"
+#include "console/screen_cover.h"
 #include "panel/selection.h"
 #include "shell/command_slots.h"
 #include "core/menu_bar.h"
@@ -21,15 +21,11 @@ namespace {
 // the chosen item, or 27 for Esc.
 bool ChooseFromPullDown(const MenuTable& items, std::string_view mask, int left,
                         std::uint8_t& key) {
-  WindowState window;
-  SaveWindowState(window);
-  ScreenImage* covered = ObtainScreenImage();
-  SaveScreen(*covered);
+  ScreenCover cover;
+  CoverScreen(cover);
   bool exitKey = PullDown(items, mask, std::string_view(MenuExitKeys), left, PullDownTop,
                           ProgramMenuColours, key);
-  RestoreScreen(*covered);
-  ReleaseScreenImage(covered);
-  RestoreWindowState(window);
+  UncoverScreen(cover);
   return exitKey;
 }
 

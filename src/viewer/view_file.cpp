@@ -3,6 +3,7 @@
 #include "console/cursor.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_buffers.h"
 #include "viewer/viewer_moves.h"
@@ -12,13 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t EscKey = 27;
-
-namespace ScanCode {
-constexpr std::uint8_t Up = 0x48, PageUp = 0x49, Down = 0x50, PageDown = 0x51, Left = 0x4B,
-                       Right = 0x4D;
-}  // namespace ScanCode
-
 void ShiftColumns(int step) {
   Viewer.FirstColumn = static_cast<std::uint8_t>(Viewer.FirstColumn + step);
   ClearTextArea();
@@ -27,14 +21,14 @@ void ShiftColumns(int step) {
 
 void ActOnExtendedKey(std::uint8_t scan) {
   switch (scan) {
-    case ScanCode::Up: ViewerLineUp(); break;
-    case ScanCode::PageUp: ViewerPageUp(); break;
-    case ScanCode::Down: ViewerLineDown(); break;
-    case ScanCode::PageDown: ViewerPageDown(); break;
-    case ScanCode::Left:
+    case Scan::Up: ViewerLineUp(); break;
+    case Scan::PageUp: ViewerPageUp(); break;
+    case Scan::Down: ViewerLineDown(); break;
+    case Scan::PageDown: ViewerPageDown(); break;
+    case Scan::Left:
       if (Viewer.FirstColumn != 1) ShiftColumns(-ColumnStep);
       break;
-    case ScanCode::Right:
+    case Scan::Right:
       if (Viewer.FirstColumn < LastFirstColumn) ShiftColumns(ColumnStep);
       break;
     default: break;
@@ -45,9 +39,9 @@ void ActOnExtendedKey(std::uint8_t scan) {
 void RunViewerKeys() {
   for (;;) {
     std::uint8_t key = ReadKey();
-    if (key == 0) {
+    if (key == Key::Extended) {
       ActOnExtendedKey(ReadKey());
-    } else if (key == EscKey) {
+    } else if (key == Key::Esc) {
       return;
     }
   }
@@ -55,7 +49,7 @@ void RunViewerKeys() {
 
 void RefuseTooLongFile() {
   ShowViewerStatus(ViewerStatus::TooLong);
-  while (ReadKey() != EscKey) {
+  while (ReadKey() != Key::Esc) {
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos_fixture.h"
+#include "platform/letter_case.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(DosAttributes, CopyingLeavesNoTraceOnTheSource) {
   disk.MakeFile("ro.txt");
   ASSERT_EQ(chmod(disk.Join("ro.txt").c_str(), 0444), 0);
   for (const char* name : {"plain.txt", "wine.txt", "ro.txt"}) {
-    std::string path = std::string("C:\\") + dos::UpperAscii(name);
+    std::string path = std::string("C:\\") + UpperCaseText(name);
     std::string before = Stored(name);
     mode_t mode = Mode(name);
     std::uint8_t attr = Get(path);

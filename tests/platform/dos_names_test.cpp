@@ -129,7 +129,7 @@ TEST_F(AliasAssignment, OwnNamesWhenValidAndUniqueAliasesOtherwise) {
                                 "bad\xFF"});
   EXPECT_EQ(names["readme.txt"], "README.TXT");
   EXPECT_EQ(names["Makefile"], "MAKEFILE");
-  EXPECT_EQ(names["Caf\xC3\xA9"], "CAF\x82");  // lower-case é has no upper form in DOS
+  EXPECT_EQ(names["Caf\xC3\xA9"], "CAF\x90");  // é has its capital in the code page
   for (const char* aliased : {"a.b.c", ".profile", "x y", "bad\xFF"}) {
     EXPECT_NE(names[aliased].find('~'), std::string::npos) << aliased;
   }

@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "console/short_text.h"
+#include "core/path_texts.h"  // CurrentDirectoryText, with the entry texts it heads
 
-// The current directory of the current drive: "D:\" for a root, "D:\TOOLS\UTIL" else.
-ShortText<67> CurrentDirectoryText();
 // The base name of a file name or path, padded with blanks to 8 characters.
 ShortText<8> PaddedBaseName(std::string_view name);
 // The extension without its dot, padded with blanks to 3 characters.

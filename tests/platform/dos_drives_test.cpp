@@ -24,6 +24,30 @@ TEST_F(DosDrives, DriveListsAreReadOrRefusedWhole) {
   }
 }
 
+TEST_F(DosDrives, TheBadEntryOfASettingIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"C=/a", ""},
+      {" C=/a ; D=/b,RO ;", ""},  // blanks around entries, ",ro" in any case
+      {"C=/a;d=/b,Ro", ""},
+      {"C=/a;C=/b", "C=/b"},      // a letter given twice
+      {"C=/a;c=/b", "c=/b"},
+      {"C=relative", "C=relative"},
+      {"C=/a;D", "D"},             // no "="
+      {"C=", "C="},                // no folder
+      {"C=,ro", "C=,ro"},
+      {"CC=/x", "CC=/x"},
+      {"1=/x", "1=/x"},
+      {";", ";"},                  // no drive at all
+  };
+  for (const auto& [spec, bad] : cases) EXPECT_EQ(dos::MalformedDriveEntry(spec), bad) << spec;
+  TempFolder other;
+  ASSERT_TRUE(dos::ConfigureDrives(" C=" + disk.Path() + " ; A=" + other.Path() + ",RO", ""));
+  EXPECT_EQ(dos::DriveLetters(), "AC");
+  EXPECT_EQ(dos::DriveRoot(1), other.Path());
+  EXPECT_EQ(dos::MakeDirectory("A:\\NEW"), dos::WriteProtected) << "RO makes A: read-only";
+}
+
 TEST_F(DosDrives, RootsAreMadeCanonical) {
   disk.MakeFolder("real");
   ASSERT_EQ(symlink(disk.Join("real").c_str(), disk.Join("alias").c_str()), 0);

@@ -74,7 +74,7 @@ bool MakeSamples(const std::string& folder) {
   return true;
 }
 
-// Runs the kernel stand-alone: marks two files, opens the Files menu, copies the
+// Runs the kernel stand-alone: marks three files, opens the Files menu, copies the
 // screen memory while the menu waits for its key, then quits from the menu.
 bool CaptureScreen(const std::string& folder, std::vector<std::uint8_t>& screen) {
   UseHeadlessBackend();
@@ -90,11 +90,18 @@ bool CaptureScreen(const std::string& folder, std::vector<std::uint8_t>& screen)
     HeadlessAction([] {});
     HeadlessKeys(key);
   };
-  for (int down = 0; down < 4; ++down) extended(Scan::Down);
-  plain(" ");
-  plain(" ");
-  extended(Scan::Down);
-  plain(" ");
+  // Entries alternate between the columns, odd ones on the left, which the menu
+  // covers: BUDGET, NOTES and PICTURE marked, the bar on SETUP, all on the right.
+  extended(Scan::Right);  // to 2
+  plain(" ");             // marks 2, on to 3
+  extended(Scan::Right);  // 4
+  extended(Scan::Down);   // 6
+  extended(Scan::Right);  // 7
+  extended(Scan::Right);  // 8
+  plain(" ");             // marks 8, on to 9
+  extended(Scan::Right);  // 10
+  plain(" ");             // marks 10, on to 11
+  extended(Scan::Right);  // 12
   extended(Scan::AltF);
   HeadlessAction([&screen] { screen.assign(ScreenMemory, ScreenMemory + ScreenBytes); });
   plain("q");

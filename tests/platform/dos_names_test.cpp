@@ -141,6 +141,11 @@ TEST_F(AliasAssignment, CaseTwinsBothGetAliasesAndKeepThemWhenOneGoes) {
   EXPECT_NE(both["README.TXT"], "README.TXT");
   EXPECT_NE(both["readme.txt"], "README.TXT");
   ExpectUnique(both);
+  // The code page's own capitals count: CAFé and CAFÉ are one DOS name.
+  auto accented = NamesOf({1, 9}, {"CAF\xC3\xA9.TXT", "CAF\xC3\x89.TXT"});
+  EXPECT_NE(accented["CAF\xC3\xA9.TXT"].find('~'), std::string::npos);
+  EXPECT_NE(accented["CAF\xC3\x89.TXT"].find('~'), std::string::npos);
+  ExpectUnique(accented);
   auto one = NamesOf({1, 2}, {"readme.txt", "other"});
   EXPECT_EQ(one["readme.txt"], both["readme.txt"]) << "a name shown once must keep naming its file";
 }

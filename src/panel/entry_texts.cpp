@@ -1,5 +1,6 @@
 #include "panel/entry_texts.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -68,6 +69,25 @@ ShortText<24> SizeText(std::int64_t size) {
   char text[40];
   std::snprintf(text, sizeof text, "%10lld bytes", static_cast<long long>(size));
   return text;
+}
+
+ShortText<24> SizeTextWithin(std::int64_t size, int width) {
+  ShortText<24> text = SizeText(size);
+  static constexpr const char* Units[] = {"Ko", "Mo", "Go", "To"};
+  for (const char* unit : Units) {
+    if (static_cast<int>(text.Length()) <= width) break;
+    size /= 1024;
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%10lld %s", static_cast<long long>(size), unit);
+    text = shorter;
+  }
+  return text;
+}
+
+std::int64_t AddBytes(std::int64_t sum, std::int64_t size) {
+  std::int64_t result = 0;
+  if (__builtin_add_overflow(sum, size, &result)) return INT64_MAX;
+  return result;
 }
 
 int ColourClass(std::string_view name) {

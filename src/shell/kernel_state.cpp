@@ -9,6 +9,7 @@
 #include "platform/dos_handles.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
+#include "platform/fault_injection.h"
 #include "platform/heap.h"
 #include "viewer/viewer_state.h"
 
@@ -29,6 +30,7 @@ void ResetShellState() {
 }  // namespace
 
 void ResetKernelState(int cursorRow) {
+  host::ClearFaults();
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();

@@ -11,6 +11,7 @@
 //   platform/screen_memory.h   ScreenMemory: the text screen's cells
 //   platform/bios.cpp          the cursor shape word and the keyboard controller
 //   platform/heap.cpp          the program's heap and what it gave out
+//   platform/fault_injection.h the host-call failures a test has armed
 //   platform/halt.h            ExitCode, ExitProc (reset by RunProgram itself)
 //   platform/dos_drives.h      the drive table and current directories (set by
 //                              ConfigureDrives, which every fixture calls itself)

@@ -12,6 +12,7 @@
 #include "platform/dos_handles.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
+#include "platform/fault_injection.h"
 #include "shell/kernel_state.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +23,7 @@ class DosDrive : public ::testing::Test {
     ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Path()));
   }
   void TearDown() override {
+    host::ClearFaults();
     dos::CloseAllHandles();
     dos::ResetSearches();
   }

@@ -1,6 +1,7 @@
 #include "shell/command_slots.h"
 
 #include "commands/execute.h"
+#include "directories/change_directory.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
 
@@ -10,11 +11,9 @@ void StartDeleteFiles() {}
 // Not written yet: CopyFiles.
 void StartCopyFiles() {}
 
-// Not written yet: ChangeDirectory.
-void StartChangeDirectory() {}
+void StartChangeDirectory() { ChangeDirectory(); }
 
-// Not written yet: GoToParent.
-void StartGoToParent() {}
+void StartGoToParent() { GoToParent(); }
 
 void StartExecuteProgram() { ExecuteProgram(); }
 

@@ -1,6 +1,9 @@
 #include "shell/menu_slots.h"
 
 #include "commands/view_files.h"
+#include "directories/delete_directory.h"
+#include "directories/make_directory.h"
+#include "directories/rename_directory.h"
 
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
@@ -14,14 +17,11 @@ void MenuChangeAttributes() {}
 // Not written yet: CompareFiles.
 void MenuCompareFiles() {}
 
-// Not written yet: MakeDirectory.
-void MenuMakeDirectory() {}
+void MenuMakeDirectory() { MakeDirectory(); }
 
-// Not written yet: RenameDirectory.
-void MenuRenameDirectory() {}
+void MenuRenameDirectory() { RenameDirectory(); }
 
-// Not written yet: DeleteDirectory.
-void MenuDeleteDirectory() {}
+void MenuDeleteDirectory() { DeleteDirectory(); }
 
 // Not written yet: DeleteTree.
 void MenuDeleteTree() {}

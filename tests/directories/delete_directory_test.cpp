@@ -1,5 +1,8 @@
 // "(D)elete a directory": the confirmation, the refusal box and the attributes.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,24 @@ TEST_F(DeleteDirectoryTest, AFailingRmdirIsShownAndTheDirectoryStays) {
   host::InjectFault(host::Call::Rmdir, 1, EIO);
   DeleteDirectory();
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(HostDirectory("empty"));
+}
+
+TEST_F(DeleteDirectoryTest, KilledBeforeTheRmdirTheDirectoryStays) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PickFirstName();
+    HeadlessKeys("y");
+    host::InjectKill(host::Call::Rmdir, 1);
+    DeleteDirectory();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  // Only its attributes were cleared by then.
   EXPECT_TRUE(HostDirectory("empty"));
 }
 

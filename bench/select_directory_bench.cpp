@@ -94,7 +94,8 @@ void BM_SelectorDownWithPreview(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(last - first).count() / Downs);
   }
 }
-BENCHMARK(BM_SelectorDownWithPreview)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Ten selectors of 200 keys each are plenty: a Down takes milliseconds.
+BENCHMARK(BM_SelectorDownWithPreview)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
 
 // `ls -f` of one previewed folder (its 100 subdirectories), its output thrown away.
 void BM_LsOfPreviewedFolder(benchmark::State& state) {

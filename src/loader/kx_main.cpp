@@ -5,6 +5,7 @@
 
 #include "loader/kernel_path.h"
 #include "loader/loader_loop.h"
+#include "platform/dos_drives.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
+  if (dos::RefuseMalformedDrives("kx")) return 2;
   std::string kernel = ProgramBesideSelf("vedudeva");
   if (kernel.empty()) {
     std::fputs("kx: cannot find its own directory\n", stderr);

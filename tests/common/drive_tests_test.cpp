@@ -228,6 +228,9 @@ TEST_F(DriveTestsTest, HasRoomForComparesTheFreeSpaceIn64Bits) {
   EXPECT_FALSE(HasRoomFor(0, 'A')) << "an unreadable drive has room for nothing";
   EXPECT_TRUE(HasRoomFor(-1, 'A'));
   EXPECT_FALSE(HasRoomFor(0, 'Q'));
+  host::InjectFault(host::Call::FreeSpace, 1, EIO);
+  EXPECT_FALSE(HasRoomFor(0, 'C')) << "a free-space query the host refuses";
+  host::ClearFaults();
 }
 
 }  // namespace

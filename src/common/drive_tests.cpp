@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
-#include "panel/entry_texts.h"
+#include "core/path_texts.h"
 #include "platform/dos.h"
 
 namespace {

@@ -50,7 +50,7 @@ int CopyData(int in, int out) {
 // Data, mode, times and stored attributes of `in` onto `out`; 0 or an errno value.
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out)) return err;
-  CopyStoredAttributes(in, out);
+  if (int err = CopyStoredAttributes(in, out)) return err;
   if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (host::Futimens(out, times) != 0) return errno;

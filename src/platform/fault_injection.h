@@ -38,8 +38,9 @@ enum class Call : std::uint8_t {
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
   FreeSpace,      // statvfs
   Resolve,        // realpath
+  TerminalModes,  // tcsetattr
 };
-inline constexpr int CallKinds = static_cast<int>(Call::Resolve) + 1;
+inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;
 
 // The `nth` use of `call` from now on (1 = the next one) fails with `err`.
 void InjectFault(Call call, int nth, int err);

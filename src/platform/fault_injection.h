@@ -66,15 +66,4 @@ std::int64_t CallCount(Call call);
 // Disarms every fault and stops counting.
 void ClearFaults();
 
-// For the wrappers: true while anything is armed or counted.
-extern bool faultsArmed;
-
-// For the wrappers: counts this use of `call`; returns the errno it must fail
-// with, or 0 to make the call. May end the process (InjectKill).
-int TripFault(Call call);
-
-// For the write wrapper: as TripFault, and may lower `count` to what the armed
-// faults let through.
-int TripWrite(std::size_t& count);
-
 }  // namespace host

@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "platform/fault_injection.h"
+#include "platform/fault_trips.h"
 
 namespace host {
 

@@ -23,48 +23,52 @@ bool EntrySize(std::string_view name, std::int64_t& size) {
   return true;
 }
 
-dos::Handle OpenForComparing(std::string_view name) {
-  dos::Handle handle = 0;
-  RequireDosSuccess(dos::Open(name, dos::OpenForReading, handle));
-  return handle;
-}
-
-std::uint32_t ReadBlock(dos::Handle handle, std::uint8_t* buffer, std::uint32_t block) {
-  std::uint32_t done = 0;
-  RequireDosSuccess(dos::Read(handle, buffer, block, done));
-  return done;
-}
-
 // Reads both files block by block up to `size` bytes and stops at the first block
 // that differs. A file that ends early (it changed since its entry was read) is
-// different, and ends the loop.
-bool SameBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std::uint8_t* one,
-                std::uint8_t* two) {
+// different, and ends the loop. The code of a refused read, 0 otherwise.
+int CompareBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std::uint8_t* one,
+                  std::uint8_t* two, bool& equal) {
   std::int64_t position = 0;
-  bool equal = true;
+  equal = true;
   while (position < size && equal) {
     std::uint32_t block = CompareBlockSize;
     if (size - position < block) block = static_cast<std::uint32_t>(size - position);
-    std::uint32_t n1 = ReadBlock(first, one, block);
-    std::uint32_t n2 = ReadBlock(second, two, block);
+    std::uint32_t n1 = 0, n2 = 0;
+    if (int error = dos::Read(first, one, block, n1)) return error;
+    if (int error = dos::Read(second, two, block, n2)) return error;
     equal = n1 == block && n2 == block && std::memcmp(one, two, block) == 0;
     position += n1;
   }
-  return equal;
+  return dos::NoError;
 }
 
+// Both files open for reading; the code of the first refusal (open, read or
+// close), 0 otherwise. Whatever was opened is closed again either way.
+int CompareOpened(std::string_view first, std::string_view second, std::int64_t size,
+                  std::uint8_t* one, std::uint8_t* two, bool& equal) {
+  dos::Handle a = 0, b = 0;
+  if (int error = dos::Open(first, dos::OpenForReading, a)) return error;
+  int error = dos::Open(second, dos::OpenForReading, b);
+  if (error == dos::NoError) {
+    error = CompareBlocks(a, b, size, one, two, equal);
+    int closed = dos::Close(b);
+    if (error == dos::NoError) error = closed;
+  }
+  int closed = dos::Close(a);
+  return error != dos::NoError ? error : closed;
+}
+
+// The buffers are given back before a refusal ends the program.
 bool SameOpenedContents(std::string_view first, std::string_view second, std::int64_t size) {
   auto* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
   auto* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
   std::memset(one, 0, CompareBlockSize);
   std::memset(two, 0, CompareBlockSize);
-  dos::Handle a = OpenForComparing(first);
-  dos::Handle b = OpenForComparing(second);
-  bool equal = SameBlocks(a, b, size, one, two);
-  RequireDosSuccess(dos::Close(a));
-  RequireDosSuccess(dos::Close(b));
+  bool equal = false;
+  int error = CompareOpened(first, second, size, one, two, equal);
   FreeMem(two, CompareBlockSize);
   FreeMem(one, CompareBlockSize);
+  RequireDosSuccess(error);
   return equal;
 }
 

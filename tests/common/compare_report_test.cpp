@@ -97,7 +97,7 @@ TEST_F(CompareReportTest, AReadThatFailsEndsTheProgramWithItsCode) {
   folder.MakeFile("two.dat", std::string(30000, 'a'));
   host::InjectFault(host::Call::Read, 3, EIO);
   int code = RunProgram([] { SameContents("C:\\ONE.DAT", "C:\\TWO.DAT"); });
-  EXPECT_NE(code, 0);
+  EXPECT_EQ(code, 161) << "the critical error \"read fault\"";
   EXPECT_EQ(folder.Read("one.dat"), std::string(30000, 'a'));
   EXPECT_EQ(folder.Read("two.dat"), std::string(30000, 'a'));
 }

@@ -70,8 +70,12 @@ TEST_F(DeleteFilesTest, AReadOnlyFileInAnAllRunIsRefusedAndTheNextFileIsAskedAga
   Mark({"1.TXT", "2.TXT", "3.TXT", "4.TXT"});
   std::string refusal[3];
   std::string thirdQuestion;
+  std::string allBox;
   HeadlessKeys("a");
-  HeadlessAction([] {});  // the "all" run looks for S before erasing 2.TXT
+  HeadlessAction([&] {  // the "all" run looks for S before erasing 2.TXT, asking nothing
+    allBox = BoxText(26, 11, 1, 1, 12) + "|" + BoxText(26, 11, 1, 3, 5) + "|" +
+             BoxText(26, 11, 1, 5, 29);
+  });
   HeadlessAction([&] {
     for (int row = 1; row <= 3; ++row) refusal[row - 1] = BoxText(29, 16, 1, row, 20);
     EXPECT_EQ(CellAttr(29, 16) & 0x7F, 0x4E) << "yellow on red";
@@ -81,6 +85,7 @@ TEST_F(DeleteFilesTest, AReadOnlyFileInAnAllRunIsRefusedAndTheNextFileIsAskedAga
   HeadlessKeys("yn");
   DeleteFiles();
   EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(allBox, "Erase :     |2.TXT|          (S)top             ");
   EXPECT_EQ(refusal[0], " Impossible to erase");
   EXPECT_EQ(refusal[1], "      this file     ");
   EXPECT_EQ(refusal[2], "    Press any Key   ");

@@ -16,7 +16,7 @@ namespace {
 
 // A name of the current directory that no entry holds, to put a file aside under.
 // MS-DOS refuses to rename onto a taken name, so the search only has to find a
-// free one; 0 when every candidate is taken.
+// free one; empty when every candidate is taken.
 ShortText<12> FreeAsideName() {
   for (int number = 1; number <= 0xFFFF; ++number) {
     char name[13];
@@ -27,9 +27,9 @@ ShortText<12> FreeAsideName() {
   return "";
 }
 
-// Ends the program with `code` after the renames of `undo` (pairs from, to, in the
-// order given) have been tried; a rename that fails there leaves its file where it
-// stands, whole.
+// Ends the program with `code` once the renames that put things back (from1 to
+// to1, then from2 to to2) have been tried; one that fails there leaves its file
+// whole where it stands.
 [[noreturn]] void FailAfterUndo(int code, std::string_view from1, std::string_view to1,
                                 std::string_view from2 = {}, std::string_view to2 = {}) {
   dos::Rename(from1, to1);

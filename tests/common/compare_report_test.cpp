@@ -1,6 +1,7 @@
 // The comparison of two files and its boxes: what is read, in which blocks, and
 // what the boxes show.
 #include "common/compare_report.h"
+#include "common/overwrite_warning.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -152,6 +153,24 @@ TEST_F(CompareReportTest, EqualFilesAndTheQuietComparisonWithoutAResultBox) {
   HeadlessAction([] {});  // the wait box's look; no key is read after it
   EXPECT_TRUE(CompareWithReport("C:\\ONE.DAT", "C:\\TWO.DAT", true));
   EXPECT_TRUE(HeadlessScriptEmpty());
+}
+
+TEST_F(CompareReportTest, TheOverwriteWarningsCShowsThisComparisonThenAsksAgain) {
+  folder.MakeFile("one.dat", "abc");
+  folder.MakeFile("two.dat", "abd");
+  std::string verdict;
+  int warnings = 0;
+  HeadlessAction([&] { warnings += ScreenRowText(10).find(" WARNING ") != std::string::npos; });
+  HeadlessKeys("c");
+  HeadlessAction([] {});  // the wait box's look
+  HeadlessAction([&] { verdict = ScreenText(2, 16, 19); });
+  HeadlessKeys("\r");
+  HeadlessAction([&] { warnings += ScreenRowText(10).find(" WARNING ") != std::string::npos; });
+  HeadlessKeys("n");
+  EXPECT_EQ(AskOverwrite("C:\\ONE.DAT", "C:\\TWO.DAT"), 'N');
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(verdict, "Files are DIFFERENT");
+  EXPECT_EQ(warnings, 2);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "shell/command_slots.h"
 
+#include "commands/delete_files.h"
 #include "commands/execute.h"
 #include "directories/change_directory.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
 
-// Not written yet: DeleteFiles.
-void StartDeleteFiles() {}
+void StartDeleteFiles() { DeleteFiles(); }
 
 // Not written yet: CopyFiles.
 void StartCopyFiles() {}

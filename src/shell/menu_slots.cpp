@@ -1,21 +1,24 @@
 #include "shell/menu_slots.h"
 
+#include "commands/attributes.h"
+#include "commands/compare_files.h"
+#include "commands/rename_files.h"
 #include "commands/view_files.h"
+#include "common/drive_choice.h"
+#include "common/drive_info.h"
 #include "directories/delete_directory.h"
 #include "directories/make_directory.h"
 #include "directories/rename_directory.h"
+#include "panel/panel.h"
 
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
 
-// Not written yet: RenameFiles.
-void MenuRenameFiles() {}
+void MenuRenameFiles() { RenameFiles(); }
 
-// Not written yet: ChangeAttributes.
-void MenuChangeAttributes() {}
+void MenuChangeAttributes() { ChangeAttributes(); }
 
-// Not written yet: CompareFiles.
-void MenuCompareFiles() {}
+void MenuCompareFiles() { CompareFiles(); }
 
 void MenuMakeDirectory() { MakeDirectory(); }
 
@@ -29,11 +32,12 @@ void MenuDeleteTree() {}
 // Not written yet: ShowDirectoryTree.
 void MenuShowDirectoryTree() {}
 
-// Not written yet: SwitchDrive, then RefreshPanel.
-void MenuSwitchDrive() {}
+void MenuSwitchDrive() {
+  SwitchDrive();
+  RefreshPanel();
+}
 
-// Not written yet: ShowDriveInfo.
-void MenuShowDriveInfo() {}
+void MenuShowDriveInfo() { ShowDriveInfo(); }
 
 // Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
 // then RefreshPanel.

@@ -377,6 +377,19 @@ TEST_F(SelectorTest, ADirectoryBeyondTheLongestPathIsRefusedWithoutAnEnd) {
   EXPECT_EQ(SelectDirectory(), "C:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\AAAAAAA7");
 }
 
+TEST_F(SelectorTest, ThePreviewIsReadAgainAfterEveryKey) {
+  folder.MakeFolder("tools/util");
+  Down();
+  HeadlessAction([this] {
+    EXPECT_EQ(Preview(3), "");
+    folder.MakeFolder("tools/zip");
+  });
+  HeadlessKeys("x");  // a key that changes nothing
+  HeadlessAction([] { EXPECT_EQ(Preview(3), "ZIP"); });
+  Esc();
+  SelectDirectory();
+}
+
 TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBack) {
   folder.MakeFolder("tools");
   std::size_t before = MemAvail();

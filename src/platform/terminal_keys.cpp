@@ -113,6 +113,17 @@ bool WaitForInput(int waitMs, const std::function<void()>& onWake) {
   return true;
 }
 
+// Takes in bytes that already wait in the input, without waiting; true when some
+// came.
+bool TakeWaitingInput() {
+  if (input.gone || input.used == BufferSize) return false;
+  pollfd fd{input.fd, POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+  std::size_t before = input.used;
+  ReadAvailable();
+  return input.used > before;
+}
+
 }  // namespace
 
 long long MonotonicMs() {
@@ -130,6 +141,10 @@ int ReadTerminalKeys(int timeoutMs, KeyEvent* events, int capacity,
   for (;;) {
     long long now = MonotonicMs();
     bool settled = input.used > 0 && now - input.lastByteAt >= EscapeWaitMs;
+    // Bytes read long ago by a program busy since then may end in the middle of a
+    // sequence whose rest has been waiting in the input all along (keys typed
+    // ahead): the sequence is cut short only when nothing more is there.
+    if (settled && TakeWaitingInput()) settled = false;
     int count = DecodeBuffered(events, capacity, settled || input.gone);
     if (count > 0) return count;
     if (input.gone && !input.breakSent) {

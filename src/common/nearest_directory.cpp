@@ -2,6 +2,7 @@
 
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
+#include "panel/panel.h"
 #include "platform/dos.h"
 
 bool TryChangeDirectory(std::string_view path) {
@@ -20,4 +21,8 @@ ShortText<67> ChangeToNearestDirectory(std::string_view path) {
     candidate = parent;
   }
   return CurrentDirectoryText();
+}
+
+void RefreshPanelIfMoved(std::string_view shown) {
+  if (CurrentDirectoryText().View() != shown) RefreshPanel();
 }

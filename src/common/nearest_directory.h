@@ -16,3 +16,10 @@ bool TryChangeDirectory(std::string_view path);
 // a drive that cannot be read at all is fatal. Returns the directory changed to,
 // in full form.
 ShortText<67> ChangeToNearestDirectory(std::string_view path);
+
+// Reads the panel afresh when the current directory is no longer `shown`, the one
+// the panel was read in: a selector had to leave it for the nearest directory
+// because another program removed or renamed it. The panel's names are taken as
+// names of the current directory, so a panel left showing the old names would let
+// a command reach another file of the same name.
+void RefreshPanelIfMoved(std::string_view shown);

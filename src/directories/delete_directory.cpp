@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "common/drive_tests.h"
+#include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
+#include "core/path_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
@@ -52,10 +54,12 @@ void ConfirmRemoveDirectory(std::string_view path) {
 void DeleteDirectory() {
   ScreenCover cover;
   CoverScreen(cover);
+  ShortText<67> shown = CurrentDirectoryText();
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();
   } else {
     ConfirmRemoveDirectory(SelectDirectory());
   }
   UncoverScreen(cover);
+  RefreshPanelIfMoved(shown);
 }

@@ -7,7 +7,9 @@
 
 bool TryChangeDirectory(std::string_view path) {
   int error = dos::ChangeDirectory(path);
-  if (error == dos::PathNotFound) return false;
+  // A folder of the path that may no longer be searched is as far out of reach as
+  // a removed one.
+  if (error == dos::PathNotFound || error == dos::AccessDenied) return false;
   RequireDosSuccess(error);
   return true;
 }

@@ -8,7 +8,8 @@
 
 // Changes the current directory to `path`. True when it succeeded; false when
 // MS-DOS answered "path not found" (the directory is gone, or the path is longer
-// than MS-DOS allows). Every other refusal is fatal.
+// than MS-DOS allows) or "access denied" (a folder of the path may no longer be
+// searched). Every other refusal (a drive that is not ready) is fatal.
 bool TryChangeDirectory(std::string_view path);
 
 // Changes to `path` (a full directory text, "D:\" or "D:\A\B"), or, when it is gone,

@@ -27,6 +27,16 @@ struct Selector {
   bool done;
 };
 
+// The left list, from the heap for the length of one call. It goes back however
+// the call ends: Ctrl+Break at a key read and a fatal error unwind through here.
+struct LeftListBlock {
+  BrowsedList* list = new (GetMem(sizeof(BrowsedList))) BrowsedList;
+  LeftListBlock() = default;
+  ~LeftListBlock() { FreeMem(list, sizeof(BrowsedList)); }
+  LeftListBlock(const LeftListBlock&) = delete;
+  LeftListBlock& operator=(const LeftListBlock&) = delete;
+};
+
 bool IsRootText(std::string_view directory) { return directory.size() == 3; }
 
 // The browsed form of a full directory text: a root loses its backslash.
@@ -164,7 +174,8 @@ void ShowBrowsedDirectory(Selector& s) {
 ShortText<67> SelectDirectory() {
   Selector s{};
   s.entryDirectory = CurrentDirectoryText();
-  s.left = new (GetMem(sizeof(BrowsedList))) BrowsedList;
+  LeftListBlock block;
+  s.left = block.list;
   DrawSelectorFrame();
   // The current directory itself may be gone (removed under the panel).
   s.browsedDirectory = BrowsedForm(ChangeToNearestDirectory(s.entryDirectory));
@@ -174,6 +185,5 @@ ShortText<67> SelectDirectory() {
   } while (!s.done);
   DirectoryText chosen = CurrentDirectoryText();
   ChangeToNearestDirectory(s.entryDirectory);
-  FreeMem(s.left, sizeof(BrowsedList));
   return chosen;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "common/selector_fixture.h"
 #include "common/subdir_list.h"
 #include "platform/cp437.h"
+#include "platform/fault_injection.h"
+#include "platform/halt.h"
 #include "platform/heap.h"
 
 namespace {
@@ -397,6 +401,36 @@ TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBack) {
   Esc();
   SelectDirectory();
   EXPECT_EQ(MemAvail(), before);
+}
+
+// Ctrl+Break at a key read and a fatal error end the program from inside the
+// selector: its list goes back to the heap on that way out too.
+TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBackHoweverTheProgramEnds) {
+  folder.MakeFolder("tools");
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"Ctrl+Break", [] { HeadlessBreak(); }, 255},
+      {"a drive no longer ready",
+       [] {
+         Down();
+         HeadlessAction([] { host::InjectFault(host::Call::ListDirectory, 1, EIO); });
+         Right();
+       },
+       152},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t before = MemAvail();
+    c.script();
+    EXPECT_EQ(RunProgram([] { SelectDirectory(); }), c.exitCode);
+    host::ClearFaults();
+    EXPECT_EQ(MemAvail(), before);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
 }
 
 }  // namespace

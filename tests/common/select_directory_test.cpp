@@ -433,4 +433,36 @@ TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBackHoweverTheProgramEnds) {
   }
 }
 
+// The left list takes from the heap no more than it can give: a small heap lists
+// a directory whole when it can, and otherwise its smallest names and "etc...",
+// rather than ending the program.
+TEST_F(SelectorTest, ASmallHeapListsWhatItCanHoldAndNeverEndsTheProgram) {
+  MakeNumbered(folder, "", 30);
+  struct Case {
+    const char* name;
+    std::size_t heap;
+    const char* last;     // the entry Up on the root entry shows
+    const char* chosen;   // Enter on the entry above it
+  };
+  const Case cases[] = {
+      {"room for all", 64 * 1024, "D030", "C:\\D029"},
+      {"room for 11 slots", 12 * sizeof(SubdirName) + HeapGranule, "etc...", "C:\\D009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetHeap(c.heap);
+    std::string last, chosen;
+    Up();
+    HeadlessAction([&] { last = Highlighted(); });
+    Up();
+    Enter();
+    EXPECT_EQ(RunProgram([&] { chosen = SelectDirectory().Str(); }), 0);
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(MemAvail(), c.heap);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
+  ResetHeap();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "commands/rename_files.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/drive_tests.h"
 #include "common/file_exists.h"
@@ -37,6 +38,15 @@ ShortText<12> FreeAsideName() {
   FatalDosError(code);
 }
 
+// Whether `renamed` is `old` in another spelling that names the same entry (a name
+// that MS-DOS cuts to 8.3, a path through "."): no rename, and never the warning
+// of the file over itself, whose Y would put the file aside and then miss it.
+bool NamesOwnEntry(std::string_view old, std::string_view renamed) {
+  std::string oldHost, newHost;
+  return dos::HostPath(old, oldHost) == dos::NoError &&
+         dos::HostPath(renamed, newHost) == dos::NoError && oldHost == newHost;
+}
+
 }  // namespace
 
 void ReplaceByRename(std::string_view name, std::string_view taken) {
@@ -63,7 +73,8 @@ void RenameFiles() {
       FileEntry& entry = FileTable[walk.current];
       ShortText<12> old = entry.name;
       ShortText<12> renamed = AskNewName(old.View());
-      if (!renamed.Empty() && renamed.View() != old.View()) {
+      if (!renamed.Empty() && renamed.View() != old.View() &&
+          !NamesOwnEntry(old.View(), renamed.View())) {
         if (!FileExists(renamed.View())) {
           RequireDosSuccess(dos::Rename(old.View(), renamed.View()));
         } else if (AskOverwrite(old.View(), renamed.View()) == 'Y') {

@@ -79,3 +79,19 @@ TEST_F(RenameFilesTest, ARefusedRenameEndsTheProgramWithItsCodeAndTheFileStays) 
 }
 
 }  // namespace
+
+// A name that MS-DOS cuts or resolves to the file's own entry is the old name in
+// another spelling: nothing is done, with no overwrite warning of the file over
+// itself and no end of the program.
+TEST_F(RenameFilesTest, AnotherSpellingOfTheOwnNameLeavesTheFileAlone) {
+  for (const char* spelling : {"plain.txtxyz", ".\\plain.txt"}) {
+    SCOPED_TRACE(spelling);
+    Load({"plain.txt"});
+    CursorIndex = IndexOf("PLAIN.TXT");
+    Answer(spelling);
+    EXPECT_EQ(RunCommand(RenameFiles), 0);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+    EXPECT_EQ(HostNames(), "plain.txt ");
+    EXPECT_EQ(folder.Read("plain.txt"), "plain.txt");
+  }
+}

@@ -1,8 +1,10 @@
 // 41h delete, 43h attributes, 36h free space, and the host path of a DOS path.
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/activity.h"
 #include "platform/dos.h"
@@ -31,6 +33,36 @@ int Delete(std::string_view path) {
   return NoError;
 }
 
+namespace {
+
+bool IsInside(std::string_view path, std::string_view root) {
+  if (root == "/" || path == root) return true;
+  return path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/';
+}
+
+// The host file whose attributes `where` changes: the entry itself, or the file a
+// symbolic link leads to, which must lie on the link's drive. A link may show a
+// file outside its drive, but a change made on the drive never reaches one there.
+// The link is followed once, here, so that turning it elsewhere afterwards changes
+// nothing. A broken link stays itself: nothing of it can be changed.
+int AttributeTarget(const ResolvedPath& where, std::string& target) {
+  target = where.hostPath;
+  struct stat st;
+  if (host::Lstat(where.hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return NoError;
+  char resolved[PATH_MAX];
+  if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
+  const DriveRecord* drive = DriveAt(where.drive);
+  char root[PATH_MAX];
+  if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
+      !IsInside(resolved, root)) {
+    return AccessDenied;
+  }
+  target = resolved;
+  return NoError;
+}
+
+}  // namespace
+
 int GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();
   ResolvedPath where;
@@ -53,7 +85,9 @@ int SetAttributes(std::string_view path, std::uint8_t attr) {
   if (int error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root keeps its mode
   if (!where.Exists()) return FileNotFound;
-  return ChangeAttributes(where.hostPath, where.Entry().hostName, attr);
+  std::string target;
+  if (int error = AttributeTarget(where, target)) return error;
+  return ChangeAttributes(target, where.Entry().hostName, attr);
 }
 
 DiskSpace GetDiskSpace(int drive) {

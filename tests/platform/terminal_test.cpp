@@ -154,6 +154,15 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   Send("B");
   ASSERT_EQ(Read(100), 1);
   EXPECT_EQ(keys_[0].code, 0x50);
+
+  // ...also when its rest comes later than a lone Esc would wait (over ssh), and
+  // nothing of it is taken as Esc meanwhile.
+  Send("\x1b[");
+  EXPECT_EQ(Read(40), 0);
+  Send("B");
+  ASSERT_EQ(Read(100), 1);
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Extended);
+  EXPECT_EQ(keys_[0].code, 0x50);
 }
 
 TEST_F(TerminalKeysTest, EndOfInputBreaksOnceThenWaitsWithoutSpinning) {

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"kx", SIGTERM, true}, SignalCase{"kx", SIGHUP, true},
                       SignalCase{"vedudeva", SIGKILL, true},
                       SignalCase{"vedudeva", SIGUSR1, true}, SignalCase{"vedudeva", SIGPIPE, true}),
-    [](const ::testing::TestParamInfo<SignalCase>& info) {
-      return std::string(info.param.target) + "_" + sigabbrev_np(info.param.signal);
+    [](const ::testing::TestParamInfo<SignalCase>& param) {
+      return std::string(param.param.target) + "_" + sigabbrev_np(param.param.signal);
     });
 
 }  // namespace

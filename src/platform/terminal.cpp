@@ -114,6 +114,16 @@ void PlaceConsoleCursor() {
   ResetConsole(consoleRow);
 }
 
+// While the screen cannot be seen no key may act, except Ctrl+Break, which ends
+// the program.
+int KeepBreaks(KeyEvent* events, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].kind == KeyEvent::Break) events[kept++] = events[i];
+  }
+  return kept;
+}
+
 class TerminalBackend final : public ConsoleBackend {
  public:
   void EnterTextMode() override {
@@ -154,7 +164,8 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   int ReadKeys(int timeoutMs, KeyEvent* events, int capacity) override {
-    return ReadTerminalKeys(timeoutMs, events, capacity, OnWake);
+    int count = ReadTerminalKeys(timeoutMs, events, capacity, OnWake);
+    return terminal.textMode && ScreenHidden() ? KeepBreaks(events, count) : count;
   }
 
   int MillisecondsToNextSecond() override {

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/screen_memory.h"
@@ -92,8 +93,10 @@ void DrawCell(int column, int row) {
 
 void DrawNotice() {
   werase(stdscr);
-  std::string notice = ResizeNotice(LINES, COLS);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  std::vector<std::string> lines = ResizeNotice(LINES, COLS);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    mvwaddnstr(stdscr, static_cast<int>(row), 0, lines[row].c_str(), COLS);
+  }
   if (state.visibility != 0) {
     curs_set(0);
     state.visibility = 0;
@@ -151,9 +154,44 @@ bool SetVisibility(int visibility) {
 
 bool TerminalTooSmall(int rows, int columns) { return rows < ScreenRows || columns < ScreenColumns; }
 
-std::string ResizeNotice(int rows, int columns) {
-  return "Please make the terminal at least 80 x 25 (it is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ")";
+namespace {
+
+// `text` in lines of at most `columns`, broken at blanks (a word longer than a line
+// is cut); empty when it needs more than `rows` lines.
+std::vector<std::string> Wrapped(const std::string& text, int rows, int columns) {
+  std::vector<std::string> lines;
+  std::size_t width = static_cast<std::size_t>(columns);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<int>(lines.size()) == rows) return {};
+    std::size_t end = at + width;
+    if (end >= text.size()) {
+      end = text.size();
+    } else {
+      std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ResizeNotice(int rows, int columns) {
+  if (rows < 1 || columns < 1) return {};
+  std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  // The longest text that fits: a terminal too small for one is too small to read.
+  const std::string texts[] = {"Please make the terminal at least 80 x 25 (it is " + size + ")",
+                               "Please make the terminal at least 80 x 25", "80 x 25, please",
+                               "80x25"};
+  for (const std::string& text : texts) {
+    std::vector<std::string> lines = Wrapped(text, rows, columns);
+    if (!lines.empty()) return lines;
+  }
+  return {std::string("80x25").substr(0, static_cast<std::size_t>(columns))};
 }
 
 int CursorVisibility(std::uint16_t cursorShape) {
@@ -165,6 +203,10 @@ int CursorVisibility(std::uint16_t cursorShape) {
 bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   if (state.screen == nullptr) {
     state.output = output;
+    // The size is the terminal's own, asked of it: LINES and COLUMNS in the
+    // environment may be left over from another terminal or another size.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     state.screen = newterm(nullptr, output, input);
     if (state.screen == nullptr) return false;
     raw();
@@ -262,3 +304,5 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
 }
 
 void ScreenBeep() { beep(); }
+
+bool ScreenHidden() { return state.running && state.tooSmall; }

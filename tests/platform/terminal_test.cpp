@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/screen_memory.h"
@@ -98,8 +100,27 @@ TEST(TerminalScreen, SizeCheckAndCursorShapes) {
   EXPECT_FALSE(TerminalTooSmall(50, 200));
   EXPECT_TRUE(TerminalTooSmall(24, 80));
   EXPECT_TRUE(TerminalTooSmall(25, 79));
-  EXPECT_NE(ResizeNotice(20, 60).find("80 x 25"), std::string::npos);
-  EXPECT_NE(ResizeNotice(20, 60).find("60 x 20"), std::string::npos);
+  // The notice fits any terminal, in whole words where it can.
+  const std::pair<int, int> sizes[] = {{20, 60}, {10, 30}, {3, 12}, {2, 5}, {1, 1}, {24, 79}, {1, 40}};
+  for (auto [rows, columns] : sizes) {
+    std::vector<std::string> lines = ResizeNotice(rows, columns);
+    ASSERT_FALSE(lines.empty()) << rows << " x " << columns;
+    EXPECT_LE(static_cast<int>(lines.size()), rows) << rows << " x " << columns;
+    for (const std::string& line : lines) {
+      EXPECT_LE(static_cast<int>(line.size()), columns) << rows << " x " << columns;
+      EXPECT_FALSE(line.empty());
+    }
+  }
+  auto joined = [](int rows, int columns) {
+    std::string text;
+    for (const std::string& line : ResizeNotice(rows, columns)) text += line + " ";
+    return text;
+  };
+  EXPECT_EQ(joined(20, 60), "Please make the terminal at least 80 x 25 (it is 60 x 20) ");
+  EXPECT_EQ(joined(10, 30), "Please make the terminal at least 80 x 25 (it is 30 x 10) ");
+  EXPECT_EQ(ResizeNotice(10, 30)[0], "Please make the terminal at");
+  EXPECT_EQ(joined(1, 41), "Please make the terminal at least 80 x 25 ");
+  EXPECT_EQ(joined(1, 40), "80 x 25, please ");
 
   EXPECT_EQ(CursorVisibility(0x0607), 1);  // underline
   EXPECT_EQ(CursorVisibility(0x0007), 2);  // block

@@ -124,6 +124,23 @@ int KeepBreaks(KeyEvent* events, int count) {
   return kept;
 }
 
+// Without an alternate screen the panel's rows are still on the terminal when it
+// is left: what follows (the exit report) would be written over them and read as
+// garbage. The screen is cleared, and the console's top row is put at the top of
+// the 80 x 25 area.
+void ClearUsersScreen() {
+  terminal.stream = {ScreenRows, 1};
+  if (terminal.strings.clearScreen.empty()) return;
+  int rows = 0;
+  int columns = 0;
+  TerminalSize(rows, columns);
+  std::string out = terminal.strings.clearScreen;
+  int top = rows > ScreenRows ? rows - ScreenRows : 0;
+  if (top > 0) out += CursorAddress(terminal.strings, top, 0);
+  Send(out);
+  terminal.stream = {rows >= ScreenRows ? 1 : ScreenRows - rows + 1, 1};
+}
+
 class TerminalBackend final : public ConsoleBackend {
  public:
   void EnterTextMode() override {
@@ -149,7 +166,7 @@ class TerminalBackend final : public ConsoleBackend {
     // stood before. Without an alternate screen it stays where endwin left it, at
     // the bottom-left.
     terminal.streamCursorHidden = false;
-    if (terminal.strings.leaveAlternate.empty()) terminal.stream = {ScreenRows, 1};
+    if (terminal.strings.leaveAlternate.empty()) ClearUsersScreen();
   }
 
   void Present(int cursorColumn, int cursorRow) override {

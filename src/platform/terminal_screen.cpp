@@ -9,12 +9,14 @@
 #include "platform/screen_memory.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
 struct ScreenState {
   SCREEN* screen = nullptr;
   bool running = false;              // between ResumeScreen and SuspendScreen
+  bool coloured = false;             // the terminal has colours at all
   bool pairsPerColour = false;       // one pair for each of the 8 x 16 combinations
   bool shadowValid = false;          // `shadow` is what the terminal shows
   bool tooSmall = false;
@@ -50,6 +52,7 @@ short PairOf(std::uint8_t attr) {
 
 void InitColours() {
   if (!has_colors() || start_color() == ERR) return;
+  state.coloured = true;
   // Pair 0 is never a PC colour; as the terminal's own default it makes the reset
   // ncurses sends after every update (and the blank beyond 80 x 25) shorter.
   use_default_colors();
@@ -66,9 +69,26 @@ void InitColours() {
   }
 }
 
+// Without colours the attribute shows as renditions: bright as bold, the blink bit,
+// and reverse video for bars and marks.
+void DrawPlainCell(int column, int row, std::uint8_t character, std::uint8_t attr) {
+  attr_t rendition = A_NORMAL;
+  if ((attr & 0x08) != 0) rendition |= A_BOLD;
+  if ((attr & 0x80) != 0) rendition |= A_BLINK;
+  if (ShowsReversed(attr)) rendition |= A_REVERSE;
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
+  cchar_t cell;
+  setcchar(&cell, text, rendition, 0, nullptr);
+  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+}
+
 void DrawCell(int column, int row) {
   std::uint8_t character = CellChar(column, row);
   std::uint8_t attr = CellAttr(column, row);
+  if (!state.coloured) {
+    DrawPlainCell(column, row, character, attr);
+    return;
+  }
   TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
   attr_t rendition = A_NORMAL;
   // Without a pair per bright colour, bright shows as bold of the dark colour.
@@ -114,9 +134,9 @@ void LoadCursorShapes() {
   const char* set = tigetstr("Ss");
   const char* reset = tigetstr("Se");
   if (!IsString(set) || !IsString(reset)) return;
-  state.underlineShape = tiparm(set, 3);
-  state.blockShape = tiparm(set, 1);
-  state.usersShape = reset;
+  state.underlineShape = WithoutPadding(tiparm(set, 3));
+  state.blockShape = WithoutPadding(tiparm(set, 1));
+  state.usersShape = WithoutPadding(reset);
 }
 
 // Sent straight to the terminal, after what ncurses has written: ncurses knows

@@ -17,6 +17,7 @@
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_stream.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -57,6 +58,28 @@ void PutCells(int column, int row, const std::string& bytes, std::uint8_t attr) 
     ScreenMemory[at] = static_cast<std::uint8_t>(bytes[i]);
     ScreenMemory[at + 1] = attr;
   }
+}
+
+// Without colours bars and marks show in reverse video; the plain ground does not.
+TEST(TerminalColours, ReverseVideoWhereThereAreNoColours) {
+  const std::pair<std::uint8_t, bool> cases[] = {
+      {0x07, false}, {0x0F, false}, {0x0A, false},  // entries on black
+      {0x70, true},  {0x10, true},  {0xA0, true},   // black on a colour: a mark
+      {0x57, true},  {0x5F, true},  {0x3F, true},   // the cursor bar, a menu's choice
+      {0x1F, false}, {0x1E, false}, {0xCE, false},  // status rows, the prompt's red
+      {0x00, false}, {0x08, false},
+  };
+  for (auto [attr, reversed] : cases) EXPECT_EQ(ShowsReversed(attr), reversed) << int(attr);
+}
+
+// terminfo padding is a delay, never text to be written.
+TEST(TerminalStrings, PaddingIsTakenOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"}, {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+      {"$<5*/>\x1b[K", "\x1b[K"},        {"\x1b[%i%p1%d;%p2%dH$<5.5>", "\x1b[%i%p1%d;%p2%dH"},
+      {"a$b", "a$b"},                   {"$<x>", "$<x>"}, {"$<>", "$<>"}, {"$<12", "$<12"},
+  };
+  for (auto [capability, expected] : cases) EXPECT_EQ(WithoutPadding(capability), expected);
 }
 
 TEST(TerminalStream, CellsMovesAndScrollsAtTheCursor) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/halt.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   CommandLine line = ReadCommandLine(argc, argv);
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
+  ReleaseHeldScreenImages();
   HandBackDosState();
   StopTerminal();
   return code;

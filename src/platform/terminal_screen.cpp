@@ -295,11 +295,18 @@ void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
   std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
   state.shadowValid = true;
   bool shown = SetVisibility(CursorVisibility(cursorShape));
-  bool moved = cursorColumn != state.cursorColumn || cursorRow != state.cursorRow;
+  // A hidden cursor is left where the last change put it: moving it to its place
+  // after every update would cost a cursor address per key and per clock tick for
+  // nothing anyone sees. It is placed again as soon as it shows.
+  bool hidden = state.visibility == 0;
+  bool moved = !hidden && (cursorColumn != state.cursorColumn || cursorRow != state.cursorRow);
   if (!drew && !moved && !shown) return;
-  state.cursorColumn = cursorColumn;
-  state.cursorRow = cursorRow;
-  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
+  if (!hidden) {
+    state.cursorColumn = cursorColumn;
+    state.cursorRow = cursorRow;
+  }
+  leaveok(stdscr, hidden ? TRUE : FALSE);
+  wmove(stdscr, state.cursorRow - 1, state.cursorColumn - 1);
   wnoutrefresh(stdscr);
   doupdate();
   if (state.pendingShape != nullptr) {

@@ -1,6 +1,7 @@
 #include "platform/dos_paths.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_drive_table.h"
+#include "platform/host_calls.h"
 #include "platform/letter_case.h"
 
 namespace dos {
@@ -175,9 +177,11 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
       if (ListDirectory(host, listing) != 0) break;
       const ListedEntry* entry = FindDosName(listing, components[count]);
       if (entry == nullptr) break;
-      Listing below;
+      // A directory that can be entered but not listed still exists: it is kept,
+      // and only what lies below it cannot be found again.
       std::string next = JoinHostPath(host, entry->hostName);
-      if (ListDirectory(next, below) != 0) break;
+      struct stat st;
+      if (host::Stat(next.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) break;
       host = next;
     }
   }
@@ -190,13 +194,13 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
 
 bool HoldsCurrentDirectory(const std::string& hostPath) {
   char resolved[PATH_MAX];
-  if (realpath(hostPath.c_str(), resolved) == nullptr) return false;
+  if (host::RealPath(hostPath.c_str(), resolved) == nullptr) return false;
   std::string entry = resolved;
   for (int i = 0; i < 26; ++i) {
     const DriveRecord* drive = DriveAt(i);
     std::string current;
     if (drive == nullptr || ResolveDosDirectory(i, drive->directory, current) != 0) continue;
-    if (realpath(current.c_str(), resolved) == nullptr) continue;
+    if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
     std::string_view held(resolved);
     if (held == entry || entry == "/" ||
         (held.size() > entry.size() && held.substr(0, entry.size()) == entry &&

@@ -181,16 +181,16 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   EXPECT_EQ(keys_[1].code, 'a');
   EXPECT_EQ(keys_[2].kind, KeyEvent::Break);
 
-  // A lone Esc is decided once nothing follows: well within 50 ms, and not at once
-  // for a program that does not wait.
+  // A lone Esc is decided once nothing follows, and not at once for a program that
+  // does not wait. A read that may wait 49 ms gets it: the decision is made at the
+  // first look after the Esc has settled, however late a loaded machine wakes the
+  // reader, so no clock is read by the test.
+  static_assert(EscapeWaitMs < 49, "a lone Esc must act within 50 ms");
   Send("\x1b");
   EXPECT_EQ(Read(0), 0);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(Read(1000), 1);
-  auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(Read(49), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
   EXPECT_EQ(keys_[0].code, 27);
-  EXPECT_LT(waited, std::chrono::milliseconds(50));
 
   // A sequence split across reads still gives one key.
   Send("\x1b[");

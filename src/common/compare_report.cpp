@@ -89,16 +89,30 @@ int CompareOpened(std::string_view first, std::string_view second, std::int64_t 
   return error != dos::NoError ? error : closed;
 }
 
-// The buffers are given back before a refusal ends the program.
+// The two blocks of a comparison. They are given back however it ends: a refusal
+// ends the program after the comparison, a Ctrl+Break from inside it.
+struct CompareBuffers {
+  std::uint8_t* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
+  std::uint8_t* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
+  CompareBuffers() {
+    std::memset(one, 0, CompareBlockSize);
+    std::memset(two, 0, CompareBlockSize);
+  }
+  ~CompareBuffers() {
+    FreeMem(two, CompareBlockSize);
+    FreeMem(one, CompareBlockSize);
+  }
+  CompareBuffers(const CompareBuffers&) = delete;
+  CompareBuffers& operator=(const CompareBuffers&) = delete;
+};
+
 bool SameOpenedContents(std::string_view first, std::string_view second, std::int64_t size) {
-  auto* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  auto* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  std::memset(one, 0, CompareBlockSize);
-  std::memset(two, 0, CompareBlockSize);
   bool equal = false;
-  int error = CompareOpened(first, second, size, one, two, equal);
-  FreeMem(two, CompareBlockSize);
-  FreeMem(one, CompareBlockSize);
+  int error = dos::NoError;
+  {
+    CompareBuffers buffers;
+    error = CompareOpened(first, second, size, buffers.one, buffers.two, equal);
+  }
   RequireDosSuccess(error);
   return equal;
 }

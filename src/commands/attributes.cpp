@@ -3,6 +3,7 @@
 #include "common/drive_tests.h"
 #include "common/prompts.h"
 #include "common/targets.h"
+#include "console/answer_keys.h"
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
@@ -11,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
-#include "platform/letter_case.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::uint8_t AskCommonMask(std::uint8_t& answer) {
   WriteLine();
   Write("  (Y)es (N)o (S)top");
   do {
-    answer = UpperAsciiLetter(ReadKey());
+    answer = ReadAnswerKey();
   } while (answer != 'Y' && answer != 'N' && answer != 'S');
   return answer == 'Y' ? EditAttributes(0, "selected one") : 0;
 }

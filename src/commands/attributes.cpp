@@ -53,8 +53,9 @@ void DrawMarks(std::uint8_t value, int position) {
 }
 
 // The next key the editor acts on: Enter, Space, or an extended key's scan code.
-// A scan code counts as the character of the same value, as everywhere in the
-// dialogs: Alt+D (scan code 32) flips a bit as Space does.
+// A scan code counts as the character of the same value, the editor comparing one
+// byte: Alt+D (scan code 32) flips a bit as Space does. That only changes the marks
+// shown, which Enter then confirms, unlike a letter answer that acts at once.
 std::uint8_t ReadEditorKey() {
   std::uint8_t key = ReadKey();
   while (key != Key::Enter && key != Key::Space && key != Key::Extended) key = ReadKey();

@@ -51,7 +51,7 @@ void ShowCannotErase() {
   WriteLine(" Impossible to erase");
   WriteLine("      this file");
   Write("    Press any Key");
-  ReadKey();
+  ReadWholeKey();
   UncoverScreen(cover);
 }
 

@@ -12,3 +12,7 @@ std::uint8_t ReadAnswerKey() {
   }
   return UpperAsciiLetter(key);
 }
+
+void ReadWholeKey() {
+  if (ReadKey() == Key::Extended) ReadKey();
+}

@@ -81,6 +81,21 @@ TEST_F(DeleteFilesTest, AFunctionKeyIsNoAnswerToTheQuestion) {
   EXPECT_EQ(HostNames(), "1.txt ");
 }
 
+// The refusal box takes any key, a function key whole: its scan code is not left
+// to answer the next file's question (F7, 41h, would answer "A" and erase the rest).
+TEST_F(DeleteFilesTest, AFunctionKeyThatClosesTheRefusalIsNoAnswerToTheNextQuestion) {
+  Load({"1.txt", "2.txt", "3.txt"});
+  chmod(folder.Join("1.txt").c_str(), 0444);
+  Mark({"1.TXT", "2.TXT", "3.TXT"});
+  HeadlessKeys("y");
+  HeadlessExtendedKey(0x41);  // closes " Impossible to erase"
+  HeadlessKeys("nn");
+  DeleteFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(HostNames(), "1.txt 2.txt 3.txt ");
+  chmod(folder.Join("1.txt").c_str(), 0644);
+}
+
 TEST_F(DeleteFilesTest, AReadOnlyFileInAnAllRunIsRefusedAndTheNextFileIsAskedAgain) {
   Load({"1.txt", "2.txt", "3.txt", "4.txt"});
   chmod(folder.Join("2.txt").c_str(), 0444);

@@ -91,8 +91,8 @@ bool CopyFile(std::string_view source, std::string_view destination, CopyPurpose
     ShowCopyOntoItself(destination);
     return false;
   }
-  std::uint8_t attr = dos::Archive;
-  dos::GetAttributes(source, attr);  // an attribute that cannot be read leaves archive only
+  std::uint8_t attr = 0;
+  RequireDosSuccess(dos::GetAttributes(source, attr));
   CopyHold hold;
   RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
   hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));

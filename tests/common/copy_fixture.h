@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_handles.h"
+#include "platform/fault_injection.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "support/temp_folder.h"
@@ -71,9 +72,13 @@ class CopyDrives : public ::testing::Test {
     UseHeadlessBackend();
     ResetHeap(DefaultHeapCapacity);
     dos::CloseAllHandles();
+    host::ClearFaults();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path(), source.Path()));
   }
-  void TearDown() override { dos::CloseAllHandles(); }
+  void TearDown() override {
+    host::ClearFaults();
+    dos::CloseAllHandles();
+  }
   TempFolder source;  // drive C:, current
   TempFolder target;  // drive D:
 };

@@ -26,11 +26,7 @@ std::uint8_t GetCellAttr(int column, int row) {
 
 void SetCellAttr(int column, int row, std::uint8_t attribute) {
   if (!OnScreen(column, row)) return;
-  // Character and attribute are written back together, as one cell.
-  std::size_t at = CellOffset(column, row);
-  std::uint8_t character = ScreenMemory[at];
-  ScreenMemory[at] = character;
-  ScreenMemory[at + 1] = attribute;
+  ScreenMemory[CellOffset(column, row) + 1] = attribute;
 }
 
 void SaveWindowState(WindowState& state) {

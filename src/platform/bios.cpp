@@ -12,7 +12,6 @@ constexpr std::uint8_t Acknowledge = 0xFA;
 // The BIOS data word at 0040h:0060h and the emulated keyboard controller.
 struct BiosState {
   std::uint16_t cursorShape = TextModeCursor;
-  bool interruptsEnabled = true;
   bool acknowledges = false;          // tests: the keyboard answers every byte
   bool outputFull = false;            // a reply waits in the data port
   std::uint8_t output = 0;            // the reply
@@ -44,8 +43,9 @@ void PortOut(std::uint16_t port, std::uint8_t value) {
   }
 }
 
-void DisableInterrupts() { bios.interruptsEnabled = false; }
-void EnableInterrupts() { bios.interruptsEnabled = true; }
+// Nothing runs beside the program that the keyboard's programming could race with.
+void DisableInterrupts() {}
+void EnableInterrupts() {}
 
 void ResetBios() { bios = BiosState{}; }
 

@@ -315,8 +315,6 @@ void LeaveTextMode() {
 
 bool InTextMode() { return Console.textMode; }
 
-void NoteCtrlBreak() { Console.breakPending = true; }
-
 void ResetConsole(int cursorRow) {
   if (cursorRow < 1 || cursorRow > ScreenRows) cursorRow = ScreenRows;
   Console.window = {1, 1, ScreenColumns, ScreenRows};

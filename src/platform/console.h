@@ -92,9 +92,6 @@ void LeaveTextMode();
 // user's screen as a stream; true between SetTextMode and LeaveTextMode.
 bool InTextMode();
 
-// A Ctrl+Break was typed and not yet acted on (set by the backends' key input).
-void NoteCtrlBreak();
-
 // Tests and start-up: the console as a fresh program finds it - the whole screen
 // as the window, TextAttr 07h, the cursor at column 1 of `cursorRow`, no key queued,
 // no Ctrl+Break pending, not in text mode. The screen memory is left as it is.

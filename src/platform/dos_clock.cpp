@@ -4,11 +4,6 @@
 
 namespace dos {
 
-namespace {
-// 33h/01h: kept for the call that reads it back; Ctrl+Break acts at key reads anyway.
-bool BreakChecking = false;
-}  // namespace
-
 Date GetDate() {
   LocalDateTime now = CurrentDateTime();
   return {now.year, now.month, now.day, now.dayOfWeek};
@@ -19,6 +14,8 @@ Time GetTime() {
   return {now.hour, now.minute, now.second, now.hundredths};
 }
 
-void SetBreakChecking(bool on) { BreakChecking = on; }
+// Ctrl+Break acts at key reads whatever this says, and nothing reads the setting
+// back, so there is nothing to keep.
+void SetBreakChecking(bool) {}
 
 }  // namespace dos

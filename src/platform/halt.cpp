@@ -31,8 +31,6 @@ void RunExitProcedures(int code) {
 
 }  // namespace
 
-bool IsHalting() { return halting; }
-
 void Halt(int code) {
   RunExitProcedures(code);
   throw ProgramHalted{code};

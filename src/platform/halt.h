@@ -9,7 +9,7 @@
 // `Halt` does not end the process by itself: it unwinds to `RunProgram` with an
 // exception of its own, so that a test can run the whole program and look at the
 // screen afterwards, and so that the real binaries give the terminal back in one
-// place (`ShutdownPlatform`, after `RunProgram` returns).
+// place (`StopTerminal` in the kernel's entry, after `RunProgram` returns).
 #pragma once
 
 #include <functional>
@@ -21,9 +21,6 @@ extern int ExitCode;
 
 // The exit procedure that runs first when the program ends; nullptr when none.
 extern ExitProcedure ExitProc;
-
-// True while the chain of exit procedures runs (a Halt inside it ends the chain).
-bool IsHalting();
 
 // Ends the program with `code`: runs the exit procedures, then unwinds to
 // `RunProgram`. Never returns.

@@ -1,6 +1,9 @@
 #include "shell/menu_slots.h"
 
 #include "commands/view_files.h"
+#include "common/drive_choice.h"
+#include "common/drive_info.h"
+#include "panel/panel.h"
 
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
@@ -29,11 +32,12 @@ void MenuDeleteTree() {}
 // Not written yet: ShowDirectoryTree.
 void MenuShowDirectoryTree() {}
 
-// Not written yet: SwitchDrive, then RefreshPanel.
-void MenuSwitchDrive() {}
+void MenuSwitchDrive() {
+  SwitchDrive();
+  RefreshPanel();
+}
 
-// Not written yet: ShowDriveInfo.
-void MenuShowDriveInfo() {}
+void MenuShowDriveInfo() { ShowDriveInfo(); }
 
 // Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
 // then RefreshPanel.

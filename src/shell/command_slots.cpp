@@ -1,5 +1,6 @@
 #include "shell/command_slots.h"
 
+#include "commands/copy_files.h"
 #include "commands/execute.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
@@ -7,8 +8,7 @@
 // Not written yet: DeleteFiles.
 void StartDeleteFiles() {}
 
-// Not written yet: CopyFiles.
-void StartCopyFiles() {}
+void StartCopyFiles() { CopyFiles(); }
 
 // Not written yet: ChangeDirectory.
 void StartChangeDirectory() {}

@@ -1,12 +1,12 @@
 #include "shell/menu_slots.h"
 
+#include "commands/move_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
 #include "common/drive_info.h"
 #include "panel/panel.h"
 
-// Not written yet: MoveFiles.
-void MenuMoveFiles() {}
+void MenuMoveFiles() { MoveFiles(); }
 
 // Not written yet: RenameFiles.
 void MenuRenameFiles() {}

@@ -14,6 +14,7 @@
 #include "panel/panel.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos_replace.h"
 
 namespace {
 
@@ -25,16 +26,10 @@ bool CanWriteBothDrives(char sourceLetter) {
   return false;
 }
 
-// Erases the source of a finished copy. Its read-only bit goes first; if the
-// erase is refused all the same, the source keeps the attribute it had.
-void EraseMovedSource(std::string_view source) {
-  std::uint8_t attr = 0;
-  bool known = dos::GetAttributes(source, attr) == dos::NoError;
-  dos::SetAttributes(source, dos::Archive);
-  int error = dos::Delete(source);
-  if (error != dos::NoError && known) dos::SetAttributes(source, attr);
-  RequireDosSuccess(error);
-}
+// Erases the source of a finished copy. Clearing its read-only bit first and
+// erasing it then is one step of the platform, so that a program ended between
+// the two never leaves the source with a changed attribute.
+void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMovedFile(source)); }
 
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself).

@@ -38,6 +38,12 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush);
 // as it was. Nothing to report: nothing of the replacement is left either way.
 void AbandonReplacement(Handle handle);
 
+// Erases the source of a finished move in one step, whatever its read-only bit:
+// MS-DOS needs the bit cleared first, and a program ended between the two would
+// leave the source with an attribute it never had. Errors as Delete's, but never
+// for the read-only bit.
+int DeleteMovedFile(std::string_view path);
+
 // Whether `first` and `second` name the same host file (the same device and
 // inode), as they can through a new name equal to the old or through two drives
 // that share host folders. False when either does not exist. Errors as Open's for

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "common/copy_fixture.h"
+#include "common/copy_progress.h"
 #include "common/file_exists.h"
+#include "platform/console.h"
 #include "platform/halt.h"
 
 namespace {
@@ -137,5 +139,51 @@ TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Destinations, CopyOntoItself,
                          ::testing::Values("C:\\A.TXT", "Z:\\A.TXT", "D:\\B.TXT", "c:\\.\\a.txt"));
+
+}  // namespace
+
+namespace {
+
+// 200,000 bytes through a buffer of 65,521: three full blocks and one of 3,437.
+TEST_F(CopyDrives, A200000ByteFileGoesInFourBlocks) {
+  source.MakeFile("f.dat", PatternBytes(200000));
+  host::StartCounting();
+  host::InjectShortWrite(4, 3437);  // a larger fourth block would take a fifth write
+  EXPECT_EQ(RunProgram([] { CopyFile("C:\\F.DAT", "D:\\F.DAT"); }), 0);
+  EXPECT_EQ(host::CallCount(host::Call::Write), 4);
+  // Four writes of at most 65,521 bytes, the last of at most 3,437, make 200,000
+  // only as 3 x 65,521 + 3,437.
+  EXPECT_EQ(target.Read("f.dat"), PatternBytes(200000));
+}
+
+// A file that takes longer than half a second shows a bar on row 6 of the box,
+// drawn again no more often than ten times a second.
+TEST_F(CopyDrives, ProgressShowsAfterHalfASecondAtMostTenTimesASecond) {
+  SetTextMode();
+  SetWindow(3, 11, 77, 17);  // the progress box's inside
+  CopyProgress progress;
+  StartCopyProgress(progress, 1000);
+  UpdateCopyProgress(progress, 100);
+  EXPECT_EQ(progress.drawnAt, -1);  // too early
+
+  LocalDateTime now = HeadlessClock();
+  now.hundredths = 60;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 420);
+  EXPECT_EQ(ScreenText(13, 16, 55), std::string(21, '\xDB') + std::string(29, '\xB0') + "  42%");
+
+  now.hundredths = 65;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 990);
+  EXPECT_EQ(progress.drawnFill, 21);  // within a tenth of a second: not drawn again
+
+  now.hundredths = 70;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 1000);
+  EXPECT_EQ(ScreenText(13, 16, 55), std::string(50, '\xDB') + " 100%");
+  int presented = 0;
+  for (const HeadlessEvent& e : HeadlessEvents()) presented += e.kind == HeadlessEvent::Present;
+  EXPECT_EQ(presented, 2);  // each drawing was sent at once
+}
 
 }  // namespace

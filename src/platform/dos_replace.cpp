@@ -2,6 +2,7 @@
 #include "platform/dos_replace.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -231,7 +232,7 @@ int FlushDirectory(const Replacement& r) { return host::Fsync(r.directoryFd) == 
 
 }  // namespace
 
-int CreateReplacement(std::string_view path, Handle& handle) {
+int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
@@ -254,6 +255,8 @@ int CreateReplacement(std::string_view path, Handle& handle) {
     Release(*r);
     return DosErrorFromErrno(err, HostCall::Other);
   }
+  // Only a help: a host that cannot reserve room still takes the writes.
+  if (expectedSize > 0) fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(expectedSize));
   OpenFile file;
   file.fd = fd;
   std::memcpy(file.dosName, where.name.data(), std::min(where.name.size(), sizeof file.dosName - 1));

@@ -4,10 +4,6 @@
 // After every fault at least one whole copy of the file is left: the source as it
 // was, or the destination complete; a destination that existed is old or new as a
 // whole, nothing temporary stays, and a failure ends with an error code.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "commands/move_files.h"
@@ -97,12 +93,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
 
   std::vector<std::int64_t> CountCalls() {
     MakeFiles();
-    host::StartCounting();
-    EXPECT_EQ(Move(), 0);
-    std::vector<std::int64_t> counts;
-    for (int k = 0; k < host::CallKinds; ++k) counts.push_back(host::CallCount(static_cast<Call>(k)));
-    host::ClearFaults();
-    return counts;
+    return CountCallsOf([this] { EXPECT_EQ(Move(), 0); });
   }
 
   TempFolder source;  // C:
@@ -143,19 +134,12 @@ TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
 
 TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
   std::vector<std::int64_t> counts = CountCalls();
+  int kills = 0;
   for (int k = 0; k < host::CallKinds; ++k) {
     for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
       MakeFiles();
-      pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        host::InjectKill(static_cast<Call>(k), nth);
-        _exit(Move());
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+      bool killed = KilledAt(static_cast<Call>(k), nth, [this] { return Move(); });
+      kills += killed;
       std::string what = "kill at call kind " + std::to_string(k) + " use " + std::to_string(nth);
       // The copy over an existing file has a name of its own between its link and
       // its rename over the old file: the one window a kill leaves it in.
@@ -169,6 +153,7 @@ TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
       ExpectAWholeCopy(killed ? -1 : 0, what);
     }
   }
+  EXPECT_GT(kills, 10);  // the kills did strike
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,

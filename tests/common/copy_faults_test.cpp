@@ -3,10 +3,6 @@
 // replaced. After each, the source is exactly as it was, the destination is absent
 // or old or new as a whole, nothing temporary is left, and a failure ends the
 // program with an error code.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "core/fatal_error.h"
@@ -68,12 +64,7 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool>
   // How often a whole copy uses each kind of call.
   std::vector<std::int64_t> CountCalls() {
     MakeFiles();
-    host::StartCounting();
-    EXPECT_EQ(Copy(), 0);
-    std::vector<std::int64_t> counts;
-    for (int k = 0; k < host::CallKinds; ++k) counts.push_back(host::CallCount(static_cast<Call>(k)));
-    host::ClearFaults();
-    return counts;
+    return CountCallsOf([this] { EXPECT_EQ(Copy(), 0); });
   }
 
   std::string newBytes = PatternBytes(FileSize, 3);
@@ -138,19 +129,12 @@ TEST_P(CopyFaults, AFailingCloseOrFlushOfTheCopyIsAFailedCopy) {
 // A copy killed at any step, as by a power cut or kill -9.
 TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
   std::vector<std::int64_t> counts = CountCalls();
+  int kills = 0;
   for (int k = 0; k < host::CallKinds; ++k) {
     for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
       MakeFiles();
-      pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        host::InjectKill(static_cast<Call>(k), nth);
-        _exit(Copy());
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+      bool killed = KilledAt(static_cast<Call>(k), nth, [this] { return Copy(); });
+      kills += killed;
       std::string what = "kill at call kind " + std::to_string(k) + " use " + std::to_string(nth);
       // The one window with a name of its own: an overwrite killed between the
       // link of the whole new copy under a hidden name and its rename over the old.
@@ -164,6 +148,7 @@ TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
       ExpectNothingLost(killed ? -1 : 0, what);
     }
   }
+  EXPECT_GT(kills, 10);  // the kills did strike
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults, ::testing::Bool(),

@@ -3,10 +3,12 @@
 #include "platform/dos_drives.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -62,16 +64,31 @@ std::string CanonicalHostPath(std::string_view path) {
   return NormalizeLexically(text);
 }
 
-// Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro").
+// `text` without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// `root` ends in ",ro" in any letter case.
+bool EndsReadOnly(std::string_view root) {
+  if (root.size() < 3) return false;
+  std::string_view tail = root.substr(root.size() - 3);
+  return tail[0] == ',' && UpperAsciiLetter(static_cast<std::uint8_t>(tail[1])) == 'R' &&
+         UpperAsciiLetter(static_cast<std::uint8_t>(tail[2])) == 'O';
+}
+
+// Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro"). False for
+// anything else, and for a letter that an earlier entry has already given.
 bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   if (entry.size() < 3 || entry[1] != '=') return false;
-  char letter = entry[0];
-  letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(letter)));
+  char letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(entry[0])));
   if (letter < 'A' || letter > 'Z') return false;
   DriveRecord& drive = table[letter - 'A'];
   if (drive.configured) return false;
   std::string_view root = entry.substr(2);
-  bool readOnly = root.size() > 3 && root.substr(root.size() - 3) == ",ro";
+  bool readOnly = EndsReadOnly(root);
   if (readOnly) root.remove_suffix(3);
   if (root.empty() || root[0] != '/') return false;
   drive.configured = true;
@@ -80,17 +97,24 @@ bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   return true;
 }
 
-bool ParseDrives(std::string_view spec, DriveRecord (&table)[26]) {
+// Reads every entry of `spec` into `table`; the first entry that is not a drive
+// goes to `bad` (and the answer is false). Blanks around the entries do not count,
+// nor do empty ones; a setting without any drive is bad as a whole.
+bool ParseDrives(std::string_view spec, DriveRecord (&table)[26], std::string& bad) {
   bool any = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= spec.size(); ++i) {
     if (i < spec.size() && spec[i] != ';') continue;
-    std::string_view entry = spec.substr(start, i - start);
+    std::string_view entry = Trimmed(spec.substr(start, i - start));
     start = i + 1;
     if (entry.empty()) continue;
-    if (!ParseDrive(entry, table)) return false;
+    if (!ParseDrive(entry, table)) {
+      bad = std::string(entry);
+      return false;
+    }
     any = true;
   }
+  if (!any) bad = std::string(spec);
   return any;
 }
 
@@ -150,18 +174,53 @@ void SetDirectoryText(DriveRecord& drive, std::string_view text) {
   drive.directory[length] = '\0';
 }
 
+// Why the program does not start where the user stands; empty when it does.
+std::string StartNote;
+
+// The drive and directory of `host` (a path as it is spelled, links and all):
+// true when a drive holds it and MS-DOS can name every step down to it.
+bool StartAt(const std::string& host) {
+  int holder = DriveHolding(host);
+  std::string dosPath;
+  if (holder < 0 || !DosPathBelow(Drives[holder], host, dosPath)) return false;
+  CurrentDrive = holder;
+  SetDirectoryText(Drives[holder], dosPath);
+  return true;
+}
+
+// The working directory as the user reached it: PWD when it names the same
+// directory (a symbolic link inside a drive is a way the user may go), else the
+// host's own path of it.
+std::vector<std::string> SpellingsOf(std::string_view workingDirectory) {
+  std::vector<std::string> spellings;
+  std::string pwd = GetEnv("PWD");
+  struct stat there {}, here {};
+  if (!pwd.empty() && pwd[0] == '/' && host::Stat(pwd.c_str(), &there) == 0 &&
+      host::Stat(std::string(workingDirectory).c_str(), &here) == 0 && there.st_dev == here.st_dev &&
+      there.st_ino == here.st_ino) {
+    spellings.push_back(NormalizeLexically(pwd));
+  }
+  spellings.push_back(CanonicalHostPath(workingDirectory));
+  return spellings;
+}
+
 // Makes the drive that holds the working directory current, in that directory.
 void StartAtWorkingDirectory(std::string_view workingDirectory) {
+  StartNote.clear();
   CurrentDrive = 0;
   while (CurrentDrive < 25 && !Drives[CurrentDrive].configured) ++CurrentDrive;
-  if (workingDirectory.empty()) return;
-  std::string host = CanonicalHostPath(workingDirectory);
+  if (workingDirectory.empty()) {
+    StartNote = "the working directory cannot be read";
+    return;
+  }
+  std::vector<std::string> spellings = SpellingsOf(workingDirectory);
+  for (const std::string& host : spellings) {
+    if (StartAt(host)) return;
+  }
+  const std::string& host = spellings.back();
   int holder = DriveHolding(host);
-  if (holder < 0) return;
-  std::string dosPath;
-  if (DosPathBelow(Drives[holder], host, dosPath)) {
-    CurrentDrive = holder;
-    SetDirectoryText(Drives[holder], dosPath);
+  if (holder < 0) {
+    StartNote = host + " is on no drive";
     return;
   }
   // Too deep for MS-DOS: the first free letter from D: on is rooted there.
@@ -171,6 +230,8 @@ void StartAtWorkingDirectory(std::string_view workingDirectory) {
     CurrentDrive = i;
     return;
   }
+  CurrentDrive = holder;
+  StartNote = host + " is too deep for MS-DOS and no drive letter is free for it";
 }
 
 }  // namespace
@@ -179,8 +240,9 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
   DriveRecord table[26] = {};
   if (spec.empty()) {
     DefaultDrives(table);
-  } else if (!ParseDrives(spec, table)) {
-    return false;
+  } else {
+    std::string bad;
+    if (!ParseDrives(spec, table, bad)) return false;
   }
   for (int i = 0; i < 26; ++i) {
     Drives[i] = table[i];
@@ -188,6 +250,32 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
   }
   DrivesReady = true;
   StartAtWorkingDirectory(workingDirectory);
+  return true;
+}
+
+std::string MalformedDriveEntry(std::string_view spec) {
+  if (spec.empty()) return {};
+  DriveRecord table[26] = {};
+  std::string bad;
+  if (ParseDrives(spec, table, bad)) return {};
+  return bad.empty() ? std::string(spec) : bad;
+}
+
+std::string StartingPlaceNote() {
+  EnsureDrives();
+  if (StartNote.empty()) return {};
+  char letter = static_cast<char>('A' + CurrentDrive);
+  std::string directory = Drives[CurrentDrive].directory;
+  return "starting in " + std::string{letter, ':', '\\'} + directory + ": " + StartNote;
+}
+
+bool RefuseMalformedDrives(const char* program) {
+  std::string bad = MalformedDriveEntry(GetEnv("KX_DRIVES"));
+  if (bad.empty()) return false;
+  std::fprintf(stderr,
+               "%s: KX_DRIVES: \"%s\" is not a drive (a letter, \"=\", an absolute folder, "
+               "optionally \",ro\"; each letter once)\n",
+               program, bad.c_str());
   return true;
 }
 

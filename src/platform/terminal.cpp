@@ -15,6 +15,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/host_calls.h"
 #include "platform/screen_memory.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_keys.h"
@@ -234,6 +235,24 @@ bool OpenStreams(int inputFd, int outputFd) {
   return false;
 }
 
+void CloseStreams() {
+  if (terminal.ownStreams) {
+    std::fclose(terminal.input);
+    std::fclose(terminal.output);
+  }
+  terminal.input = terminal.output = nullptr;
+}
+
+// tcsetattr succeeds when any of the modes took: read them back to be sure.
+bool SwitchToRawModes(int inputFd, const termios& user) {
+  termios raw = RawModes(user);
+  if (host::SetTerminalModes(inputFd, TCSANOW, &raw) != 0) return false;
+  termios now{};
+  if (tcgetattr(inputFd, &now) != 0) return false;
+  constexpr tcflag_t Cleared = ICANON | ECHO | ISIG;
+  return (now.c_lflag & Cleared) == 0 && now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0;
+}
+
 }  // namespace
 
 bool StartTerminalOn(int inputFd, int outputFd) {
@@ -256,8 +275,14 @@ bool StartTerminalOn(int inputFd, int outputFd) {
                          terminal.strings.showCursor.c_str(),
                          terminal.strings.resetRendition.c_str()};
   InstallTerminalGuards(inputFd, outputFd, user, restore);
-  termios raw = RawModes(user);
-  tcsetattr(inputFd, TCSANOW, &raw);
+  if (!SwitchToRawModes(inputFd, user)) {
+    // Keys would echo and come a line at a time, and Ctrl+C would kill the
+    // program without giving anything back: the terminal is refused instead.
+    host::SetTerminalModes(inputFd, TCSANOW, &user);
+    RemoveTerminalGuards();
+    CloseStreams();
+    return false;
+  }
   terminal.started = true;
 
   static bool exitHookInstalled = false;
@@ -283,9 +308,5 @@ void StopTerminal() {
   tcsetattr(terminal.inputFd, TCSADRAIN, &terminal.userModes);
   RemoveTerminalGuards();
   SetBackend(nullptr);
-  if (terminal.ownStreams) {
-    std::fclose(terminal.input);
-    std::fclose(terminal.output);
-  }
-  terminal.input = terminal.output = nullptr;
+  CloseStreams();
 }

@@ -1,12 +1,12 @@
 #include "shell/command_slots.h"
 
 #include "commands/copy_files.h"
+#include "commands/delete_files.h"
 #include "commands/execute.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
 
-// Not written yet: DeleteFiles.
-void StartDeleteFiles() {}
+void StartDeleteFiles() { DeleteFiles(); }
 
 void StartCopyFiles() { CopyFiles(); }
 

@@ -1,6 +1,9 @@
 #include "shell/menu_slots.h"
 
+#include "commands/attributes.h"
+#include "commands/compare_files.h"
 #include "commands/move_files.h"
+#include "commands/rename_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
 #include "common/drive_info.h"
@@ -8,14 +11,11 @@
 
 void MenuMoveFiles() { MoveFiles(); }
 
-// Not written yet: RenameFiles.
-void MenuRenameFiles() {}
+void MenuRenameFiles() { RenameFiles(); }
 
-// Not written yet: ChangeAttributes.
-void MenuChangeAttributes() {}
+void MenuChangeAttributes() { ChangeAttributes(); }
 
-// Not written yet: CompareFiles.
-void MenuCompareFiles() {}
+void MenuCompareFiles() { CompareFiles(); }
 
 // Not written yet: MakeDirectory.
 void MenuMakeDirectory() {}

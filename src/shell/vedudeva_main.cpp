@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos_drives.h"
 #include "platform/halt.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -64,7 +65,11 @@ int RunWithoutTerminal(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (dos::RefuseMalformedDrives("vedudeva")) return 2;
   CommandLine line = ReadCommandLine(argc, argv);
+  // Under the loader, kx says it once for the whole session.
+  std::string note = IsStandAloneSwitch(line) ? dos::StartingPlaceNote() : std::string();
+  if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
   HandBackDosState();

@@ -24,6 +24,30 @@ TEST_F(DosDrives, DriveListsAreReadOrRefusedWhole) {
   }
 }
 
+TEST_F(DosDrives, TheBadEntryOfASettingIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"C=/a", ""},
+      {" C=/a ; D=/b,RO ;", ""},  // blanks around entries, ",ro" in any case
+      {"C=/a;d=/b,Ro", ""},
+      {"C=/a;C=/b", "C=/b"},      // a letter given twice
+      {"C=/a;c=/b", "c=/b"},
+      {"C=relative", "C=relative"},
+      {"C=/a;D", "D"},             // no "="
+      {"C=", "C="},                // no folder
+      {"C=,ro", "C=,ro"},
+      {"CC=/x", "CC=/x"},
+      {"1=/x", "1=/x"},
+      {";", ";"},                  // no drive at all
+  };
+  for (const auto& [spec, bad] : cases) EXPECT_EQ(dos::MalformedDriveEntry(spec), bad) << spec;
+  TempFolder other;
+  ASSERT_TRUE(dos::ConfigureDrives(" C=" + disk.Path() + " ; A=" + other.Path() + ",RO", ""));
+  EXPECT_EQ(dos::DriveLetters(), "AC");
+  EXPECT_EQ(dos::DriveRoot(1), other.Path());
+  EXPECT_EQ(dos::MakeDirectory("A:\\NEW"), dos::WriteProtected) << "RO makes A: read-only";
+}
+
 TEST_F(DosDrives, RootsAreMadeCanonical) {
   disk.MakeFolder("real");
   ASSERT_EQ(symlink(disk.Join("real").c_str(), disk.Join("alias").c_str()), 0);
@@ -66,6 +90,45 @@ TEST_F(DosDrives, AWorkingDirectoryTooDeepGetsADriveOfItsOwn) {
   std::string current;
   ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
   EXPECT_EQ(current, "");
+}
+
+// Where the program starts when the working directory is not simply below a drive,
+// and the one line that says why it does not start there.
+TEST_F(DosDrives, TheStartFollowsTheUsersWayInAndSaysWhyWhenItCannot) {
+  TempFolder outside;
+  outside.MakeFolder("work");
+  ASSERT_EQ(symlink(outside.Join("work").c_str(), disk.Join("link").c_str()), 0);
+  const char* saved = getenv("PWD");
+  std::string savedPwd = saved ? saved : "";
+  // Through a link that stands inside drive C:, as the shell's PWD tells.
+  setenv("PWD", disk.Join("link").c_str(), 1);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
+  std::string current;
+  EXPECT_EQ(dos::CurrentDisk(), 2);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  EXPECT_EQ(current, "LINK");
+  EXPECT_EQ(dos::StartingPlaceNote(), "");
+  // A PWD that names another directory is not believed.
+  setenv("PWD", disk.Path().c_str(), 1);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  EXPECT_EQ(current, "");
+  EXPECT_EQ(dos::StartingPlaceNote(), "starting in C:\\: " + outside.Join("work") + " is on no drive");
+  if (saved) setenv("PWD", savedPwd.c_str(), 1); else unsetenv("PWD");
+}
+
+TEST_F(DosDrives, ATooDeepDirectoryWithEveryLetterTakenStaysOnItsDrive) {
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += (i ? "/" : "") + std::string("level") + std::to_string(i) + ".dir";
+  disk.MakeFolder(deep);
+  TempFolder other;
+  std::string spec = "C=" + disk.Path();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (letter != 'C') spec += std::string(";") + letter + "=" + other.Path();
+  }
+  ASSERT_TRUE(dos::ConfigureDrives(spec, disk.Join(deep)));
+  EXPECT_EQ(dos::CurrentDisk(), 2) << "the drive that holds it, not A:";
+  EXPECT_NE(dos::StartingPlaceNote().find("too deep"), std::string::npos) << dos::StartingPlaceNote();
 }
 
 TEST_F(DosDrives, AReadOnlyDriveRefusesEveryChangeBeforeTouchingTheHost) {
@@ -153,6 +216,33 @@ TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
   EXPECT_EQ(dos::GetCurrentDirectory(26, current), dos::InvalidDrive);
 }
 
+// The drives' state comes back with a directory the user may enter but not list
+// (mode 0300): it exists, so the run goes on in it, not in its parent. Root may list
+// anything, so the check runs as an ordinary user in a child process.
+TEST_F(DosDrives, ADirectoryThatCannotBeListedIsStillWhereTheStateSaysItIs) {
+  disk.MakeFolder("a/locked");
+  const uid_t Nobody = 65534;
+  std::string locked = disk.Join("a/locked");
+  if (IsRoot()) {
+    ASSERT_EQ(chmod(disk.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(disk.Join("a").c_str(), 0755), 0);
+    ASSERT_EQ(chown(locked.c_str(), Nobody, Nobody), 0);
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0300), 0);
+  auto loadAsUser = [&] {
+    if (IsRoot() && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
+    if (!dos::ConfigureDrives("C=" + disk.Path(), "/")) std::_Exit(4);
+    dos::DosState state;
+    dos::SaveDosState(state);
+    std::strcpy(state.directories[2], "A\\LOCKED");
+    dos::LoadDosState(state);
+    std::string current;
+    dos::GetCurrentDirectory(3, current);
+    std::_Exit(current == "A\\LOCKED" ? 0 : 1);
+  };
+  EXPECT_EXIT(loadAsUser(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
   disk.MakeFolder("ok");
   dos::DosState state;
@@ -168,6 +258,29 @@ TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
   dos::LoadDosState(state);
   ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
   EXPECT_EQ(current, "OK") << "only plain names, and only while they exist";
+}
+
+// Every service that changes the disk on a drive that is not ready, and on one
+// that is read-only too: without its disk a drive cannot know it is
+// write-protected, so "not ready" wins.
+TEST_F(DosDrives, ChangesOnADriveThatIsNotReadyFailWithNotReady) {
+  std::string gone = disk.Join("gone");
+  for (const char* mode : {"", ",ro"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";A=" + gone + mode, disk.Path()));
+    dos::Handle h = 0;
+    EXPECT_EQ(dos::Create("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::CreateNew("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForWriting, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForBoth, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Delete("A:\\F.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("A:\\F.TXT", "A:\\G.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::MakeDirectory("A:\\E"), dos::DriveNotReady);
+    EXPECT_EQ(dos::RemoveDirectory("A:\\D"), dos::DriveNotReady);
+    EXPECT_EQ(dos::SetAttributes("A:\\F.TXT", 0), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("C:\\F.TXT", "A:\\F.TXT"), dos::NotSameDevice);
+  }
+  EXPECT_FALSE(disk.Exists("gone"));
 }
 
 }  // namespace

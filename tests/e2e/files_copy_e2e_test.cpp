@@ -1,6 +1,7 @@
 // Journeys of copying and moving under the loader in a terminal: two marked files
 // copied with Alt+C to D: and checked byte for byte on the host, a move to
-// another drive from the Files menu, and the overwrite warning answered Y.
+// another drive from the Files menu, and the overwrite warning's comparison (C)
+// before it is answered Y.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(FilesCopyJourney, AMoveToAnotherDriveFromTheFilesMenu) {
   EXPECT_TRUE(c.Exists("alpha.bin"));
 }
 
-TEST_F(FilesCopyJourney, TheOverwriteWarningAnsweredYesReplacesTheFile) {
+TEST_F(FilesCopyJourney, TheOverwriteWarningComparesOnCThenReplacesTheFileOnY) {
   d.MakeFile("beta.txt", "an older beta");
   StartLoader();
   session->SendKeys({"Right", "M-c"});
@@ -107,6 +108,11 @@ TEST_F(FilesCopyJourney, TheOverwriteWarningAnsweredYesReplacesTheFile) {
   ChooseD();
   ASSERT_TRUE(session->WaitFor("already exists. Do you want to OVERWRITE it ?")) << session->Screen();
   EXPECT_TRUE(session->WaitFor("D:\\BETA.TXT")) << session->Screen();
+  session->SendKeys({"c"});
+  ASSERT_TRUE(session->WaitFor("Files are DIFFERENT")) << session->Screen();
+  session->SendKeys({"Enter"});
+  ASSERT_TRUE(session->WaitFor("already exists. Do you want to OVERWRITE it ?")) << session->Screen();
+  EXPECT_EQ(d.Read("beta.txt"), "an older beta");
   session->SendKeys({"y"});
   EXPECT_TRUE(WaitForFile(d, "beta.txt", c.Read("beta.txt"))) << session->Screen();
   Quit();

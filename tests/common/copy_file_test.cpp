@@ -115,16 +115,19 @@ TEST_F(CopyDrives, AWriteProtectedDestinationEndsTheProgramWithNothingWritten) {
   EXPECT_EQ(PictureOf(source, "a.txt"), before);
 }
 
-// Through the same name, a hard link, or a drive that shares the source's folder,
-// the destination is the source itself: it is skipped with a box, never truncated.
+// Through the same name, a drive inside another or on the same folder, or a hard
+// link, the destination is the source itself: it is skipped with a box, never
+// truncated.
 class CopyOntoItself : public CopyDrives, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
-  ASSERT_TRUE(dos::ConfigureDrives(
-      "C=" + source.Path() + ";D=" + target.Path() + ";Z=" + source.Path(), source.Path()));
-  source.MakeFile("a.txt", "precious");
-  ASSERT_EQ(link(source.Join("a.txt").c_str(), target.Join("b.txt").c_str()), 0);
-  HostFilePicture before = PictureOf(source, "a.txt");
+  // C: inside Z:, and Y: on the same folder as C:.
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Join("c") + ";D=" + target.Path() + ";Y=" +
+                                       source.Join("c") + ";Z=" + source.Path(),
+                                   source.Join("c")));
+  source.MakeFile("c/a.txt", "precious");
+  ASSERT_EQ(link(source.Join("c/a.txt").c_str(), target.Join("b.txt").c_str()), 0);
+  HostFilePicture before = PictureOf(source, "c/a.txt");
   std::string shown;
   HeadlessAction([&] { shown = ScreenText(27, 12, 25) + "|" + ScreenText(34, 14, 13); });
   HeadlessKeys("x");
@@ -132,13 +135,14 @@ TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
   EXPECT_FALSE(CopyFile("C:\\A.TXT", GetParam()));
 
   EXPECT_EQ(shown, "Impossible to copy a file|onto itself !");
-  EXPECT_EQ(PictureOf(source, "a.txt"), before);
-  EXPECT_EQ(NamesIn(source), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(PictureOf(source, "c/a.txt"), before);
+  EXPECT_EQ(NamesIn(source, "c"), std::vector<std::string>{"a.txt"});
   EXPECT_TRUE(HeadlessScriptEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, CopyOntoItself,
-                         ::testing::Values("C:\\A.TXT", "Z:\\A.TXT", "D:\\B.TXT", "c:\\.\\a.txt"));
+                         ::testing::Values("C:\\A.TXT", "c:\\.\\a.txt", "Y:\\A.TXT", "Z:\\C\\A.TXT",
+                                           "D:\\B.TXT"));
 
 }  // namespace
 

@@ -45,6 +45,9 @@ void StartViewer() {
   FillScreenLines();
   Viewer.RedrawOn = true;
   ShowViewerStatus(ViewerStatus::Help);
+  // Said at once: nothing below the shown lines can be reached, and the user must
+  // not take that for the end of the file.
+  if (Viewer.LastBlock == 1 && !Viewer.AtEnd) ShowViewerStatus(ViewerStatus::NoMemory);
   ShowViewerStatus(ViewerStatus::Buffer);
   RedrawText();
 }

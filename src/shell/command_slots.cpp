@@ -3,6 +3,7 @@
 #include "commands/copy_files.h"
 #include "commands/delete_files.h"
 #include "commands/execute.h"
+#include "directories/change_directory.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
 
@@ -10,11 +11,9 @@ void StartDeleteFiles() { DeleteFiles(); }
 
 void StartCopyFiles() { CopyFiles(); }
 
-// Not written yet: ChangeDirectory.
-void StartChangeDirectory() {}
+void StartChangeDirectory() { ChangeDirectory(); }
 
-// Not written yet: GoToParent.
-void StartGoToParent() {}
+void StartGoToParent() { GoToParent(); }
 
 void StartExecuteProgram() { ExecuteProgram(); }
 

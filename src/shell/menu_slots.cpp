@@ -7,6 +7,9 @@
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
 #include "common/drive_info.h"
+#include "directories/delete_directory.h"
+#include "directories/make_directory.h"
+#include "directories/rename_directory.h"
 #include "panel/panel.h"
 
 void MenuMoveFiles() { MoveFiles(); }
@@ -17,14 +20,11 @@ void MenuChangeAttributes() { ChangeAttributes(); }
 
 void MenuCompareFiles() { CompareFiles(); }
 
-// Not written yet: MakeDirectory.
-void MenuMakeDirectory() {}
+void MenuMakeDirectory() { MakeDirectory(); }
 
-// Not written yet: RenameDirectory.
-void MenuRenameDirectory() {}
+void MenuRenameDirectory() { RenameDirectory(); }
 
-// Not written yet: DeleteDirectory.
-void MenuDeleteDirectory() {}
+void MenuDeleteDirectory() { DeleteDirectory(); }
 
 // Not written yet: DeleteTree.
 void MenuDeleteTree() {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_drives.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
+  ReleaseHeldScreenImages();
   HandBackDosState();
   StopTerminal();
   return code;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/screen.h"
 #include "panel/panel_state.h"
 #include "platform/halt.h"
 #include "platform/headless.h"
@@ -24,8 +25,10 @@ int RunHeadlessProgram(const std::vector<std::string>& parameters,
     });
   } catch (const HeadlessScriptEnded&) {
     ADD_FAILURE() << "the program still waited for a key after the script's last step";
+    ReleaseHeldScreenImages();
     return -1;
   }
+  ReleaseHeldScreenImages();
   HandBackDosState();
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include "commands/attributes.h"
 #include "commands/compare_files.h"
+#include "commands/move_files.h"
 #include "commands/rename_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
@@ -11,8 +12,7 @@
 #include "directories/rename_directory.h"
 #include "panel/panel.h"
 
-// Not written yet: MoveFiles.
-void MenuMoveFiles() {}
+void MenuMoveFiles() { MoveFiles(); }
 
 void MenuRenameFiles() { RenameFiles(); }
 

@@ -14,6 +14,7 @@
 #include "shell/illegal_execution.h"
 #include "core/mailbox.h"
 #include "shell/startup.h"
+#include "viewer/viewer_buffers.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
   ReleaseHeldScreenImages();
+  AbandonViewer();
   HandBackDosState();
   StopTerminal();
   return code;

@@ -140,6 +140,9 @@ TEST_F(ExitScenario, EveryWayOutRunsTheExitProcedureChainExactlyOnce) {
 // The screen images of the boxes open when the program ends are given back: the
 // heap is as full after Ctrl+Break or a fatal error in a box as after a plain quit.
 TEST_F(ExitScenario, BoxesOpenAtTheEndGiveTheirScreensBack) {
+  std::string text;
+  for (int n = 1; n <= 200; ++n) text += "line " + std::to_string(n) + "\r\n";
+  folder.MakeFile("view.txt", text);
   HeadlessKeys("\x1b");
   EXPECT_EQ(RunStandAlone(), 0);
   std::size_t free = MemAvail();
@@ -171,6 +174,23 @@ TEST_F(ExitScenario, BoxesOpenAtTheEndGiveTheirScreensBack) {
          HeadlessAction([] { FatalDosError(5); });
        },
        5},
+      // The viewer holds its buffers, the lines of its block and the open file.
+      {"Ctrl+Break in the text viewer, in the middle of loading a block",
+       [] {
+         HeadlessExtendedKey(Scan::AltM);
+         HeadlessKeys("T");
+         HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
+      {"Ctrl+Break in the text viewer, at its keys",
+       [] {
+         HeadlessExtendedKey(Scan::AltM);
+         HeadlessKeys("T");
+         for (int i = 0; i < 400; ++i) HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
   };
   for (const WayOut& way : waysOut) {
     SCOPED_TRACE(way.name);

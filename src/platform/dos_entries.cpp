@@ -44,11 +44,13 @@ bool IsInside(std::string_view path, std::string_view root) {
 // symbolic link leads to, which must lie on the link's drive. A link may show a
 // file outside its drive, but a change made on the drive never reaches one there.
 // The link is followed once, here, so that turning it elsewhere afterwards changes
-// nothing. A broken link stays itself: nothing of it can be changed.
+// nothing. Empty for a broken link: nothing of it can be changed.
 int AttributeTarget(const ResolvedPath& where, std::string& target) {
   target = where.hostPath;
   struct stat st;
-  if (host::Lstat(where.hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return NoError;
+  if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (!S_ISLNK(st.st_mode)) return NoError;
+  target.clear();
   char resolved[PATH_MAX];
   if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
   const DriveRecord* drive = DriveAt(where.drive);
@@ -87,6 +89,7 @@ int SetAttributes(std::string_view path, std::uint8_t attr) {
   if (!where.Exists()) return FileNotFound;
   std::string target;
   if (int error = AttributeTarget(where, target)) return error;
+  if (target.empty()) return NoError;
   return ChangeAttributes(target, where.Entry().hostName, attr);
 }
 

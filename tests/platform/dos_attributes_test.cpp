@@ -158,6 +158,7 @@ TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
       {"relout.txt", std::filesystem::relative(outside.Join("far.txt"), disk.Path()).string(),
        "C:\\RELOUT.TXT", dos::AccessDenied},
       {"chain.txt", "out.txt", "C:\\CHAIN.TXT", dos::AccessDenied},
+      {"dangling.txt", "missing.txt", "C:\\DANGLING.TXT", dos::NoError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
@@ -167,6 +168,7 @@ TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
   EXPECT_EQ(Mode("near.txt"), 0444u);
   EXPECT_EQ(Stored("near.txt"), "0x22");
   struct stat st;
+  EXPECT_NE(stat(disk.Join("missing.txt").c_str(), &st), 0) << "a broken link changes nothing";
   ASSERT_EQ(stat(outside.Join("far.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u) << "the file outside keeps its mode";
   EXPECT_EQ(getxattr(outside.Join("far.txt").c_str(), "user.DOSATTRIB", nullptr, 0), -1)

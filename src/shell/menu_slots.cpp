@@ -1,6 +1,8 @@
 #include "shell/menu_slots.h"
 
+#include "commands/display_options.h"
 #include "commands/view_files.h"
+#include "panel/panel.h"
 
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
@@ -35,14 +37,13 @@ void MenuSwitchDrive() {}
 // Not written yet: ShowDriveInfo.
 void MenuShowDriveInfo() {}
 
-// Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
-// then RefreshPanel.
-void MenuAskFilter() {}
+void MenuAskFilter() {
+  FileFilter = AskFilter();
+  RefreshPanel();
+}
 
-// Not written yet: ChooseSortType.
-void MenuChooseSortType() {}
+void MenuChooseSortType() { ChooseSortType(); }
 
-// Not written yet: ChooseDateOrSize.
-void MenuChooseDateOrSize() {}
+void MenuChooseDateOrSize() { ChooseDateOrSize(); }
 
 void MenuViewFiles() { ViewFiles(); }

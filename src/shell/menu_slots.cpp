@@ -2,6 +2,7 @@
 
 #include "commands/display_options.h"
 #include "commands/view_files.h"
+#include "directories/tree_view.h"
 #include "panel/panel.h"
 
 // Not written yet: MoveFiles.
@@ -28,8 +29,7 @@ void MenuDeleteDirectory() {}
 // Not written yet: DeleteTree.
 void MenuDeleteTree() {}
 
-// Not written yet: ShowDirectoryTree.
-void MenuShowDirectoryTree() {}
+void MenuShowDirectoryTree() { ShowDirectoryTree(); }
 
 // Not written yet: SwitchDrive, then RefreshPanel.
 void MenuSwitchDrive() {}

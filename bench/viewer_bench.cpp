@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   Folder = pattern;
   MakeNumberedFile("big.txt", BigLines);
   MakeNumberedFile("block.txt", MaxBlockLines);
-  UseHeadlessBackend();
+  KeepNoKeysTyped();
   ResetHeap(DefaultHeapCapacity);
   if (!dos::ConfigureDrives("C=" + Folder, Folder)) return 1;
 

@@ -16,6 +16,7 @@
 #include "platform/environment.h"
 #include "platform/keys.h"
 #include "core/mailbox.h"
+#include "core/path_texts.h"
 #include "core/shell_state.h"
 
 namespace {
@@ -52,15 +53,6 @@ std::uint8_t AskParameters(std::string_view name) {
   return key;
 }
 
-// The name in the current directory of the current drive, as MS-DOS expands it.
-ShortText<127> FullPathOf(std::string_view name) {
-  ShortText<67> directory = CurrentDirectoryText();
-  std::string path = directory.Str();
-  if (path.empty() || path.back() != '\\') path += '\\';
-  path += name;
-  return path;
-}
-
 // Leaves the command for the loader. The mailbox cuts both fields at 127 characters.
 void LeaveCommand(std::string_view name, std::string_view extension) {
   ShortText<127> parameters = MailboxParameters();
@@ -68,7 +60,7 @@ void LeaveCommand(std::string_view name, std::string_view extension) {
     SetMailboxCommand(GetEnv("COMSPEC"));
     SetMailboxParameters("/C " + std::string(name) + " " + parameters.Str());
   } else {
-    SetMailboxCommand(FullPathOf(name));
+    SetMailboxCommand(ExpandedPath(name));
   }
   QuitRequested = true;
 }

@@ -1,73 +1,15 @@
 #include "panel/entry_texts.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "core/path_texts.h"
 #include "platform/dos.h"
 
 namespace {
 
 constexpr std::string_view ColourClassKey = "EXECOMBAT";
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The current directory of `driveLetter` as "\DIR\SUB" ("" for a root); a drive
-// MS-DOS does not know counts as being at its root.
-std::string DirectoryOfDrive(char driveLetter) {
-  std::string directory;
-  if (dos::GetCurrentDirectory(driveLetter - 'A' + 1, directory) != dos::NoError) return {};
-  if (directory.empty()) return {};
-  return "\\" + directory;
-}
-
-// Drops "." components and lets ".." take back the one before it, never above the
-// root. `path` starts with a backslash; the result does too. A closing backslash
-// (an empty last component) stays.
-std::string ResolveDots(std::string_view path) {
-  std::string resolved;
-  std::size_t at = 0;
-  while (at < path.size()) {
-    std::size_t start = at + 1;  // path[at] is a separator
-    std::size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    std::string_view part = path.substr(start, end - start);
-    bool last = end >= path.size();
-    if (part == "..") {
-      std::size_t cut = resolved.rfind('\\');
-      resolved.erase(cut == std::string::npos ? 0 : cut);
-    } else if (part == "." || (part.empty() && !last)) {
-      // nothing: the same directory
-    } else {
-      resolved += '\\';
-      resolved += part;
-    }
-    at = end;
-  }
-  return resolved.empty() ? "\\" : resolved;
-}
-
-// `name` as a full upper-case path: drive, colon and the resolved directories.
-std::string ExpandedPath(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = UpperLetter(c);
-  std::string_view rest = upper;
-  char drive = static_cast<char>('A' + dos::CurrentDisk());
-  if (rest.size() >= 2 && rest[1] == ':' && rest[0] >= 'A' && rest[0] <= 'Z') {
-    drive = rest[0];
-    rest.remove_prefix(2);
-  }
-  std::string path;
-  if (!rest.empty() && IsSeparator(rest[0])) {
-    path = rest;
-  } else if (rest.empty()) {
-    path = DirectoryOfDrive(drive);  // the drive's current directory itself
-  } else {
-    path = DirectoryOfDrive(drive) + "\\" + std::string(rest);
-  }
-  return std::string{drive, ':'} + ResolveDots(path);
-}
 
 // The last component of `name`'s full path split at its first dot: the base (at
 // most 8 characters) and the extension with its dot (at most 4).
@@ -93,13 +35,6 @@ std::string PaddedTo(std::string text, std::size_t width) {
 }
 
 }  // namespace
-
-ShortText<67> CurrentDirectoryText() {
-  std::string text{static_cast<char>('A' + dos::CurrentDisk()), ':', '\\'};
-  std::string directory;
-  if (dos::GetCurrentDirectory(0, directory) == dos::NoError) text += directory;
-  return text;  // cut to 67 characters
-}
 
 ShortText<8> PaddedBaseName(std::string_view name) {
   return PaddedTo(SplitLastComponent(name).base, 8);
@@ -134,6 +69,25 @@ ShortText<24> SizeText(std::int64_t size) {
   char text[40];
   std::snprintf(text, sizeof text, "%10lld bytes", static_cast<long long>(size));
   return text;
+}
+
+ShortText<24> SizeTextWithin(std::int64_t size, int width) {
+  ShortText<24> text = SizeText(size);
+  static constexpr const char* Units[] = {"Ko", "Mo", "Go", "To"};
+  for (const char* unit : Units) {
+    if (static_cast<int>(text.Length()) <= width) break;
+    size /= 1024;
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%10lld %s", static_cast<long long>(size), unit);
+    text = shorter;
+  }
+  return text;
+}
+
+std::int64_t AddBytes(std::int64_t sum, std::int64_t size) {
+  std::int64_t result = 0;
+  if (__builtin_add_overflow(sum, size, &result)) return INT64_MAX;
+  return result;
 }
 
 int ColourClass(std::string_view name) {

@@ -38,7 +38,7 @@ void RefreshPanel() {
   SelectedBytes = 0;
   TotalBytes = 0;
   ScanDirectory(FileTable, FileCount, PanelAttributeMask, FileFilter);
-  for (int k = 1; k <= FileCount; ++k) TotalBytes += FileTable[k].size;
+  for (int k = 1; k <= FileCount; ++k) TotalBytes = AddBytes(TotalBytes, FileTable[k].size);
   SortTable(FileTable, FileCount, CompareEntries);
   CursorIndex = FileCount > 0 ? 1 : 0;
   FirstShown = CursorIndex;

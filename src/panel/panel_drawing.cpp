@@ -65,7 +65,7 @@ void DrawEntry(int column, int row, std::uint16_t index) {
   if (DateOrSize == "date") {
     WriteUpTo(DateTimeText(entry.time), lastColumn);
   } else {
-    WriteUpTo(SizeText(entry.size), lastColumn);
+    WriteUpTo(SizeTextWithin(entry.size, lastColumn - CursorX() + 1), lastColumn);
   }
   WriteUpTo(" ", lastColumn);
   if (entry.selected) {

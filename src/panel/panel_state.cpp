@@ -18,3 +18,16 @@ ShortText<10> SortName = "Name      ";
 CompareOperation CompareEntries = CompareByName;
 
 std::uint16_t LastDosError = 0;
+
+void ResetPanelState() {
+  FileCount = 0;
+  CursorIndex = 0;
+  FirstShown = 0;
+  TotalBytes = 0;
+  SelectedBytes = 0;
+  FileFilter = "*.*";
+  DateOrSize = "size";
+  SortName = "Name      ";
+  CompareEntries = CompareByName;
+  LastDosError = 0;
+}

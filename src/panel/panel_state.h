@@ -46,5 +46,8 @@ extern CompareOperation CompareEntries; // the order of the table after each ref
 // time call made anywhere in the program (0 when it succeeded).
 extern std::uint16_t LastDosError;
 
+// The state above as before the first refresh: an empty table and the defaults.
+void ResetPanelState();
+
 // Colour numbers by colour class: other files, EXE, COM, BAT.
 inline constexpr std::uint8_t ColourTable[4] = {7, 10, 10, 9};

@@ -1,5 +1,7 @@
 #include "panel/selection.h"
 
+#include <cstdint>
+
 #include "panel/cursor_movement.h"
 #include "panel/panel.h"
 
@@ -7,11 +9,16 @@ namespace {
 
 // SelectedBytes := the sizes of the marked entries; then the page and the bottom
 // lines show the marks and the sum.
-void CountAndRedraw() {
-  SelectedBytes = 0;
+std::int64_t SelectedSum() {
+  std::int64_t sum = 0;
   for (int k = 1; k <= FileCount; ++k) {
-    if (FileTable[k].selected) SelectedBytes += FileTable[k].size;
+    if (FileTable[k].selected) sum = AddBytes(sum, FileTable[k].size);
   }
+  return sum;
+}
+
+void CountAndRedraw() {
+  SelectedBytes = SelectedSum();
   DrawPanel();
   DrawTotalsLines();
 }
@@ -24,8 +31,14 @@ void ToggleSelection() {
     return;
   }
   FileEntry& entry = FileTable[CursorIndex];
-  SelectedBytes += entry.selected ? -entry.size : entry.size;
   entry.selected = !entry.selected;
+  if (entry.selected) {
+    SelectedBytes = AddBytes(SelectedBytes, entry.size);
+  } else if (SelectedBytes == INT64_MAX) {
+    SelectedBytes = SelectedSum();  // a held sum cannot give back one size: count again
+  } else {
+    SelectedBytes -= entry.size;
+  }
   DrawRow(CursorIndex);
   MoveRight();
   DrawTotalsLines();

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "core/menu_bar.h"
+#include "core/path_texts.h"
 
 namespace {
 
@@ -47,11 +48,9 @@ void DrawTotalsLine() {
   TextAttr = LabelAttr;
   Write(" Ko in ");
   ShortText<67> directory = CurrentDirectoryText();
-  Write(directory);
-  if (directory.Length() != 3) Write("\\");  // a root already ends in one
   // A line longer than the row wraps and scrolls its one-row window, as the console
   // does: the row then shows what follows the 80th character.
-  Write(FileFilter);
+  Write(PathInDirectory(directory.View(), FileFilter.View()));
 }
 
 // The free-space and selection field. Its one-row window would scroll away the whole

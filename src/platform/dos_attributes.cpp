@@ -8,6 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -38,7 +39,7 @@ bool ParseStoredValue(const char* text, ssize_t length, std::uint8_t& bits) {
 // The stored bits of `hostPath`; false when there is no (readable) stored value.
 bool ReadStoredBits(const std::string& hostPath, std::uint8_t& bits) {
   char buffer[256];
-  ssize_t length = getxattr(hostPath.c_str(), StoredAttributeName, buffer, sizeof buffer);
+  ssize_t length = host::GetXattr(hostPath.c_str(), StoredAttributeName, buffer, sizeof buffer);
   return length > 0 && ParseStoredValue(buffer, length, bits);
 }
 
@@ -58,12 +59,12 @@ bool IsIgnorableXattrError(int err) { return err == ENOTSUP || err == EOPNOTSUPP
 int StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t defaults) {
   int result;
   if (bits == defaults) {
-    result = removexattr(hostPath.c_str(), StoredAttributeName);
+    result = host::RemoveXattr(hostPath.c_str(), StoredAttributeName);
     if (result != 0 && errno == ENODATA) return 0;
   } else {
     char text[8];
     int length = std::snprintf(text, sizeof text, "0x%x", bits);
-    result = setxattr(hostPath.c_str(), StoredAttributeName, text, static_cast<size_t>(length), 0);
+    result = host::SetXattr(hostPath.c_str(), StoredAttributeName, text, static_cast<size_t>(length), 0);
   }
   if (result == 0 || IsIgnorableXattrError(errno)) return 0;
   return DosErrorFromErrno(errno, HostCall::Other);
@@ -72,7 +73,7 @@ int StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t defau
 int ChangeMode(const std::string& hostPath, const EntryStatus& status, bool readOnly) {
   mode_t mode = status.st.st_mode & 07777;
   mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-  if (chmod(hostPath.c_str(), mode) == 0) return 0;
+  if (host::Chmod(hostPath.c_str(), mode) == 0) return 0;
   return DosErrorFromErrno(errno, HostCall::Other);
 }
 
@@ -80,13 +81,13 @@ int ChangeMode(const std::string& hostPath, const EntryStatus& status, bool read
 
 int StatEntry(const std::string& hostPath, EntryStatus& status) {
   status = EntryStatus{};
-  if (lstat(hostPath.c_str(), &status.st) != 0) {
+  if (host::Lstat(hostPath.c_str(), &status.st) != 0) {
     return DosErrorFromErrno(errno, HostCall::OpenEntry);
   }
   status.isLink = S_ISLNK(status.st.st_mode);
   if (status.isLink) {
     struct stat target;
-    if (stat(hostPath.c_str(), &target) == 0) {
+    if (host::Stat(hostPath.c_str(), &target) == 0) {
       status.st = target;
     } else {
       status.broken = true;
@@ -129,8 +130,8 @@ int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std
 
 void CopyStoredAttributes(int fromFd, int toFd) {
   char buffer[256];
-  ssize_t length = fgetxattr(fromFd, StoredAttributeName, buffer, sizeof buffer);
-  if (length > 0) fsetxattr(toFd, StoredAttributeName, buffer, static_cast<size_t>(length), 0);
+  ssize_t length = host::FGetXattr(fromFd, StoredAttributeName, buffer, sizeof buffer);
+  if (length > 0) host::FSetXattr(toFd, StoredAttributeName, buffer, static_cast<size_t>(length), 0);
 }
 
 }  // namespace dos

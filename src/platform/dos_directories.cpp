@@ -11,6 +11,7 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -24,7 +25,7 @@ std::string FullDosPath(const ResolvedPath& where) {
 
 bool IsDirectoryEntry(const std::string& hostPath) {
   struct stat st;
-  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return host::Stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ int MakeDirectory(std::string_view path) {
   if (FullDosPath(where).size() > static_cast<std::size_t>(DosPathLimit)) return AccessDenied;
   // The lower-case host name is taken by an entry of another DOS name.
   if (FindHostName(where.listing, NewHostName(where.name)) != nullptr) return AccessDenied;
-  if (mkdir(where.hostPath.c_str(), 0777) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  if (host::Mkdir(where.hostPath.c_str(), 0777) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
   return NoError;
 }
 
@@ -75,7 +76,7 @@ int RemoveDirectory(std::string_view path) {
   if (int error = StatEntry(where.hostPath, status)) return error;
   if (status.isLink || !S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (HoldsCurrentDirectory(where.hostPath)) return CurrentDirectoryError;
-  if (rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  if (host::Rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
   return NoError;
 }
 

@@ -2,7 +2,6 @@
 // current directory of every drive.
 #include "platform/dos_drives.h"
 
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "platform/dos_listing.h"
 #include "platform/dos_paths.h"
 #include "platform/environment.h"
+#include "platform/host_calls.h"
 #include "platform/letter_case.h"
 
 namespace dos {
@@ -58,7 +58,7 @@ std::string NormalizeLexically(std::string_view path) {
 std::string CanonicalHostPath(std::string_view path) {
   std::string text(path);
   char resolved[PATH_MAX];
-  if (realpath(text.c_str(), resolved) != nullptr) return resolved;
+  if (host::RealPath(text.c_str(), resolved) != nullptr) return resolved;
   return NormalizeLexically(text);
 }
 
@@ -215,9 +215,9 @@ int CurrentDriveIndex() {
 }
 
 bool IsDriveReady(const DriveRecord& drive) {
-  int fd = open(drive.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = host::OpenDirectory(drive.root.c_str());
   if (fd < 0) return false;
-  close(fd);
+  host::CloseDirectory(fd);
   return true;
 }
 

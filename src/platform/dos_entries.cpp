@@ -10,6 +10,7 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -26,7 +27,7 @@ int Delete(std::string_view path) {
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   // MS-DOS refuses to erase a file with the read-only attribute.
   if (!status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
-  if (unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
 
@@ -59,7 +60,7 @@ DiskSpace GetDiskSpace(int drive) {
   NoteActivity();
   const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
   struct statvfs fs;
-  if (record == nullptr || !IsDriveReady(*record) || statvfs(record->root.c_str(), &fs) != 0) {
+  if (record == nullptr || !IsDriveReady(*record) || host::StatVfs(record->root.c_str(), &fs) != 0) {
     return {-1, -1};
   }
   auto unit = static_cast<std::int64_t>(fs.f_frsize);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_calls.h"
+
 namespace dos {
 
 namespace {
@@ -55,7 +57,7 @@ const std::string* HostNameOfOpen(std::string_view dosName) {
 bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode) {
   for (const OpenFile& file : OpenFiles) {
     struct stat st;
-    if (file.fd < 0 || fstat(file.fd, &st) != 0) continue;
+    if (file.fd < 0 || host::Fstat(file.fd, &st) != 0) continue;
     if (static_cast<std::uint64_t>(st.st_dev) == device && static_cast<std::uint64_t>(st.st_ino) == inode) {
       return true;
     }
@@ -65,7 +67,7 @@ bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode) {
 
 void CloseAllHandles() {
   for (OpenFile& file : OpenFiles) {
-    if (file.fd >= 0) close(file.fd);
+    if (file.fd >= 0) host::Close(file.fd);
     file = OpenFile();
   }
 }

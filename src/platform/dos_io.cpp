@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_handles.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -19,8 +20,8 @@ bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG
 
 // 40h with no bytes: the file ends at the current position, as MS-DOS does it.
 int TruncateHere(int fd) {
-  off_t here = lseek(fd, 0, SEEK_CUR);
-  if (here < 0 || ftruncate(fd, here) != 0) {
+  off_t here = host::Lseek(fd, 0, SEEK_CUR);
+  if (here < 0 || host::Ftruncate(fd, here) != 0) {
     if (IsFullDisk(errno)) return NoError;
     return DosErrorFromErrno(errno, HostCall::WriteData);
   }
@@ -37,7 +38,7 @@ int Close(Handle handle) {
   RemoveOpenFile(handle);
   // Linux frees the descriptor even when close reports an error; a delayed write
   // failure is still the caller's to hear of.
-  if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, HostCall::WriteData);
+  if (host::Close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, HostCall::WriteData);
   return NoError;
 }
 
@@ -48,7 +49,7 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) 
   if (file == nullptr) return InvalidHandle;
   char* out = static_cast<char*>(buffer);
   while (done < count) {
-    ssize_t n = read(file->fd, out + done, count - done);
+    ssize_t n = host::Read(file->fd, out + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     // A pseudo-file with nothing to give now (see OpenRegular): its data ends here.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
@@ -69,7 +70,7 @@ int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t&
   if (count == 0) return TruncateHere(file->fd);
   const char* in = static_cast<const char*>(buffer);
   while (done < count) {
-    ssize_t n = write(file->fd, in + done, count - done);
+    ssize_t n = host::Write(file->fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && IsFullDisk(errno)) break;  // a short write tells of a full disk
     if (n < 0) return DosErrorFromErrno(errno, HostCall::WriteData);
@@ -85,7 +86,7 @@ int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& 
   if (file == nullptr) return InvalidHandle;
   static constexpr int Whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin > 2) return InvalidFunction;
-  off_t result = lseek(file->fd, static_cast<off_t>(offset), Whence[origin]);
+  off_t result = host::Lseek(file->fd, static_cast<off_t>(offset), Whence[origin]);
   if (result < 0) return errno == EINVAL ? InvalidFunction : DosErrorFromErrno(errno, HostCall::Other);
   position = static_cast<std::int64_t>(result);
   return NoError;
@@ -96,7 +97,7 @@ int GetFileTime(Handle handle, std::uint32_t& packed) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   struct stat st;
-  if (fstat(file->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  if (host::Fstat(file->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   packed = PackHostTime(static_cast<std::int64_t>(st.st_mtime));
   return NoError;
 }
@@ -111,7 +112,7 @@ int SetFileTime(Handle handle, std::uint32_t packed) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(UnpackToHostTime(packed));
   times[1].tv_nsec = 0;
-  if (futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  if (host::Futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   return NoError;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/dos_listing.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_errors.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -17,21 +17,21 @@ namespace {
 
 // Reads the names of an open directory (the descriptor is taken over).
 int ReadNames(int fd, std::vector<std::string>& names) {
-  DIR* dir = fdopendir(fd);
+  DIR* dir = host::FdOpenDir(fd);
   if (dir == nullptr) {
     int err = errno;
-    close(fd);
+    host::CloseDirectory(fd);
     return DosErrorFromErrno(err, HostCall::WalkPath);
   }
   errno = 0;
-  while (dirent* entry = readdir(dir)) {
+  while (dirent* entry = host::ReadDir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
       names.emplace_back(entry->d_name);
     }
     errno = 0;
   }
   int err = errno;
-  closedir(dir);
+  host::CloseDir(dir);
   return err == 0 ? 0 : DosErrorFromErrno(err, HostCall::WalkPath);
 }
 
@@ -39,12 +39,12 @@ int ReadNames(int fd, std::vector<std::string>& names) {
 
 int ListDirectory(const std::string& hostDirectory, Listing& listing) {
   listing.entries.clear();
-  int fd = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = host::OpenDirectory(hostDirectory.c_str());
   if (fd < 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  if (host::Fstat(fd, &st) != 0) {
     int err = errno;
-    close(fd);
+    host::CloseDirectory(fd);
     return DosErrorFromErrno(err, HostCall::WalkPath);
   }
   listing.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};

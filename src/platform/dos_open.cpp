@@ -15,6 +15,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -23,11 +24,11 @@ namespace {
 // Opens `hostPath` with `flags`, non-blocking; anything but a regular file is
 // refused with 5.
 int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
-  fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  fd = host::Open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
   if (fd < 0) return errno;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    host::Close(fd);
     fd = -1;
     return EACCES;
   }
@@ -50,7 +51,7 @@ int Register(int fd, int writeRefusal, std::string_view dosName, const std::stri
   std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
   file.hostName = hostName;
   if (AddOpenFile(file, handle)) return NoError;
-  close(fd);
+  host::Close(fd);
   return TooManyOpenFiles;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_drive_table.h"
+#include "platform/host_calls.h"
 #include "platform/letter_case.h"
 
 namespace dos {
@@ -190,13 +191,13 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
 
 bool HoldsCurrentDirectory(const std::string& hostPath) {
   char resolved[PATH_MAX];
-  if (realpath(hostPath.c_str(), resolved) == nullptr) return false;
+  if (host::RealPath(hostPath.c_str(), resolved) == nullptr) return false;
   std::string entry = resolved;
   for (int i = 0; i < 26; ++i) {
     const DriveRecord* drive = DriveAt(i);
     std::string current;
     if (drive == nullptr || ResolveDosDirectory(i, drive->directory, current) != 0) continue;
-    if (realpath(current.c_str(), resolved) == nullptr) continue;
+    if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
     std::string_view held(resolved);
     if (held == entry || entry == "/" ||
         (held.size() > entry.size() && held.substr(0, entry.size()) == entry &&

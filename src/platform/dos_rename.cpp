@@ -13,6 +13,7 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -21,24 +22,24 @@ namespace {
 // Renames without ever replacing an entry (the host may hold a name that no DOS
 // name shows, such as a case twin). Returns 0 or an errno value.
 int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (host::RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse by itself: look first.
   struct stat st;
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (host::Lstat(to.c_str(), &st) == 0) return EEXIST;
+  return host::Rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Copies all of `in` to `out`; 0 or an errno value.
 int CopyData(int in, int out) {
   char buffer[65536];
   for (;;) {
-    ssize_t n = read(in, buffer, sizeof buffer);
+    ssize_t n = host::Read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;
     for (ssize_t done = 0; done < n;) {
-      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+      ssize_t w = host::Write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return w < 0 ? errno : ENOSPC;
       done += w;
@@ -50,10 +51,10 @@ int CopyData(int in, int out) {
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out)) return err;
   CopyStoredAttributes(in, out);
-  if (fchmod(out, st.st_mode & 07777) != 0) return errno;
+  if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (futimens(out, times) != 0) return errno;
-  return fsync(out) == 0 ? 0 : errno;
+  if (host::Futimens(out, times) != 0) return errno;
+  return host::Fsync(out) == 0 ? 0 : errno;
 }
 
 // The move of a file between two host file systems: a copy under a temporary
@@ -61,30 +62,30 @@ int CopyFileContents(int in, int out, const struct stat& st) {
 // is never lost: until the source is gone, the copy is what is undone.
 int MoveAcrossFileSystems(const std::string& from, const std::string& targetDirectory,
                           const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int in = host::Open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (in < 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
+  if (host::Fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    host::Close(in);
     return AccessDenied;
   }
   std::string temporary = JoinHostPath(targetDirectory, ".kx-move-XXXXXX");
-  int out = mkostemp(temporary.data(), O_CLOEXEC);
+  int out = host::MakeTemporary(temporary.data(), O_CLOEXEC);
   if (out < 0) {
-    close(in);
+    host::Close(in);
     return DosErrorFromErrno(errno, HostCall::Other);
   }
   int err = CopyFileContents(in, out, st);
-  close(in);
-  if (close(out) != 0 && err == 0) err = errno;
+  host::Close(in);
+  if (host::Close(out) != 0 && err == 0) err = errno;
   if (err == 0) err = RenameNoReplace(temporary, to);
   if (err != 0) {
-    unlink(temporary.c_str());
+    host::Unlink(temporary.c_str());
     return DosErrorFromErrno(err, HostCall::Other);
   }
-  if (unlink(from.c_str()) != 0) {
+  if (host::Unlink(from.c_str()) != 0) {
     err = errno;
-    unlink(to.c_str());  // the source stays; the move did not happen
+    host::Unlink(to.c_str());  // the source stays; the move did not happen
     return DosErrorFromErrno(err, HostCall::Other);
   }
   return NoError;

@@ -21,52 +21,57 @@ void PassLineFeed(TextFile& file) {
 
 bool Refill(TextFile& file) {
   if (file.position < file.filled) return true;
+  // A line feed that opens this part belongs to a carriage return that closed the last.
+  bool afterCarriageReturn = file.filled > 0 && file.buffer[file.filled - 1] == CarriageReturn;
   file.position = 0;
   file.filled = 0;
   if (file.drained) return false;
   std::uint32_t done = 0;
   RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
-  TextScan scan = ScanText(file.buffer, done);
+  TextScan scan = ScanText(file.buffer, done, afterCarriageReturn);
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
   file.filled = scan.length;
   file.lineEnds = scan.lineEnds;
   return file.filled > 0;
 }
 
-// Moves past the carriage return at `at` in the buffer, and the line feed that
-// belongs to it.
-void PassCarriageReturn(TextFile& file, std::uint32_t at) {
+// Moves past the line end at `at` in the buffer: a lone line feed, or a carriage
+// return with the line feed that belongs to it.
+void PassLineEnd(TextFile& file, std::uint32_t at) {
   file.position = at + 1;
   --file.lineEnds;
-  PassLineFeed(file);
+  if (file.buffer[at] == CarriageReturn) PassLineFeed(file);
 }
 
-// The offset in the buffer of the next carriage return from the position; filled
-// when there is none.
-std::uint32_t NextCarriageReturn(const TextFile& file) {
+// The offset in the buffer of the next line end from the position; filled when
+// there is none. A line feed found here is a line end of its own: one that follows
+// a carriage return is always passed with it.
+std::uint32_t NextLineEnd(const TextFile& file) {
   if (file.lineEnds == 0) return file.filled;
-  const char* start = file.buffer + file.position;
-  const void* end = std::memchr(start, CarriageReturn, file.filled - file.position);
-  return file.position + static_cast<std::uint32_t>(static_cast<const char*>(end) - start);
+  std::uint32_t at = file.position;
+  while (!IsLineEndByte(file.buffer[at])) ++at;
+  return at;
 }
 
 // Moves past the line end of the line being read, or to the end of the buffer when
 // the line goes on in the next part of the file. True when a line end was passed.
 bool PassToLineEnd(TextFile& file) {
-  std::uint32_t end = NextCarriageReturn(file);
+  std::uint32_t end = NextLineEnd(file);
   if (end == file.filled) {
     file.position = file.filled;
     return false;
   }
-  PassCarriageReturn(file, end);
+  PassLineEnd(file, end);
   return true;
 }
 
-// The offset in the buffer of the last carriage return; there is one at or after the position.
-std::uint32_t LastCarriageReturn(const TextFile& file) {
+// The offset in the buffer of the last line end; there is one at or after the
+// position. A line feed right after a carriage return is part of that one's end.
+std::uint32_t LastLineEnd(const TextFile& file) {
   std::uint32_t at = file.filled - 1;
-  while (file.buffer[at] != CarriageReturn) --at;
+  while (!IsLineEndByte(file.buffer[at])) --at;
+  if (file.buffer[at] == LineFeed && at > file.position && file.buffer[at - 1] == CarriageReturn) --at;
   return at;
 }
 
@@ -109,14 +114,14 @@ bool TextAtEnd(TextFile& file) { return !Refill(file); }
 void ReadTextLine(TextFile& file, TextLine& line) {
   line.length = 0;
   while (Refill(file)) {
-    std::uint32_t end = NextCarriageReturn(file);
+    std::uint32_t end = NextLineEnd(file);
     std::uint32_t run = end - file.position;
     std::uint32_t room = static_cast<std::uint32_t>(MaxLineLength - line.length);
     std::uint32_t kept = run < room ? run : room;
     std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
     line.length = static_cast<std::uint8_t>(line.length + kept);
     if (end < file.filled) {
-      PassCarriageReturn(file, end);
+      PassLineEnd(file, end);
       return;
     }
     file.position = file.filled;  // the line goes on in the next part of the file
@@ -152,7 +157,7 @@ std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
     // (its line feed aside) is the start of another line.
     count += file.lineEnds;
     file.lineEnds = 1;  // all but the last are behind
-    PassCarriageReturn(file, LastCarriageReturn(file));
+    PassLineEnd(file, LastLineEnd(file));
     lineOpen = false;
   }
   if (count > limit) return limit + 1;

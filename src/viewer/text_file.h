@@ -1,8 +1,8 @@
 // A file read as text, line by line, through one buffer from the heap.
 //
 // The reading rules: a line ends at a carriage return (0Dh), and a line feed (0Ah)
-// directly after it belongs to that line end; a line feed anywhere else is an
-// ordinary character. A 1Ah character or the physical end of the file ends the file,
+// directly after it belongs to that line end; a line feed anywhere else ends a line
+// too, as the host's own text files end their lines with it alone. A 1Ah character or the physical end of the file ends the file,
 // and a last line without a line end is still a line. At most the first
 // MaxLineLength characters of a line are kept; the rest of it is skipped.
 //
@@ -29,14 +29,15 @@ struct TextLine {
 
 // Invariant while open: position <= filled <= TextBufferSize, the bytes
 // buffer[position..filled-1] are the next ones of the file, none of them 1Ah, and
-// lineEnds counts the carriage returns among them.
+// lineEnds counts the line ends among them (text_scan.h). A line feed at `position`
+// never follows a carriage return that has been passed: that one took it along.
 struct TextFile {
   bool isOpen;            // a handle is held; false before the first open and after close
   dos::Handle handle;     // the open file; meaningful only while isOpen
   char* buffer;           // TextBufferSize bytes from the heap, from open to close
   std::uint32_t position; // the next byte to be read from buffer
   std::uint32_t filled;   // the bytes of buffer that hold data of the file
-  std::uint32_t lineEnds; // the carriage returns among buffer[position..filled-1]
+  std::uint32_t lineEnds; // the line ends among buffer[position..filled-1]
   bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
 };
 

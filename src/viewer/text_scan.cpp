@@ -4,8 +4,8 @@
 
 namespace {
 
-// The scan looks at 32 bytes at a time. Each lane of a counter adds 1 per carriage
-// return, so a run of at most 255 steps cannot overflow it.
+// The scan looks at 32 bytes at a time. Each lane of a counter adds 1 per line end,
+// so a run of at most 255 steps cannot overflow it.
 constexpr std::uint32_t Lanes = 32;
 constexpr std::uint32_t MaxSteps = 255;
 
@@ -19,26 +19,38 @@ typedef unsigned char Bytes __attribute__((vector_size(Lanes)));
 #define KX_SCAN_VARIANTS
 #endif
 
-TextScan ScanBytewise(const char* bytes, std::uint32_t size) {
+// Counts each carriage return, and each line feed unless the byte before it is a
+// carriage return; `previous` is the byte before bytes[0].
+TextScan ScanBytewise(const char* bytes, std::uint32_t size, char previous) {
   TextScan scan{0, 0};
   while (scan.length < size && bytes[scan.length] != EndMark) {
-    if (bytes[scan.length] == CarriageReturn) ++scan.lineEnds;
+    char c = bytes[scan.length];
+    if (c == CarriageReturn || (c == LineFeed && previous != CarriageReturn)) ++scan.lineEnds;
+    previous = c;
     ++scan.length;
   }
   return scan;
 }
 
-// `steps` runs of 32 bytes: the carriage returns, and whether an end mark is among them.
+// `steps` runs of 32 bytes: the line ends, and whether an end mark is among them.
+// Each lane adds at most 1 per step: a byte is a carriage return, or a line feed
+// whose lane-neighbour before it (loaded one byte earlier) is not one. bytes[-1]
+// must be readable.
 KX_SCAN_VARIANTS
 std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked) {
   const Bytes carriageReturns = static_cast<unsigned char>(CarriageReturn) - Bytes{};
+  const Bytes lineFeeds = static_cast<unsigned char>(LineFeed) - Bytes{};
   const Bytes endMarks = static_cast<unsigned char>(EndMark) - Bytes{};
   Bytes counts{};
   Bytes marks{};
   for (std::uint32_t step = 0; step < steps; ++step) {
     Bytes run;
+    Bytes before;
     std::memcpy(&run, bytes + step * Lanes, Lanes);
-    counts -= reinterpret_cast<Bytes>(run == carriageReturns);  // a hit is all ones: -1
+    std::memcpy(&before, bytes + step * Lanes - 1, Lanes);
+    Bytes ends = reinterpret_cast<Bytes>(run == carriageReturns) |
+                 (reinterpret_cast<Bytes>(run == lineFeeds) & ~reinterpret_cast<Bytes>(before == carriageReturns));
+    counts -= ends;  // a hit is all ones: -1
     marks |= reinterpret_cast<Bytes>(run == endMarks);
   }
   std::uint32_t sum = 0;
@@ -53,8 +65,12 @@ std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked
 
 }  // namespace
 
-TextScan ScanText(const char* bytes, std::uint32_t size) {
-  TextScan scan{0, 0};
+TextScan ScanText(const char* bytes, std::uint32_t size, bool afterCarriageReturn) {
+  if (size == 0) return {0, 0};
+  // The first byte on its own, so that the runs can always look one byte back.
+  char before = afterCarriageReturn ? CarriageReturn : '\0';
+  TextScan scan = ScanBytewise(bytes, 1, before);
+  if (scan.length == 0) return scan;  // an end mark first
   while (size - scan.length >= Lanes) {
     std::uint32_t steps = (size - scan.length) / Lanes;
     if (steps > MaxSteps) steps = MaxSteps;
@@ -64,7 +80,7 @@ TextScan ScanText(const char* bytes, std::uint32_t size) {
     scan.lineEnds += lineEnds;
     scan.length += steps * Lanes;
   }
-  TextScan rest = ScanBytewise(bytes + scan.length, size - scan.length);
+  TextScan rest = ScanBytewise(bytes + scan.length, size - scan.length, bytes[scan.length - 1]);
   scan.length += rest.length;
   scan.lineEnds += rest.lineEnds;
   return scan;

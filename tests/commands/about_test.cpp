@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/screen_memory.h"
+#include "shell/kernel_state.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class AboutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessBackend();
+    ResetKernelState();
     SetTextMode();
     FillScreen('.', 0x07);
     SetWindow(1, 2, 80, 23);

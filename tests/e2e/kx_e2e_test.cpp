@@ -54,7 +54,7 @@ class KxJourney : public ::testing::Test {
 
 TEST_F(KxJourney, KxShowsTheFolderAndEscLeavesTheFarewellAndAUsableShell) {
   TmuxSession session("sh", folder.Path(), Environment());
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor(PromptShown)) << session.Screen();
   session.Type("echo before; " + BuildDir + "/kx; echo kx-status=$?");
   session.SendKeys({"Enter"});
@@ -102,7 +102,7 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
   };
   // On a terminal, with no parameter at all...
   TmuxSession session(kernel, folder.Path(), Environment());
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   EXPECT_EQ(session.WaitForExit(), 0);
   std::string screen = session.Screen();
   for (const char* line : lines) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
@@ -114,7 +114,7 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
 
 TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
   TmuxSession session("TERM=dumb " + BuildDir + "/vedudeva -DIRU", folder.Path(), Environment());
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   EXPECT_EQ(session.WaitForExit(), 1);
   std::string screen = session.Screen();
   EXPECT_NE(screen.find("vedudeva: standard input and output must be a terminal"), std::string::npos)

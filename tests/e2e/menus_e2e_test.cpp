@@ -22,8 +22,8 @@ constexpr const char* ReturnPrompt = "- Press any Key to get back to KX -";
 class MenusJourney : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) GTEST_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFolder("work");
     folder.MakeFile("work/zebra.txt", "z\n");
     folder.MakeFile("work/read.me", "read me\n");

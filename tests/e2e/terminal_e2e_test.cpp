@@ -187,9 +187,9 @@ void ExpectTerminalGivenBack(TmuxSession& session) {
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "tmux is missing";
     session_ = std::make_unique<TmuxSession>(DemoCommand(), folder_.Path());
-    if (!session_->Started()) GTEST_SKIP() << "tmux could not start";
+    if (!session_->Started()) E2E_SKIP() << "tmux could not start";
     ASSERT_TRUE(session_->WaitFor("Key 0: -")) << session_->Screen();
   }
 
@@ -264,10 +264,10 @@ TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
 // pairs, as many as there are PC colour combinations: every background must still
 // show, and bright colours as bold.
 TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "tmux is missing";
   TempFolder folder;
   TmuxSession session(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"});
-  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  if (!session.Started()) E2E_SKIP() << "tmux could not start";
   ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
   const int* Expected = TerminalColourOfPc;  // 0-7: the dark colours
   std::string screen = session.ScreenWithAttributes();
@@ -301,13 +301,13 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
 // read from everything kxdemo sent, as recorded by script(1).
 TEST(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
   if (std::system("command -v tmux >/dev/null 2>&1 && command -v script >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "tmux or script is missing";
+    E2E_SKIP() << "tmux or script is missing";
   }
   TempFolder folder;
   std::string log = folder.Path() + "/typescript";
   TmuxSession session("script -qfc " + QuoteForShell(DemoPath()) + " " + QuoteForShell(log),
                       folder.Path());
-  if (!session.Started()) GTEST_SKIP() << "tmux could not start";
+  if (!session.Started()) E2E_SKIP() << "tmux could not start";
   ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
   auto Sent = [&] {
     std::ifstream file(log, std::ios::binary);

@@ -27,11 +27,11 @@ std::string Notes() {
 }
 
 TEST(ViewerJourney, TheMacroMenuOpensTheViewerAndEscGoesBackToThePanel) {
-  if (access(Kernel.c_str(), X_OK) != 0) GTEST_SKIP() << "the kernel was not built: " << Kernel;
+  if (access(Kernel.c_str(), X_OK) != 0) E2E_SKIP() << "the kernel was not built: " << Kernel;
   TempFolder folder;
   folder.MakeFile("notes.txt", Notes());
   TmuxSession session(Kernel + " -DIRU", folder.Path(), {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()});
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
 
   session.SendKeys({"M-m"});

@@ -77,6 +77,28 @@ TEST_F(EntryTextsTest, SizeTextIsRightAlignedInTenAndWidensForLongNumbers) {
   EXPECT_EQ(SizeText(123456789012345678).Str(), "123456789012345678 bytes");
 }
 
+TEST_F(EntryTextsTest, SizeTextWithinTakesTheFirstUnitThatFits) {
+  const struct {
+    std::int64_t size;
+    int width;
+    const char* text;
+  } cases[] = {
+      {1234, 21, "      1234 bytes"},
+      {123456789012345, 21, "123456789012345 bytes"},  // exactly fits
+      {1234567890123456, 21, "1205632705198 Ko"},
+      {INT64_MAX, 21, "9007199254740991 Ko"},
+      {INT64_MAX, 16, "8796093022207 Mo"},
+      {INT64_MAX, 13, "8589934591 Go"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SizeTextWithin(c.size, c.width).Str(), c.text) << c.size;
+}
+
+TEST_F(EntryTextsTest, AddBytesHoldsAtTheLargestNumber) {
+  EXPECT_EQ(AddBytes(5, 7), 12);
+  EXPECT_EQ(AddBytes(INT64_MAX - 1, 1), INT64_MAX);
+  EXPECT_EQ(AddBytes(INT64_MAX, INT64_MAX), INT64_MAX);
+}
+
 TEST_F(EntryTextsTest, ColourClassComesFromThePlaceInExecombat) {
   const std::pair<const char*, int> cases[] = {
       {"A.EXE", 1}, {"A.COM", 2}, {"A.BAT", 3}, {"A.XEC", 1}, {"A.ECO", 1},

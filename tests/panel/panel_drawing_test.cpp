@@ -136,8 +136,8 @@ TEST_F(PanelDrawingTest, AWideSizeStaysInsideItsHalfOfTheRow) {
     int index;
     const char* shown;  // the size column as far as the half allows
   } cases[] = {{9, "140737477885952 bytes"},  // left: up to column 40
-               {10, "140737477885952 byte"},  // right: the screen's last column stays free
-               {44, "140737477885952 byte"},  // right, on the bottom row
+               {10, "137438943248 Ko"},       // right: too wide in bytes, so in Ko; column 80 stays free
+               {44, "137438943248 Ko"},       // right, on the bottom row
                {43, "140737477885952 bytes"},
                {20, "10000000000000 bytes"}}; // 14 digits: its closing blank would be column 80
   for (auto c : cases) {

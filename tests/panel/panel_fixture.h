@@ -15,21 +15,8 @@
 #include "platform/dos_drives.h"
 #include "platform/headless.h"
 #include "platform/screen_memory.h"
+#include "shell/kernel_state.h"
 #include "support/temp_folder.h"
-
-// The panel's state as the start-up sets it, with an empty table.
-inline void ResetPanelState() {
-  FileCount = 0;
-  CursorIndex = 0;
-  FirstShown = 0;
-  TotalBytes = 0;
-  SelectedBytes = 0;
-  FileFilter = "*.*";
-  DateOrSize = "size";
-  SortName = "Name      ";
-  CompareEntries = CompareByName;
-  LastDosError = 0;
-}
 
 inline FileEntry MakeEntry(std::string_view name, std::int64_t size, std::uint8_t attributes = 0x20,
                            std::uint32_t time = 0) {
@@ -64,9 +51,9 @@ class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessBackend();
+    ResetKernelState();
     SetTextMode();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path(), folder.Path()));
-    ResetPanelState();
   }
   void TearDown() override { ResetPanelState(); }
 

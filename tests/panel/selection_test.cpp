@@ -120,4 +120,22 @@ TEST_F(SelectionTest, SumsOfTodaysFilesStayPositive) {
   EXPECT_EQ(ScreenText(33, 25, 8), " 6291456");
 }
 
+TEST_F(SelectionTest, SumsOfHugeSparseFilesAreHeldAtTheTopAndComeBackExactly) {
+  constexpr std::int64_t Largest = INT64_MAX;
+  FileTable[1] = MakeEntry("HUGE1.DAT", Largest);
+  FileTable[2] = MakeEntry("HUGE2.DAT", 1000000000000000000LL);
+  FileTable[3] = MakeEntry("SMALL.DAT", 5000);
+  FileCount = 3;
+  CursorIndex = FirstShown = 1;
+  DrawPanel();
+  SelectAll();
+  EXPECT_EQ(SelectedBytes, Largest) << "held, never wrapped below zero";
+  CursorIndex = 1;
+  ToggleSelection();  // unmarks HUGE1: the held sum is counted again
+  EXPECT_EQ(SelectedBytes, 1000000000000005000LL);
+  CursorIndex = 2;
+  ToggleSelection();
+  EXPECT_EQ(SelectedBytes, 5000);
+}
+
 }  // namespace

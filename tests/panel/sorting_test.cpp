@@ -94,42 +94,20 @@ TEST_F(SortingTest, EqualKeysEndInThePartitionsOwnOrder) {
   EXPECT_EQ(SortedNames(two, CompareBySize), "B A ");
 }
 
-// The partition sort as its description gives it, on a vector with slot 0 unused.
-void ReferenceSort(std::vector<FileEntry>& a, int lo, int hi, CompareOperation compare) {
-  int i = lo;
-  int j = hi;
-  FileEntry pivot = a[static_cast<std::size_t>((lo + hi) / 2)];
-  do {
-    while (compare(pivot, a[static_cast<std::size_t>(i)])) i = i + 1;
-    while (compare(a[static_cast<std::size_t>(j)], pivot)) j = j - 1;
-    if (i <= j) {
-      FileEntry exchange = a[static_cast<std::size_t>(i)];
-      a[static_cast<std::size_t>(i)] = a[static_cast<std::size_t>(j)];
-      a[static_cast<std::size_t>(j)] = exchange;
-      i = i + 1;
-      j = j - 1;
-    }
-  } while (!(i > j));
-  if (lo < j) ReferenceSort(a, lo, j, compare);
-  if (i < hi) ReferenceSort(a, i, hi, compare);
-}
-
-TEST_F(SortingTest, EqualKeysEndAsTheReferenceProcedureLeavesThem) {
-  // Sizes with many repeats: the names tell the equal entries apart.
+TEST_F(SortingTest, EqualKeysEndInThePartitionsOwnOrderInALongerTable) {
+  // Sizes with many repeats, the names telling equal entries apart; the orders were
+  // traced through the partition sort (middle pivot, exchange of the outer pair)
+  // outside this code. A sort that is stable, or that picks another pivot, differs.
   const int sizes[] = {3, 1, 3, 2, 1, 3, 2, 2, 1, 3, 1, 2, 3, 3, 1, 2, 1};
   std::vector<FileEntry> entries;
   for (int size : sizes) {
     std::string name = "E" + std::to_string(entries.size() + 1);
     entries.push_back(MakeEntry(name, size, 0x20, static_cast<std::uint32_t>(size % 2)));
   }
-  for (CompareOperation compare : {CompareBySize, CompareByDate}) {
-    std::vector<FileEntry> reference(1);
-    reference.insert(reference.end(), entries.begin(), entries.end());
-    ReferenceSort(reference, 1, static_cast<int>(entries.size()), compare);
-    std::string expected;
-    for (std::size_t k = 1; k < reference.size(); ++k) expected += reference[k].name.Str() + " ";
-    EXPECT_EQ(SortedNames(entries, compare), expected);
-  }
+  EXPECT_EQ(SortedNames(entries, CompareBySize),
+            "E11 E9 E17 E15 E5 E2 E16 E12 E4 E7 E8 E14 E1 E10 E6 E13 E3 ");
+  EXPECT_EQ(SortedNames(entries, CompareByDate),
+            "E4 E8 E7 E16 E12 E11 E15 E17 E13 E14 E3 E2 E1 E5 E10 E9 E6 ");
 }
 
 TEST_F(SortingTest, AFullTableInAnyStartingOrderEndsSortedWithItsEntriesKept) {

@@ -12,16 +12,18 @@
 #include "platform/dos_handles.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
+#include "platform/fault_injection.h"
+#include "shell/kernel_state.h"
 #include "support/temp_folder.h"
 
 class DosDrive : public ::testing::Test {
  protected:
   void SetUp() override {
-    dos::CloseAllHandles();
-    dos::ResetSearches();
+    ResetKernelState();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Path()));
   }
   void TearDown() override {
+    host::ClearFaults();
     dos::CloseAllHandles();
     dos::ResetSearches();
   }

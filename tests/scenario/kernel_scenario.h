@@ -20,6 +20,7 @@
 #include "shell/command_line.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
+#include "shell/kernel_state.h"
 #include "shell/startup.h"
 #include "support/headless_program.h"
 #include "support/temp_folder.h"
@@ -31,7 +32,7 @@ class KernelScenario : public ::testing::Test {
 
   void SetUp() override {
     UseHeadlessBackend();
-    ResetHeap();
+    ResetKernelState();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path(), folder.Path()));
     UserScreenWithCursorOn(25);
   }

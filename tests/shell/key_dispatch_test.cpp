@@ -16,6 +16,7 @@
 #include "shell/command_slots.h"
 #include "core/shell_state.h"
 #include "support/temp_folder.h"
+#include "shell/kernel_state.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct DispatchCase {
 class KeyDispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetKernelState();
     drive.MakeFolder("ROOT");
     ASSERT_TRUE(dos::ConfigureDrives("C=" + drive.Join("ROOT"), drive.Join("ROOT")));
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "loader/shell_quote.h"
@@ -123,4 +124,10 @@ int TmuxSession::WaitForExit(int timeoutMs) {
     Pause();
   }
   return -1;
+}
+
+::testing::TestPartResult::Type MissingNeedResult() {
+  const char* ci = std::getenv("CI");
+  bool underCi = ci != nullptr && std::string_view(ci) == "true";
+  return underCi ? ::testing::TestPartResult::kFatalFailure : ::testing::TestPartResult::kSkip;
 }

@@ -8,8 +8,18 @@
 // and removes the session's folder (configuration, exit status, socket).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+// How a journey ends when what it needs (tmux, a built binary) is missing: skipped
+// on a developer's machine, failed under CI (CI=true), where a green run must mean
+// that the journeys ran.
+::testing::TestPartResult::Type MissingNeedResult();
+
+// Use as GTEST_SKIP(): `E2E_SKIP() << "tmux cannot start here";`
+#define E2E_SKIP() return GTEST_MESSAGE_("A journey cannot run: ", MissingNeedResult())
 
 class TmuxSession {
  public:
@@ -23,7 +33,7 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // False when tmux could not start (tests then skip).
+  // False when tmux could not start (tests then end with E2E_SKIP).
   bool Started() const { return started_; }
 
   // send-keys with tmux key names ("Down", "F1", "M-f", "Escape", "C-c", "Enter").

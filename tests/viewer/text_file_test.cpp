@@ -27,10 +27,11 @@ std::vector<std::string> ReferenceLines(const std::string& contents) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::string line;
-    while (at < text.size() && text[at] != '\r') line += text[at++];
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n') line += text[at++];
     if (at < text.size()) {
-      ++at;  // the carriage return
-      if (at < text.size() && text[at] == '\n') ++at;
+      bool carriageReturn = text[at] == '\r';
+      ++at;  // the line end
+      if (carriageReturn && at < text.size() && text[at] == '\n') ++at;
     }
     lines.push_back(line.substr(0, MaxLineLength));
   }
@@ -102,9 +103,10 @@ TEST_F(TextFileTest, LinesFollowTheReadingRules) {
       {"CR LF ends a line", "abc\r\n", {"abc"}},
       {"a lone CR ends a line", "a\rb", {"a", "b"}},
       {"empty lines", "\r\n\r\n\r", {"", "", ""}},
-      {"only the first LF after CR belongs to it", "a\r\n\nb", {"a", "\nb"}},
-      {"LF before CR is a character", "a\n\rb", {"a\n", "b"}},
-      {"line feeds alone make one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"only the first LF after CR belongs to it", "a\r\n\nb", {"a", "", "b"}},
+      {"LF before CR ends its own line", "a\n\rb", {"a", "", "b"}},
+      {"line feeds alone end lines", "one\ntwo\nthree\n", {"one", "two", "three"}},
+      {"LF CR is two line ends", "a\n\r\nb", {"a", "", "b"}},
       {"1Ah ends the file", "abc\r\ndef\x1Aghi\r\n", {"abc", "def"}},
       {"1Ah first: nothing", "\x1A" "abc", {}},
       {"1Ah after the last line end", "abc\r\n\x1A\r\n", {"abc"}},
@@ -135,6 +137,10 @@ TEST_F(TextFileTest, LineEndsAndLongLinesAcrossTheBufferSeam) {
   EXPECT_EQ(AfterSkipping(many, 4), "third");
   EXPECT_EQ(AfterSkipping(many, 5), "<end>");
   EXPECT_EQ(Count(many), 5u);
+  // A lone LF as the next buffer's first byte is a line end of its own.
+  std::string lone = std::string(seam - 1, 'x').replace(0, 5, "first") + "x\nsecond";
+  EXPECT_EQ(Count(lone), 2u);
+  EXPECT_EQ(AfterSkipping(lone, 1), "second");
   // A line longer than the buffer: its first 255 characters, then the next line.
   std::string huge = std::string(seam * 2 + 10, 'y') + "\r\nafter";
   EXPECT_EQ(ReadAll(huge), (std::vector<std::string>{std::string(255, 'y'), "after"}));
@@ -177,7 +183,8 @@ TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
   const std::uint32_t places[] = {0, 1, 31, 32, 33, 255 * 32 - 1, 255 * 32, 255 * 32 + 1, 20000};
   for (std::uint32_t size : {0u, 1u, 31u, 32u, 8161u, 20001u, TextBufferSize}) {
     std::string bytes(size, 'a');
-    for (char& c : bytes) c = random() % 5 == 0 ? '\r' : static_cast<char>('a' + random() % 20);
+    const char endBytes[] = {'\r', '\n', '\n'};
+    for (char& c : bytes) c = random() % 5 == 0 ? endBytes[random() % 3] : static_cast<char>('a' + random() % 20);
     for (int marked = 0; marked < 2; ++marked) {
       for (std::uint32_t place : places) {
         if (place >= size) continue;
@@ -186,10 +193,16 @@ TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
         if (marked == 1 && place + 1 < size) text[place + 1] = '\x1A';  // only the first counts
         std::size_t mark = text.find('\x1A');
         std::uint32_t length = static_cast<std::uint32_t>(mark == std::string::npos ? size : mark);
-        auto crs = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + length, '\r'));
-        TextScan scan = ScanText(text.data(), size);
-        EXPECT_EQ(scan.length, length) << size << " bytes, mark at " << place;
-        EXPECT_EQ(scan.lineEnds, crs) << size << " bytes, mark at " << place;
+        for (bool afterCarriageReturn : {false, true}) {
+          std::uint32_t ends = 0;
+          for (std::uint32_t k = 0; k < length; ++k) {
+            bool previousCr = k == 0 ? afterCarriageReturn : text[k - 1] == '\r';
+            ends += text[k] == '\r' || (text[k] == '\n' && !previousCr);
+          }
+          TextScan scan = ScanText(text.data(), size, afterCarriageReturn);
+          EXPECT_EQ(scan.length, length) << size << " bytes, mark at " << place;
+          EXPECT_EQ(scan.lineEnds, ends) << size << " bytes, mark at " << place;
+        }
       }
     }
   }

@@ -27,6 +27,7 @@
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_state.h"
 #include "viewer/view_file.h"
+#include "shell/kernel_state.h"
 
 namespace viewer_test {
 
@@ -88,6 +89,7 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessBackend();
+    ResetKernelState();
     ResetHeap(DefaultHeapCapacity);
     capacity_ = DefaultHeapCapacity;
     ASSERT_TRUE(dos::ConfigureDrives("C=" + folder_.Path(), folder_.Path()));

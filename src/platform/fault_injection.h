@@ -1,0 +1,79 @@
+// Test-only failures of the host calls that change or read the disk.
+//
+// Every host call of the MS-DOS services (and of anything else that writes the
+// user's files) goes through the wrappers of host_calls.h. A test arms a fault
+// here and the wrapper then fails as the host itself would: -1 (or a null
+// pointer) with errno set, the call not made. Uses are counted per kind of call
+// from the moment something is armed, so a test can first count what an
+// operation does (StartCounting, CallCount) and then fail each step in turn.
+//
+// Nothing is armed in a normal run: the wrappers then cost one branch.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+// The kinds of host call, each covering the calls of one family.
+enum class Call : std::uint8_t {
+  Open,           // open, openat, mkostemp
+  Read,           // read
+  Write,          // write
+  Close,          // close (of a file)
+  Sync,           // fsync, fdatasync
+  Rename,         // rename, renameat, renameat2
+  Link,           // linkat
+  Unlink,         // unlink, unlinkat
+  Mkdir,          // mkdir, mkdirat
+  Rmdir,          // rmdir
+  SetXattr,       // setxattr, fsetxattr, removexattr, fremovexattr
+  GetXattr,       // getxattr, fgetxattr
+  Chmod,          // chmod, fchmod
+  Utimes,         // utimensat, futimens
+  Truncate,       // ftruncate
+  Seek,           // lseek
+  Stat,           // stat, lstat, fstat, fstatat
+  ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
+  FreeSpace,      // statvfs
+  Resolve,        // realpath
+};
+inline constexpr int CallKinds = static_cast<int>(Call::Resolve) + 1;
+
+// The `nth` use of `call` from now on (1 = the next one) fails with `err`.
+void InjectFault(Call call, int nth, int err);
+
+// The `nth` use of `call` from now on ends the process with SIGKILL before the
+// call acts, as a power cut or `kill -9` there would (for a forked child).
+void InjectKill(Call call, int nth);
+
+// Writes from now on succeed for `bytes` bytes in all; the write that crosses the
+// limit writes only what fits and returns that short count, and every later
+// write fails with `err`, as a file system that fills up does.
+void InjectNoSpaceAfter(std::int64_t bytes, int err = ENOSPC);
+
+// The `nth` write from now on writes at most `bytes` bytes and returns that count.
+void InjectShortWrite(int nth, std::size_t bytes);
+
+// Counts the uses of every kind of call from now on, without failing any.
+void StartCounting();
+
+// The uses of `call` counted since something was armed (0 when nothing is).
+std::int64_t CallCount(Call call);
+
+// Disarms every fault and stops counting.
+void ClearFaults();
+
+// For the wrappers: true while anything is armed or counted.
+extern bool faultsArmed;
+
+// For the wrappers: counts this use of `call`; returns the errno it must fail
+// with, or 0 to make the call. May end the process (InjectKill).
+int TripFault(Call call);
+
+// For the write wrapper: as TripFault, and may lower `count` to what the armed
+// faults let through.
+int TripWrite(std::size_t& count);
+
+}  // namespace host

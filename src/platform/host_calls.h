@@ -1,0 +1,68 @@
+// The host calls that read or change the disk, each as the C library has it, but
+// failing on demand for tests (fault_injection.h). Every call of this kind in the
+// platform and in the code that copies files goes through these, never straight
+// to the C library, so that a test can fail any step of it.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+struct stat;
+struct statvfs;
+struct timespec;
+
+namespace host {
+
+int Open(const char* path, int flags, mode_t mode = 0);
+int OpenAt(int directory, const char* path, int flags, mode_t mode = 0);
+int MakeTemporary(char* pattern, int flags);  // mkostemp
+ssize_t Read(int fd, void* buffer, std::size_t count);
+ssize_t Write(int fd, const void* buffer, std::size_t count);
+// The descriptor is released even when this fails, as Linux does.
+int Close(int fd);
+int Fsync(int fd);
+int Fdatasync(int fd);
+
+int Rename(const char* from, const char* to);
+// renameat2: `flags` as RENAME_NOREPLACE.
+int RenameAt(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags = 0);
+int LinkAt(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+int Unlink(const char* path);
+int UnlinkAt(int directory, const char* path, int flags);
+int Mkdir(const char* path, mode_t mode);
+int MkdirAt(int directory, const char* path, mode_t mode);
+int Rmdir(const char* path);
+
+int SetXattr(const char* path, const char* name, const void* value, std::size_t size, int flags);
+int FSetXattr(int fd, const char* name, const void* value, std::size_t size, int flags);
+int RemoveXattr(const char* path, const char* name);
+int FRemoveXattr(int fd, const char* name);
+ssize_t GetXattr(const char* path, const char* name, void* value, std::size_t size);
+ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size);
+
+int Chmod(const char* path, mode_t mode);
+int FChmod(int fd, mode_t mode);
+int UtimensAt(int directory, const char* path, const struct timespec times[2], int flags);
+int Futimens(int fd, const struct timespec times[2]);
+int Ftruncate(int fd, off_t length);
+off_t Lseek(int fd, off_t offset, int whence);
+
+int Stat(const char* path, struct stat* st);
+int Lstat(const char* path, struct stat* st);
+int Fstat(int fd, struct stat* st);
+int FstatAt(int directory, const char* path, struct stat* st, int flags);
+int StatVfs(const char* path, struct statvfs* fs);
+char* RealPath(const char* path, char* resolved);
+
+// Directories are opened only to be read: their opens and closes count as
+// ListDirectory, so that Open and Close count the files alone. FdOpenDir takes
+// the descriptor over when it succeeds; the closes release it even when they fail.
+int OpenDirectory(const char* path);
+int CloseDirectory(int fd);
+DIR* FdOpenDir(int fd);
+dirent* ReadDir(DIR* dir);
+int CloseDir(DIR* dir);
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#include "shell/kernel_state.h"
+
+#include "core/fatal_error.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
+#include "panel/panel_state.h"
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/dos_handles.h"
+#include "platform/dos_names.h"
+#include "platform/dos_search.h"
+#include "platform/fault_injection.h"
+#include "platform/heap.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+void ResetShellState() {
+  LaunchedByLoader = false;
+  QuitRequested = false;
+  LastKey = 0;
+  UserScreen = {};
+  UserWindow = {1, 1, 80, 25, 0x07, 1, 1};
+  UserCursorRow = 1;
+  UserCursorShape = 0x0607;
+  PendingIoResult = 0;
+  DetachMailbox();
+}
+
+}  // namespace
+
+void ResetKernelState(int cursorRow) {
+  host::ClearFaults();
+  dos::CloseAllHandles();
+  dos::ResetSearches();
+  dos::ForgetRememberedAliases();
+  ResetBios();
+  ResetConsole(cursorRow);
+  ResetHeap();
+  ResetShellState();
+  ResetPanelState();
+  Viewer = {};
+}

@@ -1,0 +1,161 @@
+// The drive tests: the current letter, the scratch file's name, the write test that
+// must never touch a user's file, and the room test.
+#include "common/drive_tests.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "panel/panel_fixture.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/letter_case.h"
+
+namespace {
+
+// The host entries of a folder with their sizes, to prove nothing came or went.
+std::set<std::string> HostEntries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file()) name += ":" + std::to_string(entry.file_size());
+    names.insert(name);
+  }
+  return names;
+}
+
+void SetClock(std::uint16_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+              std::uint8_t minute, std::uint8_t second) {
+  HeadlessSetClock(LocalDateTime{year, month, day, 0, hour, minute, second, 0});
+}
+
+class DriveTestsTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    SetClock(1996, 3, 1, 8, 30, 0);
+  }
+};
+
+TEST_F(DriveTestsTest, CurrentDriveLetterIsTheCurrentDrivesLetterAtItsRootAndBelow) {
+  TempFolder second;
+  second.MakeFolder("TOOLS/UTIL");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ";D=" + second.Path(), folder.Path()));
+  EXPECT_EQ(CurrentDriveLetter(), 'C');
+  dos::SelectDisk(3);
+  EXPECT_EQ(CurrentDriveLetter(), 'D');
+  ASSERT_EQ(dos::ChangeDirectory("D:\\TOOLS\\UTIL"), 0);
+  EXPECT_EQ(CurrentDriveLetter(), 'D');
+}
+
+TEST_F(DriveTestsTest, ProbeFileNameIsFourLettersAToYAndTheFirstDigitsOfThePackedTime) {
+  // 1 March 1996, 08:30:00 packs to 543245248 (date 8289, time 17344).
+  std::set<char> letters;
+  for (int draw = 0; draw < 2000; ++draw) {
+    std::string name = ProbeFileName().Str();
+    ASSERT_EQ(name.size(), 8u);
+    EXPECT_EQ(name.substr(4), "5432") << name;
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_GE(name[i], 'A') << name;
+      ASSERT_LE(name[i], 'Y') << name;
+      letters.insert(name[i]);
+    }
+  }
+  EXPECT_EQ(letters.size(), 25u) << "every letter from A to Y is drawn";
+  SetClock(1980, 1, 1, 0, 0, 0);  // the smallest packed value, 2162688: still four digits
+  EXPECT_EQ(ProbeFileName().Str().substr(4), "2162");
+  SetClock(2107, 12, 31, 23, 59, 58);  // 4288659325
+  EXPECT_EQ(ProbeFileName().Str().substr(4), "4288");
+}
+
+TEST_F(DriveTestsTest, AWritableDriveIsNotProtectedAndKeepsNoScratchFile) {
+  folder.MakeFile("KEEP.TXT", "data");
+  folder.MakeFolder("SUB");
+  std::set<std::string> before = HostEntries(folder.Path());
+  for (int call = 0; call < 20; ++call) EXPECT_FALSE(IsWriteProtected('C'));
+  EXPECT_EQ(HostEntries(folder.Path()), before);
+}
+
+TEST_F(DriveTestsTest, AFileOfTheDrawnNameIsLeftUntouchedAndAFreshNameIsDrawn) {
+  struct Case {
+    const char* what;
+    bool upperHostName;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"a file of the drawn name in lower case", false, false},
+      {"a file of the drawn name in upper case", true, false},
+      {"a read-only file of the drawn name", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SeedProbeLetters(4242);
+    std::string drawn = ProbeFileName().Str() + ".TMP";
+    std::string host = c.upperHostName ? drawn : LowerCaseText(drawn);
+    folder.MakeFile(host, "the user's own data");
+    if (c.readOnly) {
+      ASSERT_EQ(chmod(folder.Join(host).c_str(), 0444), 0);
+    }
+    std::set<std::string> before = HostEntries(folder.Path());
+    SeedProbeLetters(4242);
+    EXPECT_FALSE(IsWriteProtected('C'));
+    EXPECT_EQ(folder.Read(host), "the user's own data");
+    EXPECT_EQ(HostEntries(folder.Path()), before);
+    ASSERT_EQ(chmod(folder.Join(host).c_str(), 0644), 0);
+    std::filesystem::remove(folder.Join(host));
+  }
+}
+
+TEST_F(DriveTestsTest, ADirectoryOfTheDrawnNameIsLeftAlone) {
+  SeedProbeLetters(99);
+  std::string drawn = ProbeFileName().Str() + ".TMP";
+  folder.MakeFile(drawn + "/inside.txt", "x");
+  std::set<std::string> before = HostEntries(folder.Path());
+  SeedProbeLetters(99);
+  EXPECT_FALSE(IsWriteProtected('C'));
+  EXPECT_EQ(HostEntries(folder.Path()), before);
+  EXPECT_EQ(folder.Read(drawn + "/inside.txt"), "x");
+}
+
+TEST_F(DriveTestsTest, DrivesThatCannotTakeTheScratchFileAreProtected) {
+  TempFolder readOnly, unwritable;
+  readOnly.MakeFile("OLD.TXT", "old");
+  std::string missing = folder.Join("no-such-folder");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ";A=" + missing + ";D=" +
+                                       readOnly.Path() + ",ro;E=" + unwritable.Path(),
+                                   folder.Path()));
+  EXPECT_TRUE(IsWriteProtected('A')) << "a drive that is not ready";
+  EXPECT_TRUE(IsWriteProtected('D')) << "a read-only drive";
+  EXPECT_TRUE(IsWriteProtected('Q')) << "no such drive";
+  EXPECT_EQ(HostEntries(readOnly.Path()), std::set<std::string>{"OLD.TXT:3"});
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  if (geteuid() != 0) {  // the super-user writes whatever the permissions say
+    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0555), 0);
+    EXPECT_TRUE(IsWriteProtected('E')) << "a root the user may not write";
+    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0755), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(unwritable.Path()));
+  }
+}
+
+TEST_F(DriveTestsTest, HasRoomForComparesTheFreeSpaceIn64Bits) {
+  std::int64_t free = dos::GetDiskSpace(3).free;
+  ASSERT_GT(free, 0);
+  EXPECT_TRUE(HasRoomFor(0, 'C'));
+  EXPECT_TRUE(HasRoomFor(free / 2, 'C'));
+  EXPECT_FALSE(HasRoomFor(std::numeric_limits<std::int64_t>::max(), 'C'));
+  if (free > (std::int64_t{1} << 32)) {
+    EXPECT_TRUE(HasRoomFor(std::int64_t{1} << 32, 'C')) << "4 GiB, beyond 32 bits";
+  }
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ";A=" + folder.Join("gone"), folder.Path()));
+  EXPECT_FALSE(HasRoomFor(0, 'A')) << "an unreadable drive has room for nothing";
+  EXPECT_TRUE(HasRoomFor(-1, 'A'));
+  EXPECT_FALSE(HasRoomFor(0, 'Q'));
+}
+
+}  // namespace

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/drive_tests.h"
 #include "console/colours.h"
 #include "console/screen_cover.h"
 #include "platform/console.h"
-#include "platform/dos.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void WriteHeader() {
   ClearWindow();
   MoveTo(33, 1);
   WriteLine("Directory TREE");
-  WriteChar(static_cast<std::uint8_t>('A' + dos::CurrentDisk()));
+  WriteChar(static_cast<std::uint8_t>(CurrentDriveLetter()));
   Write(":");
 }
 

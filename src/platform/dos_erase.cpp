@@ -1,7 +1,5 @@
 #include "platform/dos_erase.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/activity.h"
@@ -9,6 +7,7 @@
 #include "platform/dos_attributes.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -22,7 +21,7 @@ int EraseEntry(std::string_view path) {
   EntryStatus status;
   if (int error = StatEntry(where.hostPath, status)) return error;
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
-  if (unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
 

@@ -1,5 +1,10 @@
-# The front door: `make` builds, `make run` starts the program in this terminal,
-# `make test` builds and runs every test, `make bench` runs the benchmarks.
+# The front door: `make` builds the two programs, `make run` starts the program in
+# this terminal, `make install` installs it, `make test` builds and runs every
+# test, `make bench` runs the benchmarks, `make picture` draws doc/panel.svg.
+#
+# `make` and `make run` need only ncurses; the tests need GoogleTest and the
+# benchmarks Google Benchmark. Warnings are errors in the tests (and so in CI),
+# not in a plain build, which a newer compiler may find new warnings in.
 
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -7,8 +12,13 @@ CMAKE     ?= cmake
 CTEST     ?= ctest
 CLANG_CXX ?= $(shell command -v clang++ 2>/dev/null || command -v clang++-14 2>/dev/null)
 CLANG_CC  ?= $(shell command -v clang 2>/dev/null || command -v clang-14 2>/dev/null)
+PREFIX    ?= /usr/local
+DESTDIR   ?=
 
-.PHONY: all build run test test-fast test-asan test-fuzz bench clean
+# The options of the test builds.
+TEST_OPTIONS := -DKX_TESTS=ON -DKX_WERROR=ON
+
+.PHONY: all build run install test test-fast test-asan test-fuzz bench picture clean
 
 all: build
 
@@ -21,28 +31,43 @@ build: | build/CMakeCache.txt
 run: build
 	@if [ -x build/kx ]; then exec build/kx; else exec build/vedudeva -DIRU; fi
 
-# Every test: the normal build (unit, scenario, end-to-end), the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs.
+# PREFIX/bin/kx, PREFIX/lib/kx/vedudeva and PREFIX/share/man/man1/kx.1, under
+# DESTDIR when it is given (a staging folder for a package).
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+# Every test: the normal build (unit, scenario, end-to-end, installation), the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs.
 test: test-fast test-asan test-fuzz
 
-test-fast: build
+# In build/, which from then on builds the tests and the benchmarks too.
+test-fast:
+	$(CMAKE) -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) -DKX_BENCH=ON
+	$(CMAKE) --build build -j $(JOBS)
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
 test-asan:
-	$(CMAKE) -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BENCH=OFF
+	$(CMAKE) -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON $(TEST_OPTIONS) -DKX_BENCH=OFF
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --output-on-failure -j $(JOBS)
 
 test-fuzz:
 	@if [ -z "$(CLANG_CXX)" ]; then echo "clang++ is needed for the fuzz targets" >&2; exit 1; fi
-	$(CMAKE) -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON \
+	$(CMAKE) -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON -DKX_WERROR=ON \
 	  -DCMAKE_CXX_COMPILER=$(CLANG_CXX) -DCMAKE_C_COMPILER=$(CLANG_CC)
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	cd build-fuzz && $(CTEST) --output-on-failure -j $(JOBS) -L fuzz
 
-bench: build
+bench:
+	$(CMAKE) -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BENCH=ON
+	$(CMAKE) --build build -j $(JOBS)
 	@set -e; for b in build/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+# The README's picture: the panel with the Files menu open, drawn from the headless
+# console's screen memory.
+picture: build
+	build/panel_picture doc/panel.svg
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -5,6 +5,7 @@
 
 #include "loader/kernel_path.h"
 #include "loader/loader_loop.h"
+#include "platform/dos_drives.h"
 
 namespace {
 
@@ -32,9 +33,19 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
-  std::string kernel = ProgramBesideSelf("vedudeva");
-  if (kernel.empty()) {
+  if (dos::RefuseMalformedDrives("kx")) return 2;
+  std::string folder = OwnFolder();
+  if (folder.empty()) {
     std::fputs("kx: cannot find its own directory\n", stderr);
+    return 1;
+  }
+  std::string kernel = FindKernel(folder, "vedudeva");
+  if (kernel.empty()) {
+    std::string places;
+    for (const std::string& candidate : KernelCandidates(folder, "vedudeva")) {
+      places += (places.empty() ? "" : " or ") + candidate;
+    }
+    std::fprintf(stderr, "kx: cannot find the program vedudeva: no executable %s\n", places.c_str());
     return 1;
   }
   return RunLoader(kernel);

@@ -8,28 +8,20 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/dos_alias_memory.h"
 #include "platform/letter_case.h"
 #include "platform/utf8.h"
 
 namespace dos {
+
+AliasMemory RememberedAliases;
+AliasHistory AliasedBefore;
 
 namespace {
 
 // Characters of the prefix before the ~; the hash fills the base up to 8.
 constexpr std::size_t AliasPrefixMax = 2;
 constexpr std::size_t AliasBaseLength = 8;
-
-// Remembered aliases, per host directory: host name -> alias. Holds only the
-// entries whose alias could not be their first variant, the winners of ties, and
-// case twins (see dos_names.h); lives as long as the process.
-std::map<std::pair<std::uint64_t, std::uint64_t>, std::map<std::string, std::string>>
-    RememberedAliases;
-
-// Per host directory: the hashes of the host names that got an alias in its latest
-// listing, sorted. A newcomer whose alias ties with one of these entries gives way
-// to it, so an entry that was shown never loses its alias to a new file. Eight bytes
-// an aliased entry; replaced at each listing of the directory.
-std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint64_t>> AliasedBefore;
 
 std::uint64_t HashName(std::string_view hostName, unsigned variant);
 

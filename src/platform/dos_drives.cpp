@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -62,16 +63,31 @@ std::string CanonicalHostPath(std::string_view path) {
   return NormalizeLexically(text);
 }
 
-// Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro").
+// `text` without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// `root` ends in ",ro" in any letter case.
+bool EndsReadOnly(std::string_view root) {
+  if (root.size() < 3) return false;
+  std::string_view tail = root.substr(root.size() - 3);
+  return tail[0] == ',' && UpperAsciiLetter(static_cast<std::uint8_t>(tail[1])) == 'R' &&
+         UpperAsciiLetter(static_cast<std::uint8_t>(tail[2])) == 'O';
+}
+
+// Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro"). False for
+// anything else, and for a letter that an earlier entry has already given.
 bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   if (entry.size() < 3 || entry[1] != '=') return false;
-  char letter = entry[0];
-  letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(letter)));
+  char letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(entry[0])));
   if (letter < 'A' || letter > 'Z') return false;
   DriveRecord& drive = table[letter - 'A'];
   if (drive.configured) return false;
   std::string_view root = entry.substr(2);
-  bool readOnly = root.size() > 3 && root.substr(root.size() - 3) == ",ro";
+  bool readOnly = EndsReadOnly(root);
   if (readOnly) root.remove_suffix(3);
   if (root.empty() || root[0] != '/') return false;
   drive.configured = true;
@@ -80,17 +96,24 @@ bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   return true;
 }
 
-bool ParseDrives(std::string_view spec, DriveRecord (&table)[26]) {
+// Reads every entry of `spec` into `table`; the first entry that is not a drive
+// goes to `bad` (and the answer is false). Blanks around the entries do not count,
+// nor do empty ones; a setting without any drive is bad as a whole.
+bool ParseDrives(std::string_view spec, DriveRecord (&table)[26], std::string& bad) {
   bool any = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= spec.size(); ++i) {
     if (i < spec.size() && spec[i] != ';') continue;
-    std::string_view entry = spec.substr(start, i - start);
+    std::string_view entry = Trimmed(spec.substr(start, i - start));
     start = i + 1;
     if (entry.empty()) continue;
-    if (!ParseDrive(entry, table)) return false;
+    if (!ParseDrive(entry, table)) {
+      bad = std::string(entry);
+      return false;
+    }
     any = true;
   }
+  if (!any) bad = std::string(spec);
   return any;
 }
 
@@ -179,8 +202,9 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
   DriveRecord table[26] = {};
   if (spec.empty()) {
     DefaultDrives(table);
-  } else if (!ParseDrives(spec, table)) {
-    return false;
+  } else {
+    std::string bad;
+    if (!ParseDrives(spec, table, bad)) return false;
   }
   for (int i = 0; i < 26; ++i) {
     Drives[i] = table[i];
@@ -188,6 +212,24 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
   }
   DrivesReady = true;
   StartAtWorkingDirectory(workingDirectory);
+  return true;
+}
+
+std::string MalformedDriveEntry(std::string_view spec) {
+  if (spec.empty()) return {};
+  DriveRecord table[26] = {};
+  std::string bad;
+  if (ParseDrives(spec, table, bad)) return {};
+  return bad.empty() ? std::string(spec) : bad;
+}
+
+bool RefuseMalformedDrives(const char* program) {
+  std::string bad = MalformedDriveEntry(GetEnv("KX_DRIVES"));
+  if (bad.empty()) return false;
+  std::fprintf(stderr,
+               "%s: KX_DRIVES: \"%s\" is not a drive (a letter, \"=\", an absolute folder, "
+               "optionally \",ro\"; each letter once)\n",
+               program, bad.c_str());
   return true;
 }
 

@@ -28,6 +28,17 @@ namespace dos {
 // over. False when KX_DRIVES cannot be read (the drives are then the defaults).
 bool InitializeDrives();
 
+// The first entry of a KX_DRIVES value `spec` that is not a drive (a letter, "=",
+// an absolute folder, optionally ",ro" in any case; blanks around entries allowed)
+// or gives a letter again; the whole value when it names no drive. Empty when the
+// value is sound or empty. The programs refuse to start on a bad value rather than
+// fall back to the defaults, which would open the whole file system writable.
+std::string MalformedDriveEntry(std::string_view spec);
+
+// When KX_DRIVES holds a bad entry: says so on standard error in one line, as
+// `program`, and answers true (the program then ends without starting).
+bool RefuseMalformedDrives(const char* program);
+
 // Tests and tools: the drives of `spec` (the form of KX_DRIVES; empty: the defaults)
 // with `workingDirectory` as the host working directory. False when spec is invalid
 // (nothing is changed then).

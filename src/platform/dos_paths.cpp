@@ -1,6 +1,7 @@
 #include "platform/dos_paths.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <vector>
@@ -176,9 +177,11 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
       if (ListDirectory(host, listing) != 0) break;
       const ListedEntry* entry = FindDosName(listing, components[count]);
       if (entry == nullptr) break;
-      Listing below;
+      // A directory that can be entered but not listed still exists: it is kept,
+      // and only what lies below it cannot be found again.
       std::string next = JoinHostPath(host, entry->hostName);
-      if (ListDirectory(next, below) != 0) break;
+      struct stat st;
+      if (host::Stat(next.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) break;
       host = next;
     }
   }

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "platform/dos_alias_memory.h"
+
 namespace {
 
 constexpr int RequiredSeals = F_SEAL_SHRINK | F_SEAL_GROW;
@@ -21,6 +23,8 @@ void Unmap(LoaderLink& link) {
   link.header = nullptr;
   link.mailbox = nullptr;
 }
+
+char* AliasArea(LoaderLinkHeader* header) { return reinterpret_cast<char*>(header) + LoaderAliasOffset; }
 
 LoaderMailbox* MailboxIn(LoaderLinkHeader* header) {
   return reinterpret_cast<LoaderMailbox*>(reinterpret_cast<char*>(header) + LoaderMailboxOffset);
@@ -61,7 +65,7 @@ bool CreateLoaderLink(LoaderLink& link) {
   }
   link.descriptor = descriptor;
   link.header = static_cast<LoaderLinkHeader*>(at);
-  std::memset(at, 0, LoaderLinkSize);
+  std::memset(at, 0, LoaderAliasOffset);  // a fresh file is zeros: the alias area stays untouched
   std::memcpy(link.header->magic, LoaderLinkMagic, sizeof LoaderLinkMagic);
   link.header->version = LoaderLinkVersion;
   link.header->mailboxOffset = LoaderMailboxOffset;
@@ -97,6 +101,8 @@ void StoreDosState(LoaderLink& link) {
   dos::DosState state{};
   dos::SaveDosState(state);
   std::memcpy(&link.header->dosState, &state, sizeof state);
+  link.header->aliasBytes =
+      static_cast<std::uint32_t>(dos::SaveAliasMemory(AliasArea(link.header), LoaderAliasCapacity));
 }
 
 void TakeDosState(const LoaderLink& link) {
@@ -105,6 +111,8 @@ void TakeDosState(const LoaderLink& link) {
   std::memcpy(&state, &link.header->dosState, sizeof state);
   for (auto& directory : state.directories) directory[sizeof directory - 1] = '\0';
   dos::LoadDosState(state);
+  std::uint32_t bytes = link.header->aliasBytes;
+  dos::LoadAliasMemory(AliasArea(link.header), bytes < LoaderAliasCapacity ? bytes : LoaderAliasCapacity);
 }
 
 void CloseLoaderLink(LoaderLink& link) {

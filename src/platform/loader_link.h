@@ -9,7 +9,9 @@
 // Nothing here opens a path, so no command line can make the kernel open a file.
 //
 // The header also carries the MS-DOS state (current drive and directories) from one
-// run of the kernel to the next and to the loader, which runs commands there.
+// run of the kernel to the next and to the loader, which runs commands there, and
+// the file ends with the memory of aliases, which the next run takes over so that
+// an alias names the same file across runs.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +20,23 @@
 #include "platform/loader_mailbox.h"
 
 inline constexpr char LoaderLinkMagic[8] = {'K', 'X', '-', 'L', 'I', 'N', 'K', '\0'};
-inline constexpr std::uint32_t LoaderLinkVersion = 1;
+inline constexpr std::uint32_t LoaderLinkVersion = 2;
 
 struct LoaderLinkHeader {
   char magic[8];                // LoaderLinkMagic
   std::uint32_t version;        // LoaderLinkVersion
   std::uint32_t mailboxOffset;  // where the mailbox starts in the file
   dos::DosState dosState;       // the current drive and directories between runs
+  std::uint32_t aliasBytes;     // the bytes of the alias area in use (0: none)
 };
 
-// The mailbox follows the header on a 256-byte boundary; the file ends with it.
+// The mailbox follows the header on a 256-byte boundary; the alias area follows the
+// mailbox and ends the file. The area's pages cost memory only once written.
 inline constexpr std::uint32_t LoaderMailboxOffset =
     (sizeof(LoaderLinkHeader) + 255) / 256 * 256;
-inline constexpr std::uint32_t LoaderLinkSize = LoaderMailboxOffset + sizeof(LoaderMailbox);
+inline constexpr std::uint32_t LoaderAliasOffset = LoaderMailboxOffset + sizeof(LoaderMailbox);
+inline constexpr std::uint32_t LoaderAliasCapacity = 8u << 20;
+inline constexpr std::uint32_t LoaderLinkSize = LoaderAliasOffset + LoaderAliasCapacity;
 
 // One side's view of the link. Not attached: descriptor -1, both pointers null.
 struct LoaderLink {
@@ -53,8 +59,9 @@ bool AttachLoaderLink(long descriptor, long offset, LoaderLink& link);
 // Called in the child between fork and exec.
 bool KeepLinkAcrossExec(const LoaderLink& link);
 
-// Copies the MS-DOS state into the header, and takes it over from the header (every
-// directory text is cut to its field, so a damaged header cannot overrun).
+// Copies the MS-DOS state and the memory of aliases into the link, and takes them
+// over from it (every directory text is cut to its field and the alias area is read
+// within its bounds, so a damaged link cannot overrun).
 void StoreDosState(LoaderLink& link);
 void TakeDosState(const LoaderLink& link);
 

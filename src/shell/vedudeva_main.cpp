@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos_drives.h"
 #include "platform/halt.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -64,6 +65,7 @@ int RunWithoutTerminal(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (dos::RefuseMalformedDrives("vedudeva")) return 2;
   CommandLine line = ReadCommandLine(argc, argv);
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });

@@ -24,6 +24,30 @@ TEST_F(DosDrives, DriveListsAreReadOrRefusedWhole) {
   }
 }
 
+TEST_F(DosDrives, TheBadEntryOfASettingIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"C=/a", ""},
+      {" C=/a ; D=/b,RO ;", ""},  // blanks around entries, ",ro" in any case
+      {"C=/a;d=/b,Ro", ""},
+      {"C=/a;C=/b", "C=/b"},      // a letter given twice
+      {"C=/a;c=/b", "c=/b"},
+      {"C=relative", "C=relative"},
+      {"C=/a;D", "D"},             // no "="
+      {"C=", "C="},                // no folder
+      {"C=,ro", "C=,ro"},
+      {"CC=/x", "CC=/x"},
+      {"1=/x", "1=/x"},
+      {";", ";"},                  // no drive at all
+  };
+  for (const auto& [spec, bad] : cases) EXPECT_EQ(dos::MalformedDriveEntry(spec), bad) << spec;
+  TempFolder other;
+  ASSERT_TRUE(dos::ConfigureDrives(" C=" + disk.Path() + " ; A=" + other.Path() + ",RO", ""));
+  EXPECT_EQ(dos::DriveLetters(), "AC");
+  EXPECT_EQ(dos::DriveRoot(1), other.Path());
+  EXPECT_EQ(dos::MakeDirectory("A:\\NEW"), dos::WriteProtected) << "RO makes A: read-only";
+}
+
 TEST_F(DosDrives, RootsAreMadeCanonical) {
   disk.MakeFolder("real");
   ASSERT_EQ(symlink(disk.Join("real").c_str(), disk.Join("alias").c_str()), 0);
@@ -151,6 +175,33 @@ TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
   ASSERT_EQ(dos::GetCurrentDirectory(4, current), 0);
   EXPECT_EQ(current, "X\\Y");
   EXPECT_EQ(dos::GetCurrentDirectory(26, current), dos::InvalidDrive);
+}
+
+// The drives' state comes back with a directory the user may enter but not list
+// (mode 0300): it exists, so the run goes on in it, not in its parent. Root may list
+// anything, so the check runs as an ordinary user in a child process.
+TEST_F(DosDrives, ADirectoryThatCannotBeListedIsStillWhereTheStateSaysItIs) {
+  disk.MakeFolder("a/locked");
+  const uid_t Nobody = 65534;
+  std::string locked = disk.Join("a/locked");
+  if (IsRoot()) {
+    ASSERT_EQ(chmod(disk.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(disk.Join("a").c_str(), 0755), 0);
+    ASSERT_EQ(chown(locked.c_str(), Nobody, Nobody), 0);
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0300), 0);
+  auto loadAsUser = [&] {
+    if (IsRoot() && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
+    if (!dos::ConfigureDrives("C=" + disk.Path(), "/")) std::_Exit(4);
+    dos::DosState state;
+    dos::SaveDosState(state);
+    std::strcpy(state.directories[2], "A\\LOCKED");
+    dos::LoadDosState(state);
+    std::string current;
+    dos::GetCurrentDirectory(3, current);
+    std::_Exit(current == "A\\LOCKED" ? 0 : 1);
+  };
+  EXPECT_EXIT(loadAsUser(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {

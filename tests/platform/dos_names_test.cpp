@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_alias_memory.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -141,6 +142,11 @@ TEST_F(AliasAssignment, CaseTwinsBothGetAliasesAndKeepThemWhenOneGoes) {
   EXPECT_NE(both["README.TXT"], "README.TXT");
   EXPECT_NE(both["readme.txt"], "README.TXT");
   ExpectUnique(both);
+  // The code page's own capitals count: CAFé and CAFÉ are one DOS name.
+  auto accented = NamesOf({1, 9}, {"CAF\xC3\xA9.TXT", "CAF\xC3\x89.TXT"});
+  EXPECT_NE(accented["CAF\xC3\xA9.TXT"].find('~'), std::string::npos);
+  EXPECT_NE(accented["CAF\xC3\x89.TXT"].find('~'), std::string::npos);
+  ExpectUnique(accented);
   auto one = NamesOf({1, 2}, {"readme.txt", "other"});
   EXPECT_EQ(one["readme.txt"], both["readme.txt"]) << "a name shown once must keep naming its file";
 }
@@ -196,6 +202,41 @@ TEST_F(AliasAssignment, ANewcomerNeverTakesTheAliasOfAnEntryAlreadyShown) {
   // And it stays so at the next listing.
   EXPECT_EQ(NamesOf({2, 3}, {pair[0], pair[1]}),
             (std::map<std::string, std::string>{{pair[0], both[pair[0]]}, {pair[1], both[pair[1]]}}));
+}
+
+// Under the loader every run of the kernel is a new process: the memory goes into
+// bytes at the end of a run and comes back from them at the start of the next.
+TEST_F(AliasAssignment, TheMemoryComesBackFromItsBytesWholeOrCutButNeverWrong) {
+  std::vector<std::string> pair = CollidingPair();
+  std::sort(pair.begin(), pair.end());
+  auto alone = NamesOf({5, 1}, {pair[1], "plain.txt"});
+  auto twins = NamesOf({5, 2}, {"a.txt", "A.TXT"});
+  std::vector<char> bytes(1 << 16);
+  bytes.resize(dos::SaveAliasMemory(bytes.data(), bytes.size()));
+  dos::ForgetRememberedAliases();
+  dos::LoadAliasMemory(bytes.data(), bytes.size());
+  // The newcomer that ties still gives way to the entry shown in the last run.
+  auto both = NamesOf({5, 1}, {pair[0], pair[1], "plain.txt"});
+  EXPECT_EQ(both[pair[1]], alone[pair[1]]);
+  EXPECT_EQ(NamesOf({5, 2}, {"a.txt", "A.TXT"}), twins);
+
+  // Every cut of the bytes and every damaged byte reads without a fault, and
+  // what it keeps are the saved aliases, never invented ones.
+  dos::ForgetRememberedAliases();
+  NamesOf({5, 2}, {"a.txt", "A.TXT"});
+  bytes.resize(1 << 16);
+  bytes.resize(dos::SaveAliasMemory(bytes.data(), bytes.size()));
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    dos::LoadAliasMemory(bytes.data(), cut);
+    EXPECT_LE(dos::RememberedAliasCount(), 2u);
+  }
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    std::vector<char> damaged = bytes;
+    damaged[at] = static_cast<char>(~damaged[at]);
+    dos::LoadAliasMemory(damaged.data(), damaged.size());
+  }
+  std::vector<char> tiny(20);
+  EXPECT_EQ(dos::SaveAliasMemory(tiny.data(), tiny.size()), 0u) << "no record fits: none is cut";
 }
 
 TEST_F(AliasAssignment, NamesStayWhenOthersComeAndGo) {

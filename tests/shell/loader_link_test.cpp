@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "core/mailbox.h"
 #include "support/temp_folder.h"
 #include "support/test_loader_link.h"
@@ -125,6 +129,36 @@ TEST_F(DosStateCarriedTest, ADamagedStateCannotOverrunItsFields) {
   }
   TakeDosState(loader.Link());
   EXPECT_EQ(Directory(3), "") << "a directory that does not exist leaves the drive at its root";
+}
+
+TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
+  // Two names whose first aliases tie; only the later one (by host name) is there.
+  std::map<std::string, std::string> seen;
+  std::string first, second;
+  for (int i = 0; second.empty(); ++i) {
+    std::string name = "collide_" + std::to_string(i) + ".txt";
+    auto [it, fresh] = seen.emplace(dos::AliasOf(name, 0), name);
+    if (!fresh) std::tie(first, second) = std::minmax(it->second, name);
+  }
+  c.MakeFile("WORK/" + second, "shown first");
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), 0);
+  std::string shown = rec.name;
+  ASSERT_EQ(shown, dos::AliasOf(second, 0));
+  StoreDosState(loader.Link());
+
+  // The next run: a new process knows nothing, and the newcomer sorts first.
+  dos::ForgetRememberedAliases();
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + c.Path() + ";D=" + d.Path(), c.Path()));
+  TakeDosState(loader.Link());
+  c.MakeFile("WORK/" + first, "newcomer");
+  dos::Handle handle;
+  ASSERT_EQ(dos::Open("C:\\WORK\\" + shown, dos::OpenForReading, handle), 0);
+  char text[16] = {};
+  std::uint32_t done = 0;
+  ASSERT_EQ(dos::Read(handle, text, sizeof text, done), 0);
+  dos::Close(handle);
+  EXPECT_EQ(std::string(text, done), "shown first") << "the alias must name the file the panel showed";
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "common/nearest_directory.h"
+
+#include "core/fatal_error.h"
+#include "core/path_texts.h"
+#include "platform/dos.h"
+
+bool TryChangeDirectory(std::string_view path) {
+  int error = dos::ChangeDirectory(path);
+  if (error == dos::PathNotFound) return false;
+  RequireDosSuccess(error);
+  return true;
+}
+
+ShortText<67> ChangeToNearestDirectory(std::string_view path) {
+  std::string candidate(path);
+  while (!TryChangeDirectory(candidate)) {
+    std::string parent = ExpandedPath(PathInDirectory(candidate, ".."));
+    // Not even the root: nothing of the drive can be reached.
+    if (parent == candidate) FatalDosError(dos::PathNotFound);
+    candidate = parent;
+  }
+  return CurrentDirectoryText();
+}

@@ -1,0 +1,18 @@
+// Changes of directory that survive another program: a directory listed a moment
+// ago may have been removed or renamed since, and that must not end the program.
+#pragma once
+
+#include <string_view>
+
+#include "console/short_text.h"
+
+// Changes the current directory to `path`. True when it succeeded; false when
+// MS-DOS answered "path not found" (the directory is gone, or the path is longer
+// than MS-DOS allows). Every other refusal is fatal.
+bool TryChangeDirectory(std::string_view path);
+
+// Changes to `path` (a full directory text, "D:\" or "D:\A\B"), or, when it is gone,
+// to the nearest directory above it that still exists. The root is always there;
+// a drive that cannot be read at all is fatal. Returns the directory changed to,
+// in full form.
+ShortText<67> ChangeToNearestDirectory(std::string_view path);

@@ -1,11 +1,16 @@
 #include "directories/tree_deletion.h"
 
+#include "common/drive_tests.h"
+#include "common/prompts.h"
+#include "common/select_directory.h"
 #include "console/boxes.h"
 #include "console/colours.h"
+#include "console/screen.h"
 #include "console/short_text.h"
 #include "core/fatal_error.h"
 #include "directories/tree_destroy.h"
 #include "panel/entry_texts.h"
+#include "panel/panel.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
@@ -62,4 +67,18 @@ void ConfirmDeleteTree(std::string_view target) {
   }
   OpenAlertBox(10, 15, 70, 22, " Destroying... ", " ESC=STOP ");
   DestroyTarget(target);
+}
+
+void DeleteTree() {
+  WindowState window;
+  SaveWindowState(window);
+  if (IsWriteProtected(CurrentDriveLetter())) {
+    ShowWriteProtected();
+  } else {
+    ShortText<TreeTargetLength> target = SelectDirectory();
+    ConfirmDeleteTree(target);
+  }
+  RestoreWindowState(window);
+  // Redraws the whole screen, so nothing of it was saved.
+  RefreshPanel();
 }

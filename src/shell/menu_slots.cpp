@@ -2,6 +2,7 @@
 
 #include "commands/display_options.h"
 #include "commands/view_files.h"
+#include "directories/tree_deletion.h"
 #include "directories/tree_view.h"
 #include "panel/panel.h"
 
@@ -26,8 +27,7 @@ void MenuRenameDirectory() {}
 // Not written yet: DeleteDirectory.
 void MenuDeleteDirectory() {}
 
-// Not written yet: DeleteTree.
-void MenuDeleteTree() {}
+void MenuDeleteTree() { DeleteTree(); }
 
 void MenuShowDirectoryTree() { ShowDirectoryTree(); }
 

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -274,6 +275,47 @@ TEST_F(TreeDeletionTest, ATargetThatIsALinkGoesAloneAndItsFolderStays) {
   EXPECT_FALSE(folder.Exists("linked"));
   EXPECT_EQ(outside.Read("data.txt"), "precious");
   EXPECT_EQ(BoxRow(2), "C:\\LINKED");
+}
+
+}  // namespace
+
+namespace {
+
+class DeleteTreeCommandTest : public TreeDeletionTest {};
+
+TEST_F(DeleteTreeCommandTest, ATreeChosenInTheSelectorGoesAndThePanelIsReadAgain) {
+  folder.MakeFile("keep/k.txt", "k");
+  folder.MakeFile("tree/sub/t.txt", "t");
+  folder.MakeFile("top.txt", "t");
+  // The selector lists "\", KEEP, TREE; Enter takes the highlighted one.
+  HeadlessExtendedKey(Scan::Down);
+  HeadlessExtendedKey(Scan::Down);
+  HeadlessKeys("\ryy");
+  QuietPolls();
+  FillTable(3);  // what the panel held before
+  EXPECT_EQ(RunProgram([] { DeleteTree(); }), 0);
+  EXPECT_FALSE(folder.Exists("tree"));
+  EXPECT_EQ(folder.Read("keep/k.txt"), "k");
+  std::vector<std::string> names;
+  for (int k = 1; k <= FileCount; ++k) names.push_back(FileTable[k].name.Str());
+  EXPECT_EQ(names, (std::vector<std::string>{"TOP.TXT"})) << "the panel was read again";
+  WindowRect window = GetWindow();
+  EXPECT_EQ(window.top, 2);
+  EXPECT_EQ(window.bottom, 23);
+}
+
+TEST_F(DeleteTreeCommandTest, AWriteProtectedDriveShowsItsBoxAndDeletesNothing) {
+  folder.MakeFile("tree/t.txt", "t");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ",ro", folder.Path()));
+  bool shown = false;
+  HeadlessAction([&shown] { shown = WholeScreen().find("This drive is write-protected") != std::string::npos; });
+  HeadlessKeys("y");
+  FillTable(3);
+  EXPECT_EQ(RunProgram([] { DeleteTree(); }), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "no selector, no warning";
+  EXPECT_EQ(folder.Read("tree/t.txt"), "t");
+  EXPECT_EQ(FileCount, 0) << "the panel was read again";
 }
 
 }  // namespace

@@ -95,6 +95,36 @@ TEST_F(TreeJourney, TheTreeOfTwoLevelsPageByPage) {
   Quit();
 }
 
+TEST_F(TreeJourney, ATreeDeletedAfterBothWarningsWithALinkToAFolderOutsideThatSurvives) {
+  TempFolder outside;
+  outside.MakeFile("precious/data.txt", "precious\n");
+  folder.MakeFile("doomed/a.txt", "a");
+  folder.MakeFile("doomed/sub/b.txt", "b");
+  folder.MakeFile("keep/k.txt", "k");
+  folder.MakeFile("marker.txt", "m");
+  ASSERT_EQ(symlink(outside.Join("precious").c_str(), folder.Join("doomed/sub/outlink").c_str()), 0);
+  StartLoader("MARKER");
+  session->SendKeys({"M-d"});
+  ASSERT_TRUE(session->WaitFor("Delete a Tree")) << session->Screen();
+  session->SendKeys({"t"});
+  // The selector lists "\", DOOMED and KEEP.
+  ASSERT_TRUE(session->WaitFor("KEEP")) << session->Screen();
+  session->SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(session->WaitFor("WATCH-OUT !")) << session->Screen();
+  EXPECT_NE(session->Screen().find("C:\\DOOMED"), std::string::npos) << session->Screen();
+  EXPECT_NE(session->Screen().find("AND ALL ITS FILES AND SUB-DIRECTORIES"), std::string::npos);
+  session->SendKeys({"y"});
+  ASSERT_TRUE(session->WaitFor("----- WARNING! -----")) << session->Screen();
+  EXPECT_TRUE(folder.Exists("doomed/a.txt"));
+  session->SendKeys({"y"});
+  ASSERT_TRUE(session->WaitFor("MARKER")) << session->Screen();
+  for (int k = 0; k < 50 && folder.Exists("doomed"); ++k) usleep(20000);
+  EXPECT_FALSE(folder.Exists("doomed"));
+  EXPECT_EQ(folder.Read("keep/k.txt"), "k");
+  EXPECT_EQ(outside.Read("precious/data.txt"), "precious\n");
+  Quit();
+}
+
 TEST_F(TreeJourney, FilterSortOrdersAndDates) {
   struct File {
     const char* name;

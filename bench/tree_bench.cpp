@@ -7,17 +7,13 @@
 //    backend, on a pseudo-terminal of 80 x 25 read by a thread, which counts the
 //    bytes the terminal has to take.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "console/boxes.h"
 #include "directories/tree_destroy.h"
@@ -26,8 +22,8 @@
 #include "platform/dos_drives.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
-#include "platform/terminal.h"
-#include "platform/terminal_device.h"
+
+#include "bench_pty.h"
 
 namespace {
 
@@ -133,45 +129,6 @@ void BM_FindTypeD(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindTypeD)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// The pseudo-terminal of the walk: a thread takes whatever is sent, as a fast
-// terminal would, and counts it.
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::atomic<long long> bytes{0};
-  std::atomic<bool> stop{false};
-  std::thread reader;
-};
-Pty pty;
-
-void ReadTerminal() {
-  char buffer[65536];
-  while (!pty.stop) {
-    pollfd fd{pty.master, POLLIN, 0};
-    if (poll(&fd, 1, 20) <= 0) continue;
-    ssize_t got = read(pty.master, buffer, sizeof buffer);
-    if (got > 0) pty.bytes += got;
-  }
-}
-
-bool OpenTerminal() {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (openpty(&pty.master, &pty.slave, nullptr, nullptr, &size) != 0) return false;
-  setenv("TERM", "tmux-256color", 1);
-  pty.reader = std::thread(ReadTerminal);
-  return StartTerminalOn(pty.slave, pty.slave);
-}
-
-void CloseTerminal() {
-  StopTerminal();
-  pty.stop = true;
-  if (pty.reader.joinable()) pty.reader.join();
-  close(pty.slave);
-  close(pty.master);
-}
 
 void CopyTemplate(benchmark::State& state, const std::string& to) {
   std::string command = "cp -a " + TheFolders().files + " " + to;

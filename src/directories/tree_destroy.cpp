@@ -5,7 +5,6 @@
 #include "core/fatal_error.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/dos_erase.h"
 #include "platform/keys.h"
 
 std::uint8_t StopKey = 0;

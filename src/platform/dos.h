@@ -118,6 +118,13 @@ int SetFileTime(Handle handle, std::uint32_t packed);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 int Delete(std::string_view path);
+// 41h as the tree deletion needs it on this host: removes the name alone, a file
+// whatever its attributes (the host needs only the directory's write permission) or
+// a symbolic link whatever it points to. Nothing's mode or stored attributes change
+// on the way, so the other names of a hard-linked file and the target of a link stay
+// as they were - which setting the attributes to none first, as MS-DOS must, would
+// not leave them. Errors as Delete's, without the refusal of a read-only file.
+int EraseEntry(std::string_view path);
 // 56h: renames or moves a file within one drive (across host file systems as mv
 // does, never losing it), or renames a directory in its own parent. Errors: 5 the
 // target exists, no permission, a directory to another parent; 16 the current

@@ -1,4 +1,4 @@
-// 41h delete, 43h attributes, 36h free space, and the host path of a DOS path.
+// 41h delete (and the erase of the tree deletion), 43h attributes, 36h free space, and the host path of a DOS path.
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -14,7 +14,11 @@
 
 namespace dos {
 
-int Delete(std::string_view path) {
+namespace {
+
+// Removes the name `path` gives: a file, or a symbolic link whatever it points to
+// (only the link goes). `refuseReadOnly` is MS-DOS's refusal of a read-only file.
+int EraseName(std::string_view path, bool refuseReadOnly) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
@@ -23,13 +27,17 @@ int Delete(std::string_view path) {
   if (!where.Exists()) return FileNotFound;
   EntryStatus status;
   if (int error = StatEntry(where.hostPath, status)) return error;
-  // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
-  // MS-DOS refuses to erase a file with the read-only attribute.
-  if (!status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
+
+}  // namespace
+
+int Delete(std::string_view path) { return EraseName(path, true); }
+
+int EraseEntry(std::string_view path) { return EraseName(path, false); }
 
 int GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();

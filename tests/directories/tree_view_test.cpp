@@ -61,7 +61,7 @@ class TreeViewTest : public PanelTest {
   // Directories D001 .. D<count> in the root.
   void MakeFlatDrive(int count) {
     for (int k = 1; k <= count; ++k) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "d%03d", k);
       folder.MakeFolder(name);
     }
@@ -211,7 +211,7 @@ TEST_F(TreeViewTest, ABigTreeIsShownWholeEveryNineteenLines) {
   ASSERT_EQ(pages.size(), static_cast<std::size_t>(prompts + 1));
   auto lineText = [](int line) {
     if (line == 1) return std::string("\xC0\xBF");
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, " %cD%03d", line == Directories + 1 ? '\xC0' : '\xC3', line - 1);
     return std::string(text);
   };

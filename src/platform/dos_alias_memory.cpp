@@ -19,6 +19,7 @@ struct Writer {
   bool full;
 
   void Bytes(const void* data, std::size_t size) {
+    if (size == 0) return;  // an empty vector's data may be null
     if (full || size > capacity - used) {
       full = true;
       return;
@@ -41,6 +42,7 @@ struct Reader {
 
   bool Bytes(void* data, std::size_t count) {
     if (count > size - at) return false;
+    if (count == 0) return true;
     std::memcpy(data, in + at, count);
     at += count;
     return true;

@@ -2,6 +2,8 @@
 
 #include "commands/display_options.h"
 #include "commands/view_files.h"
+#include "common/drive_choice.h"
+#include "common/drive_info.h"
 #include "directories/tree_deletion.h"
 #include "directories/tree_view.h"
 #include "panel/panel.h"
@@ -31,11 +33,12 @@ void MenuDeleteTree() { DeleteTree(); }
 
 void MenuShowDirectoryTree() { ShowDirectoryTree(); }
 
-// Not written yet: SwitchDrive, then RefreshPanel.
-void MenuSwitchDrive() {}
+void MenuSwitchDrive() {
+  SwitchDrive();
+  RefreshPanel();
+}
 
-// Not written yet: ShowDriveInfo.
-void MenuShowDriveInfo() {}
+void MenuShowDriveInfo() { ShowDriveInfo(); }
 
 void MenuAskFilter() {
   FileFilter = AskFilter();

@@ -67,6 +67,9 @@ int RunWithoutTerminal(const CommandLine& line) {
 int main(int argc, char** argv) {
   if (dos::RefuseMalformedDrives("vedudeva")) return 2;
   CommandLine line = ReadCommandLine(argc, argv);
+  // Under the loader, kx says it once for the whole session.
+  std::string note = IsStandAloneSwitch(line) ? dos::StartingPlaceNote() : std::string();
+  if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
   HandBackDosState();

@@ -81,16 +81,20 @@ void PollStopKey() {
   ShowProgress();
 }
 
-// A directory of the walk. A read-only one gets its write permission back first,
-// as the host would keep its entries otherwise; its other attributes stay, in case
-// Esc leaves it.
-void DestroyDirectory(const dos::SearchRec& entry, std::string_view path) {
-  if ((entry.attr & dos::ReadOnly) != 0) dos::SetAttributes(path, entry.attr & ~dos::ReadOnly);
-  DestroyTree(path);
+void DestroyEntries(std::string_view path, dos::SearchRec& entry, int error);
+
+// A directory met in its parent's search, searched through that search so that its
+// path is not walked again from the root. A read-only one gets its write permission
+// back first, as the host would keep its entries otherwise; its other attributes
+// stay, in case Esc leaves it.
+void DestroyFoundDirectory(const dos::SearchRec& found, std::string_view path) {
+  if ((found.attr & dos::ReadOnly) != 0) dos::SetAttributes(path, found.attr & ~dos::ReadOnly);
+  dos::SearchRec entry;
+  DestroyEntries(path, entry, dos::FindFirstIn(found, "*.*", dos::AnyFile, entry));
 }
 
-void EraseOne(std::string_view path) {
-  RequireDosSuccess(dos::EraseEntry(path));
+void EraseFoundEntry(const dos::SearchRec& found, std::string_view path) {
+  RequireDosSuccess(dos::EraseFound(found));
   AddProgressLine(path);
 }
 
@@ -100,19 +104,16 @@ void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
   WalkPath path = Join(directory, name);
   bool isDirectory = (entry.attr & dos::Directory) != 0;
   if (entry.isLink || !isDirectory) {
-    EraseOne(path);
+    EraseFoundEntry(entry, path);
   } else if (!entry.isMountRoot) {
-    DestroyDirectory(entry, path);
+    DestroyFoundDirectory(entry, path);
   }
 }
 
-}  // namespace
-
-void DestroyTree(std::string_view path) {
-  dos::SearchRec entry;
-  WalkPath pattern = Join(path, "*.*");
-  for (int error = dos::FindFirst(pattern, dos::AnyFile, entry);
-       error == dos::NoError && StopKey != Key::Esc; error = dos::FindNext(entry)) {
+// The loop over the entries of `path`, whose search `error` started in `entry`,
+// then the removal of `path` itself, unless Esc stopped the walk.
+void DestroyEntries(std::string_view path, dos::SearchRec& entry, int error) {
+  for (; error == dos::NoError && StopKey != Key::Esc; error = dos::FindNext(entry)) {
     PollStopKey();
     DestroyEntry(entry, path);
   }
@@ -121,15 +122,22 @@ void DestroyTree(std::string_view path) {
   AddProgressLine(path);
 }
 
+}  // namespace
+
+void DestroyTree(std::string_view path) {
+  dos::SearchRec entry;
+  DestroyEntries(path, entry, dos::FindFirst(Join(path, "*.*"), dos::AnyFile, entry));
+}
+
 void DestroyTarget(std::string_view target) {
   Progress = ProgressLines{{}, 0, 0, -1};
   dos::SearchRec entry;
   if (dos::FindFirst(target, dos::AnyFile, entry) != dos::NoError) {
     DestroyTree(target);  // not found: the walk's removal reports it
   } else if (entry.isLink) {
-    EraseOne(target);
+    EraseFoundEntry(entry, target);
   } else {
-    DestroyDirectory(entry, target);
+    DestroyFoundDirectory(entry, target);
   }
   ShowProgress();
 }

@@ -51,6 +51,26 @@ void ReleaseSiblings(TreeNode* first) {
   }
 }
 
+// Links the subdirectories of `node` that its search, started in `entry` with
+// `error`, finds, each read at once (depth first, each level keeping its own
+// search). A subdirectory is searched through the search that found it, so that
+// its path is not walked again from the root at every level.
+void ScanFound(TreeNode* node, dos::SearchRec& entry, int error) {
+  TreeNode* last = nullptr;
+  for (; error == dos::NoError; error = dos::FindNext(entry)) {
+    if (!IsTreeDirectory(entry)) continue;
+    TreeNode* child = NewNode(node, entry.name);
+    dos::SearchRec below;
+    ScanFound(child, below, dos::FindFirstIn(entry, "*.*", dos::AnyFile, below));
+    if (last == nullptr) {
+      node->firstChild = child;
+    } else {
+      last->nextSibling = child;
+    }
+    last = child;
+  }
+}
+
 }  // namespace
 
 TreeNode* BuildTree() {
@@ -62,21 +82,8 @@ TreeNode* BuildTree() {
 void ScanChildren(TreeNode* node) {
   std::string path;
   if (!SearchPathOf(node, path)) return;
-  // Each level keeps its own search while the levels below it are read.
   dos::SearchRec entry;
-  TreeNode* last = nullptr;
-  for (int error = dos::FindFirst(path, dos::AnyFile, entry); error == dos::NoError;
-       error = dos::FindNext(entry)) {
-    if (!IsTreeDirectory(entry)) continue;
-    TreeNode* child = NewNode(node, entry.name);
-    ScanChildren(child);
-    if (last == nullptr) {
-      node->firstChild = child;
-    } else {
-      last->nextSibling = child;
-    }
-    last = child;
-  }
+  ScanFound(node, entry, dos::FindFirst(path, dos::AnyFile, entry));
 }
 
 void ReleaseTree(TreeNode* root) {

@@ -1,4 +1,5 @@
-// 41h delete (and the erase of the tree deletion), 43h attributes, 36h free space, and the host path of a DOS path.
+// 41h delete and the tree deletion's erase, 43h attributes, 36h free space, and the host
+// path of a DOS path.
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -10,15 +11,12 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/dos_search.h"
 #include "platform/host_calls.h"
 
 namespace dos {
 
-namespace {
-
-// Removes the name `path` gives: a file, or a symbolic link whatever it points to
-// (only the link goes). `refuseReadOnly` is MS-DOS's refusal of a read-only file.
-int EraseName(std::string_view path, bool refuseReadOnly) {
+int Delete(std::string_view path) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
@@ -27,17 +25,29 @@ int EraseName(std::string_view path, bool refuseReadOnly) {
   if (!where.Exists()) return FileNotFound;
   EntryStatus status;
   if (int error = StatEntry(where.hostPath, status)) return error;
+  // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
-  if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  // MS-DOS refuses to erase a file with the read-only attribute.
+  if (!status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
 
-}  // namespace
-
-int Delete(std::string_view path) { return EraseName(path, true); }
-
-int EraseEntry(std::string_view path) { return EraseName(path, false); }
+int EraseFound(const SearchRec& rec) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found)) return FileNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  EntryStatus status;
+  if (int error = StatEntry(found.hostPath, status)) return error;
+  if (!IsSameEntry(IdentityOf(found.host.hostName, status.st, status.isLink), found.host)) {
+    return FileNotFound;
+  }
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
+}
 
 int GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();

@@ -7,8 +7,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+#include "platform/dos.h"
 
 namespace dos {
+
+// The host entry behind one match of a search: its name in the directory searched,
+// and its identity as the search saw it (of what it points to, for a link). A file
+// removed and another made under its name may get the same inode number, so its
+// size and modification time count too (not its change time, which moves when
+// another hard link of it goes). Empty for "." and "..", which have no name of
+// their own to act on.
+struct FoundHost {
+  std::string hostName;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  bool isLink = false;
+};
+
+// The identity of an entry's status as FoundHost keeps it.
+FoundHost IdentityOf(std::string_view hostName, const struct stat& st, bool isLink);
+// True when two identities name the same entry.
+bool IsSameEntry(const FoundHost& a, const FoundHost& b);
+
+// The entry a search gave last through `rec`, for the services that act on it.
+struct FoundEntry {
+  int drive = 0;          // 0 = A:
+  std::string dosPath;    // its DOS path without the drive: "A\B\NAME"
+  std::string hostPath;        // its host path
+  std::string parentHostPath;  // the host path of the directory searched
+  FoundHost host;
+};
+
+// False when the search is over or gone, or the entry is "." or "..".
+bool LastFound(const SearchRec& rec, FoundEntry& found);
 
 // How many searches can be under way at once.
 inline constexpr std::size_t SearchSlotCount = 128;

@@ -249,6 +249,7 @@ TEST_F(TreeDeletionTest, LinksGoAsEntriesAndWhatTheyPointAtStays) {
   ASSERT_EQ(symlink("nowhere", folder.Join("tree/dangling").c_str()), 0);
   ASSERT_EQ(symlink("..", folder.Join("tree/sub/up").c_str()), 0);
   ASSERT_EQ(link(outside.Join("shared.txt").c_str(), folder.Join("tree/hard.txt").c_str()), 0);
+  ASSERT_EQ(link(outside.Join("shared.txt").c_str(), folder.Join("tree/sub/hard2.txt").c_str()), 0);
   HeadlessKeys("yy");
     QuietPolls();
   EXPECT_EQ(Confirm("C:\\TREE"), 0);

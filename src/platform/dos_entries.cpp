@@ -41,7 +41,7 @@ int EraseFound(const SearchRec& rec) {
   if (drive != nullptr && drive->readOnly) return WriteProtected;
   EntryStatus status;
   if (int error = StatEntry(found.hostPath, status)) return error;
-  if (!IsSameEntry(IdentityOf(found.host.hostName, status.st, status.isLink), found.host)) {
+  if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
     return FileNotFound;
   }
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;

@@ -21,6 +21,8 @@ struct SearchSlot {
   int drive = 0;                   // the drive searched, 0 = A:
   std::string dosDirectory;        // the directory searched: "" root, "A\B"
   std::string hostDirectory;       // its host path
+  struct stat directoryStatus {};  // its status, when the search had it ("." or the finder)
+  bool directoryStatusKnown = false;
   std::size_t next = 0;            // index of the entry find next gives
   std::uint32_t generation = 0;    // counts the searches this slot held
   std::uint64_t lastUse = 0;       // SearchClock at the slot's last use
@@ -103,14 +105,23 @@ bool FitsMask(std::uint8_t entryAttr, std::uint8_t mask) {
   return (entryAttr & (Hidden | SysFile | Directory) & ~mask) == 0;
 }
 
-// "." and ".." of a subdirectory, first, as MS-DOS lists them.
-// `knownParent`, when not null, is the parent's host path, known to a search that
-// starts from the search of its parent; otherwise the parent is resolved.
+// What a search started from the search that found its directory knows already:
+// the directory's status and host path of its parent, so that "." and ".." need no
+// walk from the root and, where the statuses are known, no host call.
+struct KnownDirectories {
+  const struct stat* self = nullptr;      // the directory searched
+  const std::string* parentHost = nullptr;
+  const struct stat* parent = nullptr;    // null when not known
+};
+
+// "." and ".." of a subdirectory, first, as MS-DOS lists them. `selfStatus` gets the
+// status of "." when it was taken.
 void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vector<SearchRec>& out,
-                   std::vector<FoundHost>& found, const std::string* knownParent) {
+                   std::vector<FoundHost>& found, const KnownDirectories* known,
+                   struct stat* selfStatus, bool& selfKnown) {
   std::string parentHost;
-  if (knownParent != nullptr) {
-    parentHost = *knownParent;
+  if (known != nullptr) {
+    parentHost = *known->parentHost;
   } else {
     std::string_view parent(where.dosDirectory);
     std::size_t cut = parent.rfind('\\');
@@ -118,11 +129,20 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
     if (ResolveDosDirectory(where.drive, parent, parentHost) != 0) parentHost = where.hostDirectory;
   }
   const std::string* hosts[2] = {&where.hostDirectory, &parentHost};
+  const struct stat* statuses[2] = {known ? known->self : nullptr, known ? known->parent : nullptr};
   const char* names[2] = {".", ".."};
   for (int i = 0; i < 2; ++i) {
     if (!FcbMatches(pattern, ToFcb(names[i]))) continue;  // "?" matches "." only
     EntryStatus status;
-    if (StatEntry(*hosts[i], status) != 0) continue;
+    if (statuses[i] != nullptr) {
+      status.st = *statuses[i];
+    } else if (StatEntry(*hosts[i], status) != 0) {
+      continue;
+    }
+    if (i == 0) {
+      *selfStatus = status.st;
+      selfKnown = true;
+    }
     // Only the directory bit: their stored attributes are never asked for.
     SearchRec rec = RecordWith(Directory, names[i], status, status.st.st_dev);
     rec.isLink = false;
@@ -132,10 +152,11 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
 }
 
 void CollectMatches(const ResolvedPath& where, std::uint8_t mask, std::vector<SearchRec>& out,
-                    std::vector<FoundHost>& found, const std::string* knownParent) {
+                    std::vector<FoundHost>& found, const KnownDirectories* known,
+                    struct stat* selfStatus, bool& selfKnown) {
   FcbName pattern = ToFcb(where.name);
   if ((mask & Directory) != 0 && !where.dosDirectory.empty()) {
-    AddDotEntries(where, pattern, out, found, knownParent);
+    AddDotEntries(where, pattern, out, found, known, selfStatus, selfKnown);
   }
   for (const ListedEntry& entry : where.listing.entries) {
     if (!FcbMatches(pattern, ToFcb(entry.dosName))) continue;
@@ -145,18 +166,24 @@ void CollectMatches(const ResolvedPath& where, std::uint8_t mask, std::vector<Se
     SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, where.listing.id.device);
     if (!FitsMask(rec.attr, mask)) continue;
     out.push_back(rec);
-    found.push_back(IdentityOf(entry.hostName, status.st, status.isLink));
+    found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
   }
 }
 
 // Find first on a resolved directory and pattern.
 int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
-                const std::string* knownParent = nullptr) {
+                const KnownDirectories* known = nullptr) {
   // A search for the volume label alone: the drives have none.
   if (attr == VolumeId) return NoMoreFiles;
   std::vector<SearchRec> matches;
   std::vector<FoundHost> found;
-  CollectMatches(where, attr, matches, found, knownParent);
+  struct stat selfStatus {};
+  bool selfKnown = false;
+  if (known != nullptr) {
+    selfStatus = *known->self;
+    selfKnown = true;
+  }
+  CollectMatches(where, attr, matches, found, known, &selfStatus, selfKnown);
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   SearchSlot& s = Slots[slot];
@@ -165,6 +192,8 @@ int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
   s.drive = where.drive;
   s.dosDirectory = std::move(where.dosDirectory);
   s.hostDirectory = std::move(where.hostDirectory);
+  s.directoryStatus = selfStatus;
+  s.directoryStatusKnown = selfKnown;
   rec.search = SearchToken(slot);
   return FindNext(rec);
 }
@@ -179,19 +208,9 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   return StartSearch(where, attr, rec);
 }
 
-FoundHost IdentityOf(std::string_view hostName, const struct stat& st, bool isLink) {
-  return FoundHost{std::string(hostName),
-                   static_cast<std::uint64_t>(st.st_dev),
-                   static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::int64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                   static_cast<std::int64_t>(st.st_mtim.tv_nsec),
-                   isLink};
-}
-
 bool IsSameEntry(const FoundHost& a, const FoundHost& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         a.modifiedSeconds == b.modifiedSeconds && a.modifiedNanoseconds == b.modifiedNanoseconds &&
+  return a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino && a.st.st_size == b.st.st_size &&
+         a.st.st_mtim.tv_sec == b.st.st_mtim.tv_sec && a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec &&
          a.isLink == b.isLink;
 }
 
@@ -205,6 +224,8 @@ bool LastFound(const SearchRec& rec, FoundEntry& found) {
   found.dosPath = slot->dosDirectory.empty() ? name : slot->dosDirectory + "\\" + name;
   found.hostPath = JoinHostPath(slot->hostDirectory, host.hostName);
   found.parentHostPath = slot->hostDirectory;
+  found.parentStatus = slot->directoryStatus;
+  found.parentStatusKnown = slot->directoryStatusKnown;
   found.host = host;
   return true;
 }
@@ -228,10 +249,13 @@ int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8
     return error == FileNotFound ? PathNotFound : error;
   }
   // The directory must still be the one the search found, not another that took its name.
-  if (where.listing.id.device != found.host.device || where.listing.id.inode != found.host.inode) {
+  if (where.listing.id.device != static_cast<std::uint64_t>(found.host.st.st_dev) ||
+      where.listing.id.inode != static_cast<std::uint64_t>(found.host.st.st_ino)) {
     return PathNotFound;
   }
-  return StartSearch(where, attr, rec, &found.parentHostPath);
+  KnownDirectories known{&found.host.st, &found.parentHostPath,
+                         found.parentStatusKnown ? &found.parentStatus : nullptr};
+  return StartSearch(where, attr, rec, &known);
 }
 
 int FindNext(SearchRec& rec) {

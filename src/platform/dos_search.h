@@ -25,16 +25,10 @@ namespace dos {
 // their own to act on.
 struct FoundHost {
   std::string hostName;
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::int64_t size = 0;
-  std::int64_t modifiedSeconds = 0;
-  std::int64_t modifiedNanoseconds = 0;
+  struct stat st {};  // as the search saw it
   bool isLink = false;
 };
 
-// The identity of an entry's status as FoundHost keeps it.
-FoundHost IdentityOf(std::string_view hostName, const struct stat& st, bool isLink);
 // True when two identities name the same entry.
 bool IsSameEntry(const FoundHost& a, const FoundHost& b);
 
@@ -44,6 +38,8 @@ struct FoundEntry {
   std::string dosPath;    // its DOS path without the drive: "A\B\NAME"
   std::string hostPath;        // its host path
   std::string parentHostPath;  // the host path of the directory searched
+  struct stat parentStatus {}; // the status of that directory, when its search had it
+  bool parentStatusKnown = false;
   FoundHost host;
 };
 

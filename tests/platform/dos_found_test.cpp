@@ -21,6 +21,23 @@ class DosFound : public DosDrive {
     return rec;
   }
 
+  void ExpectSameRecords(const std::string& path, const dos::SearchRec& directory) {
+    dos::SearchRec byPath, within;
+    int pathError = dos::FindFirst(path, dos::AnyFile, byPath);
+    int insideError = dos::FindFirstIn(directory, "*.*", dos::AnyFile, within);
+    for (; pathError == 0 && insideError == 0;
+         pathError = dos::FindNext(byPath), insideError = dos::FindNext(within)) {
+      SCOPED_TRACE(path + " " + byPath.name);
+      EXPECT_STREQ(within.name, byPath.name);
+      EXPECT_EQ(within.attr, byPath.attr);
+      EXPECT_EQ(within.time, byPath.time);
+      EXPECT_EQ(within.size, byPath.size);
+      EXPECT_EQ(within.isLink, byPath.isLink);
+      EXPECT_EQ(within.isMountRoot, byPath.isMountRoot);
+    }
+    EXPECT_EQ(pathError, insideError);
+  }
+
   std::vector<std::string> NamesIn(const dos::SearchRec& directory, int& error) {
     std::vector<std::string> names;
     dos::SearchRec rec;
@@ -52,10 +69,18 @@ TEST_F(DosFound, ASearchInAFoundDirectoryListsItAsItsPathWould) {
   }
   ASSERT_EQ(error, 0);
   EXPECT_EQ(NamesIn(rec, error), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
-  // The dot entries carry the times of the directory and of its parent.
-  dos::SearchRec dots;
-  ASSERT_EQ(dos::FindFirstIn(rec, "*.*", dos::AnyFile, dots), 0);
-  EXPECT_EQ(dots.attr, dos::Directory);
+
+  // Every record as the search by path gives it, the dot entries' times included,
+  // at both levels.
+  disk.SetModified("top", 1700000000);
+  disk.SetModified("top/sub", 1600000000);
+  top = Found("TOP");
+  ExpectSameRecords("C:\\TOP\\*.*", top);
+  for (error = dos::FindFirstIn(top, "*.*", dos::AnyFile, rec); error == 0; error = dos::FindNext(rec)) {
+    if (std::string(rec.name) == "SUB") break;
+  }
+  ASSERT_EQ(error, 0);
+  ExpectSameRecords("C:\\TOP\\SUB\\*.*", rec);
 }
 
 TEST_F(DosFound, ASearchInsideRefusesALinkAReplacedDirectoryAnEndedSearchAndDots) {

@@ -120,6 +120,10 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);
 int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done);
 // 42h: origin 0 start, 1 current position, 2 end; `position` is the new position.
 int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position);
+// Moves the handle past a hole of a sparse file that starts at its position (the
+// host tells where data lies; a hole reads as zeros), to the next data or the end.
+// `skipped` is the bytes passed: 0 where data is, or where the host cannot tell.
+int SkipHole(Handle handle, std::int64_t& skipped);
 // 57h/00h and 57h/01h: the file's packed date and time.
 int GetFileTime(Handle handle, std::uint32_t& packed);
 int SetFileTime(Handle handle, std::uint32_t packed);

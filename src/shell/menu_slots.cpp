@@ -1,9 +1,15 @@
 #include "shell/menu_slots.h"
 
+#include "commands/attributes.h"
+#include "commands/compare_files.h"
 #include "commands/display_options.h"
+#include "commands/rename_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
 #include "common/drive_info.h"
+#include "directories/delete_directory.h"
+#include "directories/make_directory.h"
+#include "directories/rename_directory.h"
 #include "directories/tree_deletion.h"
 #include "directories/tree_view.h"
 #include "panel/panel.h"
@@ -11,23 +17,17 @@
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
 
-// Not written yet: RenameFiles.
-void MenuRenameFiles() {}
+void MenuRenameFiles() { RenameFiles(); }
 
-// Not written yet: ChangeAttributes.
-void MenuChangeAttributes() {}
+void MenuChangeAttributes() { ChangeAttributes(); }
 
-// Not written yet: CompareFiles.
-void MenuCompareFiles() {}
+void MenuCompareFiles() { CompareFiles(); }
 
-// Not written yet: MakeDirectory.
-void MenuMakeDirectory() {}
+void MenuMakeDirectory() { MakeDirectory(); }
 
-// Not written yet: RenameDirectory.
-void MenuRenameDirectory() {}
+void MenuRenameDirectory() { RenameDirectory(); }
 
-// Not written yet: DeleteDirectory.
-void MenuDeleteDirectory() {}
+void MenuDeleteDirectory() { DeleteDirectory(); }
 
 void MenuDeleteTree() { DeleteTree(); }
 

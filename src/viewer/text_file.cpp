@@ -4,6 +4,7 @@
 
 #include "platform/heap.h"
 #include "core/fatal_error.h"
+#include "platform/console.h"
 #include "viewer/text_scan.h"
 
 namespace {
@@ -21,6 +22,7 @@ void PassLineFeed(TextFile& file) {
 
 bool Refill(TextFile& file) {
   if (file.position < file.filled) return true;
+  CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   // A line feed that opens this part belongs to a carriage return that closed the last.
   bool afterCarriageReturn = file.filled > 0 && file.buffer[file.filled - 1] == CarriageReturn;
   file.position = 0;
@@ -75,6 +77,20 @@ std::uint32_t LastLineEnd(const TextFile& file) {
   return at;
 }
 
+// Where the buffer is used up, passes a hole of a sparse file that starts there: it
+// reads as zeros, which hold no line end and no end mark, so counting and skipping
+// need not read it. True when bytes were passed (they were characters of a line).
+bool PassHole(TextFile& file) {
+  if (file.position < file.filled || file.drained) return false;
+  std::int64_t skipped = 0;
+  RequireDosSuccess(dos::SkipHole(file.handle, skipped));
+  if (skipped == 0) return false;
+  file.position = 0;
+  file.filled = 0;  // what comes next does not follow a carriage return
+  file.lineEnds = 0;
+  return true;
+}
+
 void OpenAtStart(TextFile& file, std::string_view name) {
   RequireDosSuccess(dos::Open(name, dos::OpenForReading, file.handle));
   file.isOpen = true;
@@ -125,11 +141,14 @@ void ReadTextLine(TextFile& file, TextLine& line) {
       return;
     }
     file.position = file.filled;  // the line goes on in the next part of the file
+    if (line.length == MaxLineLength) PassHole(file);  // the rest of it is only skipped
   }
 }
 
 void SkipTextLines(TextFile& file, std::uint32_t count) {
-  while (count > 0 && Refill(file)) {
+  while (count > 0) {
+    PassHole(file);
+    if (!Refill(file)) break;
     if (count > file.lineEnds) {
       // Every line end left in the buffer is passed: skip to the last of them at
       // once; the line after it goes on to the buffer's end and beyond.
@@ -147,7 +166,9 @@ void SkipTextLines(TextFile& file, std::uint32_t count) {
 std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
-  while (count <= limit && Refill(file)) {
+  while (count <= limit) {
+    if (PassHole(file)) lineOpen = true;
+    if (!Refill(file)) break;
     if (file.lineEnds == 0) {
       lineOpen = true;
       file.position = file.filled;

@@ -260,4 +260,27 @@ TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
   EXPECT_EQ(current, "OK") << "only plain names, and only while they exist";
 }
 
+// Every service that changes the disk on a drive that is not ready, and on one
+// that is read-only too: without its disk a drive cannot know it is
+// write-protected, so "not ready" wins.
+TEST_F(DosDrives, ChangesOnADriveThatIsNotReadyFailWithNotReady) {
+  std::string gone = disk.Join("gone");
+  for (const char* mode : {"", ",ro"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";A=" + gone + mode, disk.Path()));
+    dos::Handle h = 0;
+    EXPECT_EQ(dos::Create("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::CreateNew("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForWriting, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForBoth, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Delete("A:\\F.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("A:\\F.TXT", "A:\\G.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::MakeDirectory("A:\\E"), dos::DriveNotReady);
+    EXPECT_EQ(dos::RemoveDirectory("A:\\D"), dos::DriveNotReady);
+    EXPECT_EQ(dos::SetAttributes("A:\\F.TXT", 0), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("C:\\F.TXT", "A:\\F.TXT"), dos::NotSameDevice);
+  }
+  EXPECT_FALSE(disk.Exists("gone"));
+}
+
 }  // namespace

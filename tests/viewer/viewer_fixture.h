@@ -99,6 +99,7 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(MaxAvail(), capacity_) << "heap blocks left over"; }
 
   void MakeFile(std::string_view name, std::string_view contents) { folder_.MakeFile(name, contents); }
+  std::string Path(std::string_view name) const { return folder_.Join(std::string(name)); }
 
   void UseHeap(std::size_t capacity) {
     ResetHeap(capacity);

@@ -3,6 +3,7 @@
 #include "commands/attributes.h"
 #include "commands/compare_files.h"
 #include "commands/display_options.h"
+#include "commands/move_files.h"
 #include "commands/rename_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
@@ -14,8 +15,7 @@
 #include "directories/tree_view.h"
 #include "panel/panel.h"
 
-// Not written yet: MoveFiles.
-void MenuMoveFiles() {}
+void MenuMoveFiles() { MoveFiles(); }
 
 void MenuRenameFiles() { RenameFiles(); }
 

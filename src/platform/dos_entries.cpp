@@ -1,4 +1,5 @@
-// 41h delete, 43h attributes, 36h free space, and the host path of a DOS path.
+// 41h delete and the tree deletion's erase, 43h attributes, 36h free space, and the host
+// path of a DOS path.
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/dos_search.h"
 #include "platform/host_calls.h"
 
 namespace dos {
@@ -30,6 +32,22 @@ int Delete(std::string_view path) {
   // MS-DOS refuses to erase a file with the read-only attribute.
   if (!status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
+}
+
+int EraseFound(const SearchRec& rec) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found)) return FileNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  EntryStatus status;
+  if (int error = StatEntry(found.hostPath, status)) return error;
+  if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
+    return FileNotFound;
+  }
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
 

@@ -12,6 +12,7 @@
 #include "core/fatal_error.h"
 #include "panel/panel.h"
 #include "platform/dos.h"
+#include "platform/dos_replace.h"
 
 namespace {
 
@@ -54,13 +55,10 @@ void ReplaceByRename(std::string_view name, std::string_view taken) {
   if (aside.Empty()) FatalDosError(dos::AccessDenied);
   RequireDosSuccess(dos::Rename(taken, aside.View()));
   if (int error = dos::Rename(name, taken)) FailAfterUndo(error, aside.View(), taken);
-  std::uint8_t attributes = 0;
-  int known = dos::GetAttributes(aside.View(), attributes);
-  dos::SetAttributes(aside.View(), dos::Archive);
-  if (int error = dos::Delete(aside.View())) {
-    if (known == 0) dos::SetAttributes(aside.View(), attributes);
-    FailAfterUndo(error, taken, name, aside.View(), taken);
-  }
+  // Erased in one step whatever its read-only bit: setting it to archive first, as
+  // MS-DOS needs, would change the mode of the file a link or another hard link
+  // names, which stays.
+  if (int error = dos::DeleteMovedFile(aside.View())) FailAfterUndo(error, taken, name, aside.View(), taken);
 }
 
 void RenameFiles() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_drives.h"
@@ -13,6 +14,7 @@
 #include "shell/illegal_execution.h"
 #include "core/mailbox.h"
 #include "shell/startup.h"
+#include "viewer/viewer_buffers.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
+  ReleaseHeldScreenImages();
+  AbandonViewer();
   HandBackDosState();
   StopTerminal();
   return code;

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_alias_memory.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/letter_case.h"
 #include "platform/utf8.h"
 
@@ -199,6 +200,7 @@ std::size_t RememberedAliasCount() {
 void ForgetRememberedAliases() {
   RememberedAliases.clear();
   AliasedBefore.clear();
+  ResetListingCache();  // kept listings carry the names the memory gave
 }
 
 }  // namespace dos

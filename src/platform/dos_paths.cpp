@@ -139,7 +139,7 @@ int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     return 0;
   }
   const ListedEntry* entry = FindDosName(out.listing, out.name);
-  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries.data());
+  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries().data());
   out.hostPath = JoinHostPath(out.hostDirectory, entry ? entry->hostName : NewHostName(out.name));
   return 0;
 }

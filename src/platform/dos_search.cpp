@@ -1,20 +1,40 @@
 #include "platform/dos_search.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/activity.h"
 #include "platform/dos.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
 namespace {
 
+// How many entries are looked at ahead of the one given out: their status is read
+// in one go, relative to the directory, a batch at a time.
+constexpr std::size_t BatchSize = 64;
+
+// The entries of a search not looked at yet: those of find first's listing that
+// match the pattern. Each is looked at (its status and attributes read) only when
+// the search comes to it, so a search given up early reads little.
+struct PendingEntries {
+  std::string hostDirectory;
+  std::shared_ptr<const ListedDirectory> contents;
+  std::uint64_t device = 0;  // of the directory, which tells mount roots
+  std::uint8_t mask = 0;
+  std::vector<std::uint32_t> candidates;  // indexes into contents->entries
+  std::size_t nextCandidate = 0;
+};
+
 struct SearchSlot {
-  std::vector<SearchRec> matches;  // the snapshot of find first, in the order given out
+  std::vector<SearchRec> matches;  // the matches looked at and not all given out yet
   std::size_t next = 0;            // index of the entry find next gives
+  PendingEntries pending;
   std::uint32_t generation = 0;    // counts the searches this slot held
   std::uint64_t lastUse = 0;       // SearchClock at the slot's last use
   bool inUse = false;              // a search is under way in the slot
@@ -61,6 +81,7 @@ void Release(SearchSlot& slot) {
   slot.inUse = false;
   slot.matches.clear();
   slot.matches.shrink_to_fit();
+  slot.pending = PendingEntries();
 }
 
 void GiveOut(const SearchRec& match, SearchRec& rec) {
@@ -109,16 +130,42 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
   }
 }
 
-void CollectMatches(const ResolvedPath& where, std::uint8_t mask, std::vector<SearchRec>& out) {
-  FcbName pattern = ToFcb(where.name);
-  if ((mask & Directory) != 0 && !where.dosDirectory.empty()) AddDotEntries(where, pattern, out);
-  for (const ListedEntry& entry : where.listing.entries) {
-    if (!FcbMatches(pattern, ToFcb(entry.dosName))) continue;
-    std::string hostPath = JoinHostPath(where.hostDirectory, entry.hostName);
+// A directory cannot fit a mask without the directory bit, whatever its stored
+// bits: it is left out before they are read.
+bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
+  return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
+}
+
+// Looks at pending entries until `out` holds BatchSize matches or none is left.
+void LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out) {
+  if (pending.nextCandidate >= pending.candidates.size()) return;
+  int fd = host::OpenDirectory(pending.hostDirectory.c_str());
+  if (fd < 0) {  // gone or renamed since find first: the search ends there
+    pending.nextCandidate = pending.candidates.size();
+    return;
+  }
+  while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
+    const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (StatEntry(hostPath, status) != 0) continue;  // gone since the listing
-    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, where.listing.id.device);
-    if (FitsMask(rec.attr, mask)) out.push_back(rec);
+    if (StatEntryAt(fd, entry.hostName.c_str(), status) != 0) continue;  // gone since the listing
+    if (LeftOutByMode(status, pending.mask)) continue;
+    std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
+    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
+    if (FitsMask(rec.attr, pending.mask)) out.push_back(rec);
+  }
+  host::CloseDirectory(fd);
+}
+
+// The matches of the pattern, to be looked at as the search goes on.
+void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
+  FcbName pattern = ToFcb(where.name);
+  pending.hostDirectory = where.hostDirectory;
+  pending.contents = where.listing.contents;
+  pending.device = where.listing.id.device;
+  pending.mask = mask;
+  const std::vector<ListedEntry>& entries = where.listing.entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (FcbMatches(pattern, ToFcb(entries[i].dosName))) pending.candidates.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -132,10 +179,14 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   // A search for the volume label alone: the drives have none.
   if (attr == VolumeId) return NoMoreFiles;
   std::vector<SearchRec> matches;
-  CollectMatches(where, attr, matches);
+  PendingEntries pending;
+  if ((attr & Directory) != 0 && !where.dosDirectory.empty()) AddDotEntries(where, ToFcb(where.name), matches);
+  PendMatches(where, attr, pending);
+  LookAtBatch(pending, matches);
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   Slots[slot].matches = std::move(matches);
+  Slots[slot].pending = std::move(pending);
   rec.search = SearchToken(slot);
   return FindNext(rec);
 }
@@ -145,6 +196,11 @@ int FindNext(SearchRec& rec) {
   SearchSlot* slot = SlotOf(rec.search);
   if (slot == nullptr) return NoMoreFiles;
   if (slot->next >= slot->matches.size()) {
+    slot->matches.clear();
+    slot->next = 0;
+    LookAtBatch(slot->pending, slot->matches);
+  }
+  if (slot->matches.empty()) {
     Release(*slot);
     return NoMoreFiles;
   }

@@ -18,6 +18,7 @@
 //   platform/dos_handles.h     the open files
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
+//   platform/dos_listing_cache.h  the directory listings kept between calls
 //   core/shell_state.h         LaunchedByLoader, QuitRequested, LastKey, the user's
 //                              screen, window, cursor row and cursor shape
 //   core/fatal_error.h         PendingIoResult

@@ -69,8 +69,9 @@ std::int64_t Nanoseconds(const struct timespec& time) {
 }
 
 bool CanTrustListing(const struct stat& directory, std::int64_t readAt) {
-  std::int64_t changed = std::max(Nanoseconds(directory.st_mtim), Nanoseconds(directory.st_ctim));
-  return readAt - changed > TrustMarginNanoseconds;
+  // Only a change of the names matters for trust, and each moves the modification
+  // time; the change time (a new mode, say) is compared for equality alone.
+  return readAt - Nanoseconds(directory.st_mtim) > TrustMarginNanoseconds;
 }
 
 bool KeepsListings() { return Keeping && !host::faultsArmed; }

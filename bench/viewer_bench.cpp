@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/dos_drives.h"
+#include "ratio_report.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "viewer/text_file.h"
@@ -216,30 +217,6 @@ BENCHMARK(BM_WorstBlockChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ReadLoop)->Arg(TextBufferSize)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BlockMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Prints the table as usual and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, double> counters;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& theirs,
-                double target) {
-  auto a = r.times.find(ours);
-  auto b = r.times.find(theirs);
-  if (a == r.times.end() || b == r.times.end()) return;
-  double ratio = a->second / b->second;
-  std::printf("%-44s %6.2fx  (target %.2fx: %s)\n", what, ratio, target, ratio <= target ? "met" : "NOT met");
-}
 
 }  // namespace
 

@@ -64,10 +64,6 @@ std::size_t LeastRecentlyUsed() {
 
 }  // namespace
 
-std::int64_t Nanoseconds(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 bool CanTrustListing(const struct stat& directory, std::int64_t readAt) {
   // Only a change of the names matters for trust, and each moves the modification
   // time; the change time (a new mode, say) is compared for equality alone.

@@ -20,20 +20,18 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/dos_file_stamp.h"
 #include "platform/dos_listing.h"
 
 namespace dos {
 
 // How long after its directory's last change a listing must have been read to be
 // trusted later.
-inline constexpr std::int64_t TrustMarginNanoseconds = 2'100'000'000;
+inline constexpr std::int64_t TrustMarginNanoseconds = SettleNanoseconds;
 
 // Directories and entries kept at most; the least recently used go first.
 inline constexpr std::size_t KeptDirectoriesMax = 64;
 inline constexpr std::size_t KeptEntriesMax = 200'000;
-
-// Nanoseconds since the epoch.
-std::int64_t Nanoseconds(const struct timespec& time);
 
 // A listing read at `readAt` (host wall clock, taken before the directory was
 // read) of a directory last modified at `modified` can be trusted later.

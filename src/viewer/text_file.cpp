@@ -28,6 +28,8 @@ bool Refill(TextFile& file) {
   if (file.drained) return false;
   std::uint32_t done = 0;
   RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
+  file.bufferOffset = file.readOffset;
+  file.readOffset += done;
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
   TextScan scan = ScanText(file.buffer, done, afterCarriageReturn);
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
@@ -75,13 +77,25 @@ std::uint32_t LastLineEnd(const TextFile& file) {
   return at;
 }
 
-void OpenAtStart(TextFile& file, std::string_view name) {
-  RequireDosSuccess(dos::Open(name, dos::OpenForReading, file.handle));
-  file.isOpen = true;
+// Empties the buffer: the next byte is the one at `offset` of the file.
+void StartAt(TextFile& file, std::uint64_t offset) {
   file.position = 0;
   file.filled = 0;
   file.lineEnds = 0;
   file.drained = false;
+  file.bufferOffset = offset;
+  file.readOffset = offset;
+}
+
+void OpenAtStart(TextFile& file, std::string_view name) {
+  RequireDosSuccess(dos::Open(name, dos::OpenForReading, file.handle));
+  file.isOpen = true;
+  StartAt(file, 0);
+}
+
+// Passes `count` line ends, all of them in the buffer.
+void PassLineEnds(TextFile& file, std::uint32_t count) {
+  for (; count > 0; --count) PassToLineEnd(file);
 }
 
 void CloseHandle(TextFile& file) {
@@ -128,6 +142,14 @@ void ReadTextLine(TextFile& file, TextLine& line) {
   }
 }
 
+std::uint64_t TextOffset(const TextFile& file) { return file.bufferOffset + file.position; }
+
+void SeekTextFile(TextFile& file, std::uint64_t offset) {
+  std::int64_t position = 0;
+  RequireDosSuccess(dos::Seek(file.handle, static_cast<std::int64_t>(offset), 0, position));
+  StartAt(file, offset);
+}
+
 void SkipTextLines(TextFile& file, std::uint32_t count) {
   while (count > 0 && Refill(file)) {
     if (count > file.lineEnds) {
@@ -144,13 +166,25 @@ void SkipTextLines(TextFile& file, std::uint32_t count) {
   }
 }
 
-std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts) {
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
+  if (starts != nullptr) starts->noted = 0;
   while (count <= limit && Refill(file)) {
     if (file.lineEnds == 0) {
       lineOpen = true;
       file.position = file.filled;
+      continue;
+    }
+    lineOpen = false;
+    if (starts != nullptr && starts->noted < starts->capacity &&
+        count + file.lineEnds >= (starts->noted + 1) * starts->every) {
+      // A line start to note lies in this buffer: pass the line ends up to it one
+      // by one; the rest of the buffer is counted as usual.
+      std::uint32_t need = (starts->noted + 1) * starts->every - count;
+      PassLineEnds(file, need);
+      count += need;
+      starts->offsets[starts->noted++] = TextOffset(file);
       continue;
     }
     // The line ends of the buffer are counted at once; what follows the last one
@@ -158,7 +192,6 @@ std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
     count += file.lineEnds;
     file.lineEnds = 1;  // all but the last are behind
     PassLineEnd(file, LastLineEnd(file));
-    lineOpen = false;
   }
   if (count > limit) return limit + 1;
   return lineOpen ? count + 1 : count;

@@ -93,8 +93,26 @@ void OpenAtStart(TextFile& file, std::string_view name) {
   StartAt(file, 0);
 }
 
-// Passes `count` line ends, all of them in the buffer.
+// Passes `count` line ends, all of them in the buffer. Whole stretches of the buffer
+// with fewer line ends than are left to pass are counted by the fast scan; only the
+// last stretch is gone through line by line.
+constexpr std::uint32_t PassStretch = 4096;
+
 void PassLineEnds(TextFile& file, std::uint32_t count) {
+  while (count > 0) {
+    std::uint32_t stretch = file.filled - file.position;
+    if (stretch > PassStretch) stretch = PassStretch;
+    TextScan scan = ScanText(file.buffer + file.position, stretch);
+    if (scan.lineEnds >= count) break;
+    count -= scan.lineEnds;
+    file.lineEnds -= scan.lineEnds;
+    file.position += stretch;
+    // A carriage return that closed the stretch takes its line feed along.
+    if (file.buffer[file.position - 1] == CarriageReturn && file.position < file.filled &&
+        file.buffer[file.position] == LineFeed) {
+      ++file.position;
+    }
+  }
   for (; count > 0; --count) PassToLineEnd(file);
 }
 

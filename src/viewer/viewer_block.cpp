@@ -53,6 +53,7 @@ constexpr int LinesPerClockReading = 32;
 struct TypedKeyLooks {
   std::int64_t lastLook = 0;    // monotonic nanoseconds of the latest look
   int linesSinceClock = 0;
+  int made = 0;                 // looks so far: never more than lines read
   bool keyFound = true;         // makes the first line look
   bool lookedAtLine = false;    // the latest line read was followed by a look
 };
@@ -71,6 +72,7 @@ bool LookIsDue(TypedKeyLooks& looks) {
 }
 
 void Look(TypedKeyLooks& looks) {
+  ++looks.made;
   looks.keyFound = DiscardTypedKey();
   looks.lastLook = MonotonicNow();
   looks.linesSinceClock = 0;
@@ -82,9 +84,12 @@ void LookForTypedKey(TypedKeyLooks& looks) {
   if (looks.lookedAtLine) Look(looks);
 }
 
-// After the last line: the look the throttle skipped.
+// After the last line: the look the throttle skipped, and the looks for the rest of
+// what was typed (an extended key is two codes), one for each line read at most.
 void FinishLooks(TypedKeyLooks& looks, int linesRead) {
-  if (linesRead > 0 && !looks.lookedAtLine) Look(looks);
+  if (linesRead == 0) return;
+  if (!looks.lookedAtLine) Look(looks);
+  while (looks.keyFound && looks.made < linesRead) Look(looks);
 }
 
 // Goes straight to the start of the line after the first `lines` when the count

@@ -127,32 +127,34 @@ TEST_F(ViewerOffsetsTest, AChangedOrFreshFileIsReadAgainFromItsStart) {
   }
 }
 
-// Keys typed while a block loads, as soon as its reading message stands: one
-// extended key, or several typed ahead; none of them moves the view.
+// Keys typed while a block loads: at the look that first shows its reading message
+// (before the first line) or at the look after its first line, one extended key or
+// several typed ahead; none of them moves the view, none is left over.
 TEST_F(ViewerOffsetsTest, KeysTypedDuringABlockLoadAreThrownAway) {
-  for (int typed : {1, 3}) {
-    MakeFile("keys.txt", NumberedLines(MaxBlockLines + 100));
-    bool done = false;
-    WhileReading([&] {
-      // The reading message alone, not the counting one.
-      if (done || ScreenText(1, 25, 16) != "Reading file... ") return;
-      for (int i = 0; i < typed; ++i) HeadlessExtendedKey(Scan::Down);
-      done = true;
-    });
-    At([&] {
-      EXPECT_TRUE(done);
-      EXPECT_EQ(ViewTopLine(), 1u) << typed;
-      EXPECT_EQ(Console.keyCount, 0) << typed;
-    });
-    Press(Scan::PageDown, 217);  // to lines 4992..5014: block 2 loads
-    At([&] {
-      EXPECT_EQ(Viewer.CurrentBlock, 2);
-      EXPECT_EQ(ViewTopLine(), 4992u);
-      EXPECT_EQ(Console.keyCount, 0);
-    });
-    Type("\x1b");
-    View("KEYS.TXT");
-    UseHeadlessBackend();
+  for (int atLook : {1, 2}) {
+    for (int typed : {1, 3}) {
+      MakeFile("keys.txt", NumberedLines(MaxBlockLines + 100));
+      int looks = 0;
+      WhileReading([&] {
+        // The reading message alone, not the counting one.
+        if (ScreenText(1, 25, 16) != "Reading file... " || ++looks != atLook) return;
+        for (int i = 0; i < typed; ++i) HeadlessExtendedKey(Scan::Down);
+      });
+      At([&] {
+        EXPECT_GE(looks, atLook);
+        EXPECT_EQ(ViewTopLine(), 1u) << atLook << " " << typed;
+        EXPECT_EQ(Console.keyCount, 0) << atLook << " " << typed;
+      });
+      Press(Scan::PageDown, 217);  // to lines 4992..5014: block 2 loads
+      At([&] {
+        EXPECT_EQ(Viewer.CurrentBlock, 2);
+        EXPECT_EQ(ViewTopLine(), 4992u);
+        EXPECT_EQ(Console.keyCount, 0);
+      });
+      Type("\x1b");
+      View("KEYS.TXT");
+      UseHeadlessBackend();
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "console/cursor.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "console/screen_cover.h"
 #include "console/short_text.h"
 #include "console/texts.h"
 #include "panel/cursor_movement.h"
@@ -72,30 +73,25 @@ bool NeedsShell(std::string_view parameters) {
 }
 
 void ExecuteProgram() {
-  WindowState window;
-  SaveWindowState(window);
-  ScreenImage* covered = ObtainScreenImage();
-  SaveScreen(*covered);
+  ScreenCover cover;
+  CoverScreen(cover);
   ShortText<12> name = FileTable[CursorIndex].name;
   ShortText<3> extension = UpperText(PaddedExtension(name)).View();
   if (!IsRunnable(extension)) {
     RefuseNotRunnable();
-    RestoreScreen(*covered);
-    ReleaseScreenImage(covered);
-    RestoreWindowState(window);
+    UncoverScreen(cover);
     return;
   }
   SetCursorShape(UserCursorShape);
   std::uint8_t key = AskParameters(name);
   HideCursor(UserCursorShape);
-  RestoreWindowState(window);
   if (key == Key::Esc) {
-    RestoreScreen(*covered);
+    UncoverScreen(cover);
   } else {
     // The program ends right after this; its exit gives the user's screen back.
+    DropCover(cover);
     LeaveCommand(name, extension);
   }
-  ReleaseScreenImage(covered);
 }
 
 void StartShell() {
@@ -106,15 +102,11 @@ void StartShell() {
 }
 
 void ShowComingSoon() {
-  WindowState window;
-  SaveWindowState(window);
-  ScreenImage* covered = ObtainScreenImage();
-  SaveScreen(*covered);
+  ScreenCover cover;
+  CoverScreen(cover);
   OpenDialogBox(18, 10, 62, 14, " Yup, that would be nice ", "");
   MoveTo(16, 2);
   Write("Coming Soon!");
   ReadKey();
-  RestoreWindowState(window);
-  RestoreScreen(*covered);
-  ReleaseScreenImage(covered);
+  UncoverScreen(cover);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
-#include "panel/entry_texts.h"
+#include "core/path_texts.h"
 #include "platform/dos.h"
 
 namespace {
@@ -42,7 +42,7 @@ constexpr int MaxProbeDraws = 64;
 
 char CurrentDriveLetter() { return static_cast<char>(CurrentDirectoryText()[0]); }
 
-void SeedProbeLetters(std::uint32_t seed) { ProbeLetterState = seed == 0 ? 1 : seed; }
+void SeedProbeLetters(std::uint32_t seed) { ProbeLetterState = seed; }
 
 ShortText<8> ProbeFileName() {
   char name[8];
@@ -60,8 +60,12 @@ bool IsWriteProtected(char letter) {
     int error = dos::CreateNew(path, 0, handle);
     if (error == dos::FileExistsError) continue;
     if (error != dos::NoError) return true;
-    RequireDosSuccess(dos::Close(handle));
-    RequireDosSuccess(dos::Delete(path));
+    // The scratch file goes even when its close is refused: the program ends
+    // either way, and the user's root should not keep it.
+    int closeError = dos::Close(handle);
+    int deleteError = dos::Delete(path);
+    RequireDosSuccess(closeError);
+    RequireDosSuccess(deleteError);
     return false;
   }
   return true;

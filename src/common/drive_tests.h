@@ -17,7 +17,8 @@ char CurrentDriveLetter();
 ShortText<8> ProbeFileName();
 
 // Starts the letters of ProbeFileName over from `seed`, so that a test can know the
-// names that will be drawn. A seed of 0 is taken as 1.
+// names that will be drawn. A seed of 0 makes the next draw seed them afresh from
+// the host's random device, as at start-up.
 void SeedProbeLetters(std::uint32_t seed);
 
 // True when no scratch file can be created in the root of drive `letter`. Probing

@@ -6,6 +6,7 @@
 #include "common/compare_report.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
+#include "console/short_text.h"
 #include "panel/entry_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -63,7 +64,9 @@ char ReadAnswer() {
 
 }  // namespace
 
-char AskOverwrite(std::string_view source, std::string_view destination) {
+char AskOverwrite(std::string_view sourcePath, std::string_view destinationPath) {
+  ShortText<79> source = sourcePath;
+  ShortText<79> destination = destinationPath;
   for (;;) {
     ScreenCover cover;
     CoverScreen(cover);

@@ -32,10 +32,10 @@ ShortText<12> AskNewName(std::string_view name) {
   OpenDialogBox(30, 10, 59, 17, "", " ESC=same name ");
   MoveTo(1, 1);
   Write("Type in new name for :");
-  MoveTo(1, 3);
-  Write(name);
-  SetCursorShape(UserCursorShape);
   ShortText<12> initial = name;
+  MoveTo(1, 3);
+  Write(initial);
+  SetCursorShape(UserCursorShape);
   ShortText<12> answer;
   std::uint8_t key = 0;
   do {

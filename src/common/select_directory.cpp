@@ -66,7 +66,7 @@ bool OnMoreEntry(const Selector& s) {
   return s.left->cut && s.highlighted == s.left->count;
 }
 
-void MoveUp(Selector& s) {
+void MoveBarUp(Selector& s) {
   std::uint16_t n = s.left->count;
   if (s.highlighted > SelectorRows) {
     --s.highlighted;
@@ -79,7 +79,7 @@ void MoveUp(Selector& s) {
   }
 }
 
-void MoveDown(Selector& s) {
+void MoveBarDown(Selector& s) {
   std::uint16_t n = s.left->count;
   if (s.highlighted < SelectorRows && s.highlighted < n) {
     ++s.highlighted;
@@ -110,10 +110,10 @@ void ActOnKey(Selector& s) {
       if (!OnMoreEntry(s)) BrowseTo(s, EntryTarget(s, s.highlighted));
       break;
     case Scan::Up:
-      MoveUp(s);
+      MoveBarUp(s);
       break;
     case Scan::Down:
-      MoveDown(s);
+      MoveBarDown(s);
       break;
     default:
       break;

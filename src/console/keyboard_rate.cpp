@@ -6,28 +6,20 @@ namespace {
 
 constexpr std::uint16_t DataPort = 0x60;
 constexpr std::uint16_t StatusPort = 0x64;
-constexpr std::uint8_t InputBufferFull = 0x02;
 constexpr std::uint8_t OutputBufferFull = 0x01;
 constexpr std::uint8_t Acknowledge = 0xFA;
 constexpr std::uint8_t SetTypematicCommand = 0xF3;
 constexpr int Attempts = 3;
-constexpr int PollLimit = 65536;  // reads of the status port per wait
 
-// Waits while the status port shows (`whileSet`) or lacks the bit; a wait whose
-// counter runs out simply ends, so a silent keyboard costs a bounded time.
-void WaitOnStatus(std::uint8_t bit, bool whileSet) {
-  for (int polls = 0; polls < PollLimit; ++polls) {
-    bool set = (PortIn(StatusPort) & bit) != 0;
-    if (set != whileSet) return;
-  }
-}
-
+// The controller of this PC takes a byte at once and answers it as it is written;
+// nothing but the program's own port accesses changes its status. So there is no
+// waiting for it: a reply that is not there at the first look never comes, and a
+// loop of reads of the status port would only spin the processor.
 bool SendKeyboardByte(std::uint8_t value) {
   for (int attempt = 0; attempt < Attempts; ++attempt) {
-    WaitOnStatus(InputBufferFull, true);
     PortOut(DataPort, value);
-    WaitOnStatus(OutputBufferFull, false);
-    if (PortIn(DataPort) == Acknowledge) return true;
+    bool replied = (PortIn(StatusPort) & OutputBufferFull) != 0;
+    if (replied && PortIn(DataPort) == Acknowledge) return true;
   }
   return false;
 }

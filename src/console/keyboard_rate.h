@@ -9,6 +9,6 @@ bool SetKeyboardRate(int delay, int rate);
 
 // Sends the Set Typematic Rate/Delay command F3h and then `value` to the keyboard,
 // with interrupts disabled for the whole exchange; true when both were acknowledged.
-// Without a keyboard controller that answers, every bounded wait runs out and the
-// result is false.
+// Without a keyboard controller that answers, each byte is tried three times and the
+// result is false, at once: nothing waits for a reply that cannot come.
 bool SendTypematic(std::uint8_t value);

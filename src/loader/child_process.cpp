@@ -18,6 +18,29 @@ constexpr int CannotRun = 127;
 // Whether the child of the last RunChild was ended by a signal.
 bool lastSignalled = false;
 
+// The signals that end the loader: passed on to the program that runs, so that the
+// two end together and the program gives the terminal back before the loader goes.
+constexpr int RelayedSignals[] = {SIGTERM, SIGHUP};
+
+// Shared with the handler.
+volatile sig_atomic_t runningChild = 0;  // the pid of the program that runs, or 0
+volatile sig_atomic_t relayedSignal = 0;  // the first relayed signal, or 0
+
+void OnRelayedSignal(int number) {
+  int saved = errno;
+  if (relayedSignal == 0) relayedSignal = number;
+  pid_t child = static_cast<pid_t>(runningChild);
+  if (child > 0) kill(child, number);
+  errno = saved;
+}
+
+void BlockRelayedSignals(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int number : RelayedSignals) sigaddset(&set, number);
+  sigprocmask(how, &set, nullptr);
+}
+
 // Only async-signal-safe calls between fork and exec.
 void WriteError(const char* program, int error) {
   const char* prefix = "kx: cannot run ";
@@ -31,7 +54,11 @@ void WriteError(const char* program, int error) {
 }
 
 [[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv) {
-  for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) signal(number, SIG_DFL);
+  // The relayed signals too, before they are unblocked: one already pending must
+  // end the child, not run the loader's handler in it.
+  for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP}) {
+    signal(number, SIG_DFL);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -81,10 +108,19 @@ int RunChild(const ChildProgram& child) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &previousInterrupt);
   sigaction(SIGQUIT, &ignore, &previousQuit);
+  // Blocked across the fork, so that a signal arriving meanwhile still reaches the
+  // new program.
+  BlockRelayedSignals(SIG_BLOCK);
   pid_t pid = fork();
   if (pid == 0) ExecChild(child, argv.data());
   if (pid == -1) WriteError(child.program.c_str(), errno);
+  if (pid > 0) {
+    runningChild = pid;
+    if (relayedSignal != 0) kill(pid, relayedSignal);
+  }
+  BlockRelayedSignals(SIG_UNBLOCK);
   int code = pid == -1 ? CannotRun : WaitFor(pid);
+  runningChild = 0;
   ReclaimForeground();
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGQUIT, &previousQuit, nullptr);
@@ -92,3 +128,19 @@ int RunChild(const ChildProgram& child) {
 }
 
 bool LastChildSignalled() { return lastSignalled; }
+
+void InstallSignalRelay() {
+  struct sigaction relay {};
+  sigemptyset(&relay.sa_mask);
+  relay.sa_handler = OnRelayedSignal;
+  for (int number : RelayedSignals) sigaction(number, &relay, nullptr);
+}
+
+int RelayedSignal() { return relayedSignal; }
+
+void EndBySignal(int number) {
+  signal(number, SIG_DFL);
+  BlockRelayedSignals(SIG_UNBLOCK);
+  raise(number);
+  _exit(128 + number);
+}

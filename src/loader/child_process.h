@@ -25,3 +25,12 @@ int RunChild(const ChildProgram& child);
 
 // True when the last RunChild ended by a signal.
 bool LastChildSignalled();
+
+// SIGTERM and SIGHUP to the loader are passed on to the program that runs (or the
+// next one started, which then ends at once) and remembered; the loader itself goes
+// on until the program has ended.
+void InstallSignalRelay();
+// The first signal passed on, or 0.
+int RelayedSignal();
+// Ends the loader by `number` with its default action, as if it had not been caught.
+[[noreturn]] void EndBySignal(int number);

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
+#include "platform/loader_mailbox.h"
 
 namespace {
 
@@ -126,6 +127,12 @@ bool CurrentHostDirectory(std::string& directory, std::string& error) {
 
 HostCommand ResolveCommand(std::string_view command, std::string_view tail,
                            std::string_view comspec) {
+  // The kernel can leave at most a field's worth of COMSPEC: a longer one arrives
+  // cut, naming another file or none, and must not be run.
+  if (comspec.size() > MailboxFieldCapacity && command == comspec.substr(0, MailboxFieldCapacity)) {
+    return Unrunnable("kx: COMSPEC is too long: more than " + std::to_string(MailboxFieldCapacity) +
+                      " characters");
+  }
   if (!comspec.empty() && command == comspec) {
     HostCommand shell;
     shell.program = ShellProgram(comspec);

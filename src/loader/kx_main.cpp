@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (dos::RefuseMalformedDrives("kx")) return 2;
+  std::string note = dos::StartingPlaceNote();
+  if (!note.empty()) std::fprintf(stderr, "kx: %s\n", note.c_str());
   std::string folder = OwnFolder();
   if (folder.empty()) {
     std::fputs("kx: cannot find its own directory\n", stderr);

@@ -9,6 +9,7 @@
 
 #include "loader/child_process.h"
 #include "loader/command_resolution.h"
+#include "loader/terminal_rescue.h"
 #include "platform/loader_link.h"
 
 namespace {
@@ -69,6 +70,8 @@ void ProvideComspec() {
 }
 
 int RunLoader(const std::string& kernelPath) {
+  SaveUserTerminal();
+  InstallSignalRelay();
   ProvideComspec();
   LoaderLink link;
   if (!CreateLoaderLink(link)) {
@@ -80,14 +83,21 @@ int RunLoader(const std::string& kernelPath) {
   int code = 0;
   for (;;) {
     code = StartKernel(kernelPath, link);
-    if (LastChildSignalled() || !KernelAccepted(link) || FieldText(link.mailbox->command).empty()) {
+    if (LastChildSignalled()) {
+      RescueUserTerminal();
+      ReportKernelSignal(code);
+      break;
+    }
+    if (RelayedSignal() != 0 || !KernelAccepted(link) || FieldText(link.mailbox->command).empty()) {
       break;
     }
     TakeDosState(link);
     RunLeftCommand(link);
+    if (RelayedSignal() != 0) break;
     DiscardTypedAhead();
     SetFieldText(link.mailbox->command, ReloadToken);
   }
   CloseLoaderLink(link);
+  if (RelayedSignal() != 0) EndBySignal(RelayedSignal());
   return code;
 }

@@ -45,6 +45,12 @@ class ConsoleBackend {
   // many were stored; 0 when the time ran out.
   virtual int ReadKeys(int timeoutMs, KeyEvent* events, int capacity) = 0;
 
+  // Takes what input is waiting without waiting for more, for a check during long
+  // work (Ctrl+Break must end the program there too). Unlike ReadKeys it never
+  // stands for a wait of the program: a test's script gives it only a Ctrl+Break
+  // that is next in line.
+  virtual int PollInput(KeyEvent* events, int capacity) { return ReadKeys(0, events, capacity); }
+
   // Milliseconds until the wall clock's next second (the idle KeyPressed waits no
   // longer than this, so a clock on the screen still changes every second).
   virtual int MillisecondsToNextSecond() = 0;

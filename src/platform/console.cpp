@@ -274,6 +274,18 @@ std::uint8_t ReadKey() {
   }
 }
 
+void CheckBreak() {
+  if (!Console.breakPending) {
+    KeyEvent events[64];
+    QueueEvents(events, Backend().PollInput(events, 64));
+  }
+  if (Console.breakPending) {
+    Console.breakPending = false;
+    Console.keyCount = 0;
+    Halt(255);
+  }
+}
+
 void Delay(int milliseconds) {
   NoteActivity();
   Present();

@@ -70,6 +70,11 @@ bool KeyPressed();
 // program here with exit code 255.
 std::uint8_t ReadKey();
 
+// For long work that reads no key (counting the lines of a file, a copy, a walk of
+// a tree): looks at the input without waiting, and ends the program as a key read
+// does when Ctrl+Break was typed. Keys typed meanwhile stay queued.
+void CheckBreak();
+
 // Brings the display up to date, then waits `milliseconds`.
 void Delay(int milliseconds);
 // Starts a tone of `hertz` (the terminal rings its bell once); NoSound ends it.

@@ -70,7 +70,8 @@ struct SearchRec {
 // call to the next. Errors: 18 nothing matches, 3 a directory of the path missing or
 // an unknown drive, 152 not ready.
 int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
-// 4Fh: the next entry of the search `rec` continues; 18 when there is none.
+// 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
+// error of a directory that can no longer be read (the search ends then).
 int FindNext(SearchRec& rec);
 
 // 0Eh: makes drive `drive` (0 = A:) current; an unknown drive is ignored.
@@ -112,6 +113,10 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);
 int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done);
 // 42h: origin 0 start, 1 current position, 2 end; `position` is the new position.
 int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position);
+// Moves the handle past a hole of a sparse file that starts at its position (the
+// host tells where data lies; a hole reads as zeros), to the next data or the end.
+// `skipped` is the bytes passed: 0 where data is, or where the host cannot tell.
+int SkipHole(Handle handle, std::int64_t& skipped);
 // 57h/00h and 57h/01h: the file's packed date and time.
 int GetFileTime(Handle handle, std::uint32_t& packed);
 int SetFileTime(Handle handle, std::uint32_t packed);

@@ -99,7 +99,11 @@ bool ReadHistory(Reader& r, const DirectoryKey& key, std::uint32_t count) {
 
 std::size_t SaveAliasMemory(char* out, std::size_t capacity) {
   Writer w{out, capacity, 0, false};
-  for (const auto& [key, aliases] : RememberedAliases) {
+  // Plain references, not structured bindings: clang before 16 cannot capture
+  // those in a lambda.
+  for (const auto& remembered : RememberedAliases) {
+    const auto& key = remembered.first;
+    const auto& aliases = remembered.second;
     WriteRecord(w, [&] {
       StartRecord(w, MemoryRecord, key, aliases.size());
       for (const auto& [host, alias] : aliases) {
@@ -108,7 +112,9 @@ std::size_t SaveAliasMemory(char* out, std::size_t capacity) {
       }
     });
   }
-  for (const auto& [key, hashes] : AliasedBefore) {
+  for (const auto& before : AliasedBefore) {
+    const auto& key = before.first;
+    const auto& hashes = before.second;
     WriteRecord(w, [&] {
       StartRecord(w, HistoryRecord, key, hashes.size());
       w.Bytes(hashes.data(), hashes.size() * sizeof(std::uint64_t));

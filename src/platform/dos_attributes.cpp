@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
@@ -146,10 +147,18 @@ int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std
   return 0;
 }
 
-void CopyStoredAttributes(int fromFd, int toFd) {
-  char buffer[256];
-  ssize_t length = host::FGetXattr(fromFd, StoredAttributeName, buffer, sizeof buffer);
-  if (length > 0) host::FSetXattr(toFd, StoredAttributeName, buffer, static_cast<size_t>(length), 0);
+int CopyStoredAttributes(int fromFd, int toFd) {
+  // Samba's binary forms can be longer than the text form: ask for the size.
+  ssize_t length = host::FGetXattr(fromFd, StoredAttributeName, nullptr, 0);
+  std::vector<char> value(length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (length > 0) length = host::FGetXattr(fromFd, StoredAttributeName, value.data(), value.size());
+  if (length < 0) return errno == ENODATA || IsIgnorableXattrError(errno) ? 0 : errno;
+  if (length == 0) return 0;
+  if (host::FSetXattr(toFd, StoredAttributeName, value.data(), static_cast<std::size_t>(length), 0) == 0) {
+    return 0;
+  }
+  // A file system that cannot store it loses nothing that it could have kept.
+  return IsIgnorableXattrError(errno) ? 0 : errno;
 }
 
 }  // namespace dos

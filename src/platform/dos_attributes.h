@@ -40,6 +40,8 @@ std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName
 int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
 
 // The stored value of `fromFd`, if any, onto `toFd` (for a file moved by copying).
-void CopyStoredAttributes(int fromFd, int toFd);
+// 0, or the errno of the failure; a file system that cannot hold extended
+// attributes on either side is no failure.
+int CopyStoredAttributes(int fromFd, int toFd);
 
 }  // namespace dos

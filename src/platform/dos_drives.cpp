@@ -3,6 +3,7 @@
 #include "platform/dos_drives.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -173,18 +174,53 @@ void SetDirectoryText(DriveRecord& drive, std::string_view text) {
   drive.directory[length] = '\0';
 }
 
+// Why the program does not start where the user stands; empty when it does.
+std::string StartNote;
+
+// The drive and directory of `host` (a path as it is spelled, links and all):
+// true when a drive holds it and MS-DOS can name every step down to it.
+bool StartAt(const std::string& host) {
+  int holder = DriveHolding(host);
+  std::string dosPath;
+  if (holder < 0 || !DosPathBelow(Drives[holder], host, dosPath)) return false;
+  CurrentDrive = holder;
+  SetDirectoryText(Drives[holder], dosPath);
+  return true;
+}
+
+// The working directory as the user reached it: PWD when it names the same
+// directory (a symbolic link inside a drive is a way the user may go), else the
+// host's own path of it.
+std::vector<std::string> SpellingsOf(std::string_view workingDirectory) {
+  std::vector<std::string> spellings;
+  std::string pwd = GetEnv("PWD");
+  struct stat there {}, here {};
+  if (!pwd.empty() && pwd[0] == '/' && host::Stat(pwd.c_str(), &there) == 0 &&
+      host::Stat(std::string(workingDirectory).c_str(), &here) == 0 && there.st_dev == here.st_dev &&
+      there.st_ino == here.st_ino) {
+    spellings.push_back(NormalizeLexically(pwd));
+  }
+  spellings.push_back(CanonicalHostPath(workingDirectory));
+  return spellings;
+}
+
 // Makes the drive that holds the working directory current, in that directory.
 void StartAtWorkingDirectory(std::string_view workingDirectory) {
+  StartNote.clear();
   CurrentDrive = 0;
   while (CurrentDrive < 25 && !Drives[CurrentDrive].configured) ++CurrentDrive;
-  if (workingDirectory.empty()) return;
-  std::string host = CanonicalHostPath(workingDirectory);
+  if (workingDirectory.empty()) {
+    StartNote = "the working directory cannot be read";
+    return;
+  }
+  std::vector<std::string> spellings = SpellingsOf(workingDirectory);
+  for (const std::string& host : spellings) {
+    if (StartAt(host)) return;
+  }
+  const std::string& host = spellings.back();
   int holder = DriveHolding(host);
-  if (holder < 0) return;
-  std::string dosPath;
-  if (DosPathBelow(Drives[holder], host, dosPath)) {
-    CurrentDrive = holder;
-    SetDirectoryText(Drives[holder], dosPath);
+  if (holder < 0) {
+    StartNote = host + " is on no drive";
     return;
   }
   // Too deep for MS-DOS: the first free letter from D: on is rooted there.
@@ -194,6 +230,8 @@ void StartAtWorkingDirectory(std::string_view workingDirectory) {
     CurrentDrive = i;
     return;
   }
+  CurrentDrive = holder;
+  StartNote = host + " is too deep for MS-DOS and no drive letter is free for it";
 }
 
 }  // namespace
@@ -221,6 +259,14 @@ std::string MalformedDriveEntry(std::string_view spec) {
   std::string bad;
   if (ParseDrives(spec, table, bad)) return {};
   return bad.empty() ? std::string(spec) : bad;
+}
+
+std::string StartingPlaceNote() {
+  EnsureDrives();
+  if (StartNote.empty()) return {};
+  char letter = static_cast<char>('A' + CurrentDrive);
+  std::string directory = Drives[CurrentDrive].directory;
+  return "starting in " + std::string{letter, ':', '\\'} + directory + ": " + StartNote;
 }
 
 bool RefuseMalformedDrives(const char* program) {

@@ -35,6 +35,10 @@ bool InitializeDrives();
 // fall back to the defaults, which would open the whole file system writable.
 std::string MalformedDriveEntry(std::string_view spec);
 
+// Why the program starts where it does when that is not the working directory
+// ("starting in C:\: /mnt/x is on no drive"); empty when it starts there.
+std::string StartingPlaceNote();
+
 // When KX_DRIVES holds a bad entry: says so on standard error in one line, as
 // `program`, and answers true (the program then ends without starting).
 bool RefuseMalformedDrives(const char* program);

@@ -22,6 +22,9 @@ struct OpenFile {
   char dosName[13] = {};       // the file's 8.3 name
   std::string hostName;        // its name on the host (last component)
   std::uint64_t openedAt = 0;  // order of opening; the most recent one wins
+  // Whether the file may hold holes (fewer blocks than its size fills): -1 not yet
+  // asked, 0 no (SkipHole then costs nothing), 1 yes.
+  std::int8_t mayHaveHoles = -1;
 };
 
 // A slot is free for one more file.

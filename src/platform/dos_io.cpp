@@ -92,6 +92,29 @@ int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& 
   return NoError;
 }
 
+int SkipHole(Handle handle, std::int64_t& skipped) {
+  skipped = 0;
+  OpenFile* file = OpenFileOf(handle);
+  if (file == nullptr) return InvalidHandle;
+  if (file->mayHaveHoles < 0) {
+    struct stat st;
+    file->mayHaveHoles = host::Fstat(file->fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         st.st_blocks * 512 < st.st_size;
+  }
+  if (file->mayHaveHoles == 0) return NoError;
+  off_t here = host::Lseek(file->fd, 0, SEEK_CUR);
+  if (here < 0) return NoError;  // a pipe or device: nothing to skip
+  off_t data = host::Lseek(file->fd, here, SEEK_DATA);
+  if (data < 0) {
+    if (errno != ENXIO) return NoError;  // the host cannot tell: read it all
+    // No data from here on: the rest of the file is a hole.
+    data = host::Lseek(file->fd, 0, SEEK_END);
+    if (data < 0) return DosErrorFromErrno(errno, HostCall::Other);
+  }
+  skipped = static_cast<std::int64_t>(data - here);
+  return NoError;
+}
+
 int GetFileTime(Handle handle, std::uint32_t& packed) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/fault_injection.h"
+#include "platform/fault_trips.h"
 #include "platform/host_calls.h"
 
 namespace dos {

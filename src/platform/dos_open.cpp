@@ -82,11 +82,21 @@ int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handl
     return AccessDenied;
   }
   int fd;
-  if (int err = OpenRegular(where.hostPath, O_RDWR | O_TRUNC, 0, fd)) {
+  if (int err = OpenRegular(where.hostPath, O_RDWR, 0, fd)) {
     return DosErrorFromErrno(err, HostCall::OpenEntry);
   }
   const ListedEntry& entry = where.Entry();
-  ChangeAttributes(where.hostPath, entry.hostName, attr | Archive);
+  // The attributes first: when the host refuses them, the old contents are
+  // still there and the create fails as a whole.
+  if (int error = ChangeAttributes(where.hostPath, entry.hostName, attr | Archive)) {
+    host::Close(fd);
+    return error;
+  }
+  if (host::Ftruncate(fd, 0) != 0) {
+    int err = errno;
+    host::Close(fd);
+    return DosErrorFromErrno(err, HostCall::WriteData);
+  }
   return Register(fd, NoError, entry.dosName, entry.hostName, handle);
 }
 
@@ -102,7 +112,12 @@ int CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Ha
     return DosErrorFromErrno(err, HostCall::Other);
   }
   // MS-DOS sets archive on every file it writes; only the other bits are asked for.
-  ChangeAttributes(hostPath, hostName, attr | Archive);
+  // A file whose attributes the host refused is not left behind half made.
+  if (int error = ChangeAttributes(hostPath, hostName, attr | Archive)) {
+    host::Close(fd);
+    host::Unlink(hostPath.c_str());
+    return error;
+  }
   return Register(fd, NoError, where.name, hostName, handle);
 }
 

@@ -106,7 +106,7 @@ int DriveOfPath(std::string_view path) {
 
 int RefuseReadOnlyDrive(std::string_view path) {
   const DriveRecord* drive = DriveAt(DriveOfPath(path));
-  return drive != nullptr && drive->readOnly ? WriteProtected : 0;
+  return drive != nullptr && drive->readOnly && IsDriveReady(*drive) ? WriteProtected : 0;
 }
 
 int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {

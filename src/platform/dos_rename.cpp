@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/activity.h"
 #include "platform/dos.h"
@@ -50,16 +51,67 @@ int CopyData(int in, int out) {
 // Data, mode, times and stored attributes of `in` onto `out`; 0 or an errno value.
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out)) return err;
-  CopyStoredAttributes(in, out);
+  if (int err = CopyStoredAttributes(in, out)) return err;
   if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (host::Futimens(out, times) != 0) return errno;
   return host::Fsync(out) == 0 ? 0 : errno;
 }
 
-// The move of a file between two host file systems: a copy under a temporary
-// name beside the target, renamed into place, then the source removed. The file
-// is never lost: until the source is gone, the copy is what is undone.
+// The copy a move writes beside its target. Where the file system allows it the
+// copy has no name until it is complete, so a move killed half way leaves
+// nothing behind; elsewhere it has a hidden temporary name.
+struct NewCopy {
+  int fd = -1;
+  std::string temporary;  // empty for an unnamed copy
+};
+
+bool CannotOpenUnnamed(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+int OpenCopy(const std::string& directory, NewCopy& copy) {
+  copy.fd = host::OpenAt(AT_FDCWD, directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (copy.fd >= 0) return 0;
+  if (!CannotOpenUnnamed(errno)) return errno;
+  copy.temporary = JoinHostPath(directory, ".kx-move-XXXXXX");
+  copy.fd = host::MakeTemporary(copy.temporary.data(), O_CLOEXEC);
+  if (copy.fd >= 0) return 0;
+  copy.temporary.clear();
+  return errno;
+}
+
+// Gives the complete copy the name `to`, never replacing an entry; the copy is
+// closed either way. 0 or an errno value; on failure nothing is named `to`.
+int PlaceCopy(NewCopy& copy, const std::string& to) {
+  int fd = copy.fd;
+  copy.fd = -1;
+  if (!copy.temporary.empty()) {
+    if (host::Close(fd) != 0) return errno;
+    return RenameNoReplace(copy.temporary, to);
+  }
+  // linkat refuses an existing target by itself.
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (host::LinkAt(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    int err = errno;
+    host::Close(fd);
+    return err;
+  }
+  if (host::Close(fd) != 0) {
+    int err = errno;
+    host::Unlink(to.c_str());
+    return err;
+  }
+  return 0;
+}
+
+void DiscardCopy(NewCopy& copy) {
+  if (copy.fd >= 0) host::Close(copy.fd);
+  copy.fd = -1;
+  if (!copy.temporary.empty()) host::Unlink(copy.temporary.c_str());
+}
+
+// The move of a file between two host file systems: a copy beside the target,
+// put into place when complete, then the source removed. The file is never
+// lost: until the source is gone, the copy is what is undone.
 int MoveAcrossFileSystems(const std::string& from, const std::string& targetDirectory,
                           const std::string& to) {
   int in = host::Open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -69,18 +121,13 @@ int MoveAcrossFileSystems(const std::string& from, const std::string& targetDire
     host::Close(in);
     return AccessDenied;
   }
-  std::string temporary = JoinHostPath(targetDirectory, ".kx-move-XXXXXX");
-  int out = host::MakeTemporary(temporary.data(), O_CLOEXEC);
-  if (out < 0) {
-    host::Close(in);
-    return DosErrorFromErrno(errno, HostCall::Other);
-  }
-  int err = CopyFileContents(in, out, st);
+  NewCopy copy;
+  int err = OpenCopy(targetDirectory, copy);
+  if (err == 0) err = CopyFileContents(in, copy.fd, st);
   host::Close(in);
-  if (host::Close(out) != 0 && err == 0) err = errno;
-  if (err == 0) err = RenameNoReplace(temporary, to);
+  if (err == 0) err = PlaceCopy(copy, to);
   if (err != 0) {
-    host::Unlink(temporary.c_str());
+    DiscardCopy(copy);
     return DosErrorFromErrno(err, HostCall::Other);
   }
   if (host::Unlink(from.c_str()) != 0) {

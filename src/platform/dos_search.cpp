@@ -1,5 +1,6 @@
 #include "platform/dos_search.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/activity.h"
 #include "platform/dos.h"
 #include "platform/dos_attributes.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
 #include "platform/host_calls.h"
 
@@ -137,12 +139,15 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
 }
 
 // Looks at pending entries until `out` holds BatchSize matches or none is left.
-void LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out) {
-  if (pending.nextCandidate >= pending.candidates.size()) return;
+// Returns 0, or the code of a directory that cannot be opened again (gone, renamed,
+// or an error of the disk): the search ends there, with that error.
+int LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out) {
+  if (pending.nextCandidate >= pending.candidates.size()) return 0;
   int fd = host::OpenDirectory(pending.hostDirectory.c_str());
-  if (fd < 0) {  // gone or renamed since find first: the search ends there
+  if (fd < 0) {
     pending.nextCandidate = pending.candidates.size();
-    return;
+    int error = DosErrorFromErrno(errno, HostCall::WalkPath);
+    return error == FileNotFound ? PathNotFound : error;
   }
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
@@ -153,7 +158,8 @@ void LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out) {
     SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
     if (FitsMask(rec.attr, pending.mask)) out.push_back(rec);
   }
-  host::CloseDirectory(fd);
+  host::CloseDirectory(fd);  // only read: a failed close loses nothing
+  return 0;
 }
 
 // The matches of the pattern, to be looked at as the search goes on.
@@ -182,7 +188,7 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   PendingEntries pending;
   if ((attr & Directory) != 0 && !where.dosDirectory.empty()) AddDotEntries(where, ToFcb(where.name), matches);
   PendMatches(where, attr, pending);
-  LookAtBatch(pending, matches);
+  if (int error = LookAtBatch(pending, matches)) return error;
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   Slots[slot].matches = std::move(matches);
@@ -198,7 +204,10 @@ int FindNext(SearchRec& rec) {
   if (slot->next >= slot->matches.size()) {
     slot->matches.clear();
     slot->next = 0;
-    LookAtBatch(slot->pending, slot->matches);
+    if (int error = LookAtBatch(slot->pending, slot->matches)) {
+      Release(*slot);
+      return error;
+    }
   }
   if (slot->matches.empty()) {
     Release(*slot);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/fault_trips.h"
+
 namespace host {
 
 bool faultsArmed = false;

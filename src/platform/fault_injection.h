@@ -38,8 +38,9 @@ enum class Call : std::uint8_t {
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
   FreeSpace,      // statvfs
   Resolve,        // realpath
+  TerminalModes,  // tcsetattr
 };
-inline constexpr int CallKinds = static_cast<int>(Call::Resolve) + 1;
+inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;
 
 // The `nth` use of `call` from now on (1 = the next one) fails with `err`.
 void InjectFault(Call call, int nth, int err);
@@ -64,16 +65,5 @@ std::int64_t CallCount(Call call);
 
 // Disarms every fault and stops counting.
 void ClearFaults();
-
-// For the wrappers: true while anything is armed or counted.
-extern bool faultsArmed;
-
-// For the wrappers: counts this use of `call`; returns the errno it must fail
-// with, or 0 to make the call. May end the process (InjectKill).
-int TripFault(Call call);
-
-// For the write wrapper: as TripFault, and may lower `count` to what the armed
-// faults let through.
-int TripWrite(std::size_t& count);
 
 }  // namespace host

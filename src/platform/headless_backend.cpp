@@ -81,6 +81,16 @@ class HeadlessBackend final : public ConsoleBackend {
     return count;
   }
 
+  int PollInput(KeyEvent* out, int capacity) override {
+    if (capacity < 1 || script.empty() || script.front().isAction ||
+        script.front().key.kind != KeyEvent::Break) {
+      return 0;
+    }
+    out[0] = script.front().key;
+    script.pop_front();
+    return 1;
+  }
+
   int MillisecondsToNextSecond() override { return static_cast<int>(1000 - clock % 1000); }
 
   void Sleep(int milliseconds) override {

@@ -56,8 +56,11 @@ void FreeMem(void* block, std::size_t size) {
   Configure();
   NoteActivity();
   std::size_t rounded = Rounded(size);
-  heap.used = rounded > heap.used ? 0 : heap.used - rounded;
   std::free(block);
+  // More given back than is out: the caller's sizes are wrong, and counting on
+  // would make room that is not there. The run-time library stops the program.
+  if (rounded > heap.used) Halt(204);
+  heap.used -= rounded;
 }
 
 std::size_t MaxAvail() {

@@ -18,6 +18,7 @@ inline constexpr std::size_t DefaultHeapCapacity = 64u * 1024u * 1024u;
 void* GetMem(std::size_t size);
 
 // Gives back a block obtained with GetMem; `size` is the size it was obtained with.
+// A size larger than all that is out halts the program with code 204.
 void FreeMem(void* block, std::size_t size);
 
 // The size of the largest block GetMem can give now.

@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/fault_injection.h"
+#include "platform/fault_trips.h"
 
 namespace host {
 
@@ -254,6 +255,11 @@ int CloseDir(DIR* dir) {
   int err = Tripped(Call::ListDirectory);
   int result = ::closedir(dir);
   return err != 0 ? Fail(err) : result;
+}
+
+int SetTerminalModes(int fd, int action, const struct termios* modes) {
+  if (int err = Tripped(Call::TerminalModes)) return Fail(err);
+  return ::tcsetattr(fd, action, modes);
 }
 
 std::uint64_t DiskChanges() { return ChangesMade; }

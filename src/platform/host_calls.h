@@ -1,7 +1,8 @@
-// The host calls that read or change the disk, each as the C library has it, but
-// failing on demand for tests (fault_injection.h). Every call of this kind in the
-// platform and in the code that copies files goes through these, never straight
-// to the C library, so that a test can fail any step of it.
+// The host calls that read or change the disk (and the terminal's modes), each as
+// the C library has it, but failing on demand for tests (fault_injection.h). Every
+// call of this kind in the platform and in the code that copies files goes
+// through these, never straight to the C library, so that a test can fail any
+// step of it.
 #pragma once
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 
 struct stat;
 struct statvfs;
+struct termios;
 struct timespec;
 
 namespace host {
@@ -70,5 +72,8 @@ int CloseDir(DIR* dir);
 // (creating opens, renames, links, removals, new directories, mode changes), made
 // or merely tried: kept listings are dropped whenever it moves.
 std::uint64_t DiskChanges();
+
+// tcsetattr
+int SetTerminalModes(int fd, int action, const struct termios* modes);
 
 }  // namespace host

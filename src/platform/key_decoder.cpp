@@ -110,12 +110,26 @@ Parameters ReadParameters(const std::uint8_t* bytes, std::size_t from, std::size
   return p;
 }
 
-// What an ESC becomes when the rest of its sequence will not come: the Esc key.
+// What an ESC becomes when nothing follows it in time: the Esc key.
 DecodedKey LoneEscape(bool final) { return final ? Character(Key::Esc, 1) : NeedMore(); }
+
+// The first `count` bytes of a sequence that did not end in time. They are dropped
+// whole: on a PC none of them is Esc, and an Esc taken from them would quit or close
+// whatever is open (ESC [ is Alt+[, which means nothing here).
+DecodedKey Unfinished(std::size_t count, bool final) { return final ? Skip(count) : NeedMore(); }
+
+// Alt with a key of the top row: Alt+1 .. Alt+9, Alt+0 78h..81h, Alt+- 82h, Alt+= 83h.
+int AltTopRowScan(std::uint8_t b) {
+  if (b >= '1' && b <= '9') return Scan::Alt1 + (b - '1');
+  if (b == '0') return Scan::Alt0;
+  if (b == '-') return Scan::AltMinus;
+  if (b == '=') return Scan::AltEquals;
+  return 0;
+}
 
 // ESC [ [ x: the Linux console's F1-F5.
 DecodedKey DecodeLinuxFunctionKey(const std::uint8_t* bytes, std::size_t count, bool final) {
-  if (count < 4) return LoneEscape(final);
+  if (count < 4) return Unfinished(count, final);
   int scan = FindScan(LinuxFunctionKeys, bytes[3]);
   if (scan != 0) return Extended(static_cast<std::uint8_t>(scan), 4);
   return Skip(IsFinal(bytes[3]) ? 4 : 3);
@@ -153,7 +167,7 @@ DecodedKey DecodeCsi(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (at < count && bytes[at] == '$' && plainDigits) return InterpretCsi(bytes, at);
   while (at < end && IsIntermediate(bytes[at])) ++at;
   if (at == MaxSequence) return Skip(at);
-  if (at == count) return LoneEscape(final);
+  if (at == count) return Unfinished(count, final);
   // A byte outside the grammar ends the sequence unfinished: drop what came before it.
   if (!IsFinal(bytes[at])) return Skip(at);
   return InterpretCsi(bytes, at);
@@ -171,14 +185,25 @@ DecodedKey DecodeSs3(const std::uint8_t* bytes, std::size_t count, bool final) {
   return scan != 0 ? Extended(static_cast<std::uint8_t>(scan), at + 1) : Skip(at + 1);
 }
 
+DecodedKey DecodeUtf8Key(const std::uint8_t* bytes, std::size_t count, bool final);
+
+// ESC and the byte after it are one key, Alt with that byte, as terminals send Alt
+// combinations; one without a PC code is dropped, never taken as Esc. Two ESCs are
+// Esc typed twice, and ESC before Ctrl+C leaves the Break to act.
 DecodedKey DecodeEscape(const std::uint8_t* bytes, std::size_t count, bool final) {
   if (count == 1) return LoneEscape(final);
   std::uint8_t next = bytes[1];
   if (next == '[') return DecodeCsi(bytes, count, final);
   if (next == 'O') return DecodeSs3(bytes, count, final);
+  if (next == Key::Esc) return Character(Key::Esc, 1);
+  if (next == 0x03) return Skip(1);
   if (IsLetter(next)) return Extended(AltScanCode(next), 2);
-  // Esc, then whatever the next byte is on its own.
-  return Character(Key::Esc, 1);
+  int scan = AltTopRowScan(next);
+  if (scan != 0) return Extended(static_cast<std::uint8_t>(scan), 2);
+  if (next < 0x80) return Skip(2);
+  DecodedKey character = DecodeUtf8Key(bytes + 1, count - 1, final);
+  if (character.status == DecodedKey::Incomplete) return NeedMore();
+  return Skip(1 + character.length);
 }
 
 // A UTF-8 character: its code page 437 byte. Characters the code page lacks, and

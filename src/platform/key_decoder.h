@@ -10,9 +10,13 @@
 //     Right 4Dh, PgUp 49h, PgDn 51h, Home 47h, End 4Fh, Ins 52h, Del 53h,
 //     F1..F10 3Bh..44h, whatever modifiers they carry; unknown sequences are
 //     swallowed whole;
-//   - ESC followed by a letter: Alt+letter, the PC scan code of the letter.
+//   - ESC followed by a letter: Alt+letter, the PC scan code of the letter; by a
+//     digit, - or =: the PC's Alt code of that key; by any other byte or character:
+//     nothing (Alt with it means nothing on a PC, and it must not read as Esc);
+//     ESC ESC is Esc, then the second ESC anew.
 // A prefix of a sequence is reported as incomplete, so the caller can wait a
-// little for the rest; a lone ESC becomes Esc when nothing follows in time. An
+// little for the rest; a lone ESC becomes Esc when nothing follows in time, and a
+// sequence that never ends (ESC [ alone, ESC [ 1 ;) is dropped whole. An
 // incomplete prefix is never longer than 32 bytes: a sequence that has not ended by
 // then is dropped. ESC O with nothing after it in time is Alt+O.
 #pragma once
@@ -35,7 +39,7 @@ struct DecodedKey {
 
 // Decodes the first key of `bytes` (count > 0). With `final` set, nothing more will
 // arrive in time and the result is never Incomplete: a lone ESC is Esc, and an
-// unfinished sequence gives Esc for its ESC, its other bytes being decoded later.
+// unfinished sequence is skipped.
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final);
 
 // The PC scan code of Alt with `letter` (A..Z or a..z), or 0.

@@ -26,4 +26,6 @@ inline constexpr std::uint8_t AltA = 0x1E, AltS = 0x1F, AltD = 0x20, AltF = 0x21
                               AltH = 0x23, AltJ = 0x24, AltK = 0x25, AltL = 0x26;
 inline constexpr std::uint8_t AltZ = 0x2C, AltX = 0x2D, AltC = 0x2E, AltV = 0x2F, AltB = 0x30,
                               AltN = 0x31, AltM = 0x32;
+// Alt with a key of the top row.
+inline constexpr std::uint8_t Alt1 = 0x78, Alt0 = 0x81, AltMinus = 0x82, AltEquals = 0x83;
 }  // namespace Scan

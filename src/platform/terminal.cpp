@@ -15,6 +15,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/host_calls.h"
 #include "platform/screen_memory.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_keys.h"
@@ -37,6 +38,9 @@ struct TerminalState {
   bool textMode = false;
   StreamPosition stream{ScreenRows, 0};
   bool streamCursorHidden = false;
+  // Stream-mode text not yet written: sent in one write when the program waits or
+  // ends, so that a report of many lines is one write, not one per console call.
+  std::string pending;
 };
 TerminalState terminal;
 
@@ -49,18 +53,31 @@ void UseUtf8Characters() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
+// Writes what is pending and `text` after it, now.
 void Send(const std::string& text) {
-  if (text.empty()) return;
+  terminal.pending += text;
+  if (terminal.pending.empty()) return;
   std::fflush(terminal.output);
-  const char* at = text.data();
-  std::size_t left = text.size();
+  const char* at = terminal.pending.data();
+  std::size_t left = terminal.pending.size();
   while (left > 0) {
     ssize_t written = write(terminal.outputFd, at, left);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) break;
     at += written;
     left -= static_cast<std::size_t>(written);
   }
+  terminal.pending.clear();
+}
+
+void Flush() { Send({}); }
+
+// A long stream of text still goes out in pieces of a reasonable size.
+constexpr std::size_t PendingLimit = 16384;
+
+void Queue(const std::string& text) {
+  terminal.pending += text;
+  if (terminal.pending.size() >= PendingLimit) Flush();
 }
 
 void TerminalSize(int& rows, int& columns) {
@@ -114,10 +131,37 @@ void PlaceConsoleCursor() {
   ResetConsole(consoleRow);
 }
 
+// While the screen cannot be seen no key may act, except Ctrl+Break, which ends
+// the program.
+int KeepBreaks(KeyEvent* events, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].kind == KeyEvent::Break) events[kept++] = events[i];
+  }
+  return kept;
+}
+
+// Without an alternate screen the panel's rows are still on the terminal when it
+// is left: what follows (the exit report) would be written over them and read as
+// garbage. The screen is cleared, and the console's top row is put at the top of
+// the 80 x 25 area.
+void ClearUsersScreen() {
+  terminal.stream = {ScreenRows, 1};
+  if (terminal.strings.clearScreen.empty()) return;
+  int rows = 0;
+  int columns = 0;
+  TerminalSize(rows, columns);
+  std::string out = terminal.strings.clearScreen;
+  int top = rows > ScreenRows ? rows - ScreenRows : 0;
+  if (top > 0) out += CursorAddress(terminal.strings, top, 0);
+  Send(out);
+  terminal.stream = {rows >= ScreenRows ? 1 : ScreenRows - rows + 1, 1};
+}
+
 class TerminalBackend final : public ConsoleBackend {
  public:
   void EnterTextMode() override {
-    std::fflush(terminal.output);
+    Flush();
     int rows = 0;
     int columns = 0;
     TerminalSize(rows, columns);
@@ -139,7 +183,7 @@ class TerminalBackend final : public ConsoleBackend {
     // stood before. Without an alternate screen it stays where endwin left it, at
     // the bottom-left.
     terminal.streamCursorHidden = false;
-    if (terminal.strings.leaveAlternate.empty()) terminal.stream = {ScreenRows, 1};
+    if (terminal.strings.leaveAlternate.empty()) ClearUsersScreen();
   }
 
   void Present(int cursorColumn, int cursorRow) override {
@@ -148,13 +192,18 @@ class TerminalBackend final : public ConsoleBackend {
       return;
     }
     bool hidden = CursorVisibility(BiosCursorShape()) == 0;
-    if (hidden == terminal.streamCursorHidden) return;
+    if (hidden == terminal.streamCursorHidden) {
+      Flush();
+      return;
+    }
     terminal.streamCursorHidden = hidden;
     Send(hidden ? terminal.strings.hideCursor : terminal.strings.showCursor);
   }
 
   int ReadKeys(int timeoutMs, KeyEvent* events, int capacity) override {
-    return ReadTerminalKeys(timeoutMs, events, capacity, OnWake);
+    Flush();
+    int count = ReadTerminalKeys(timeoutMs, events, capacity, OnWake);
+    return terminal.textMode && ScreenHidden() ? KeepBreaks(events, count) : count;
   }
 
   int MillisecondsToNextSecond() override {
@@ -184,7 +233,7 @@ class TerminalBackend final : public ConsoleBackend {
   void StreamCells(int row, int column1, int column2) override {
     std::string out;
     AppendStreamCells(out, terminal.stream, row, column1, column2, terminal.strings.sixteenColours);
-    Send(out);
+    Queue(out);
   }
 
   void StreamScroll(int left, int top, int right, int bottom, int lines,
@@ -192,13 +241,13 @@ class TerminalBackend final : public ConsoleBackend {
     std::string out;
     AppendStreamScroll(out, terminal.stream, left, top, right, bottom, lines,
                        terminal.strings.sixteenColours);
-    Send(out);
+    Queue(out);
   }
 
   void StreamCursor(int column, int row) override {
     std::string out;
     AppendStreamMove(out, terminal.stream, column, row);
-    Send(out);
+    Queue(out);
   }
 
   void StreamBell() override { Bell(); }
@@ -234,6 +283,24 @@ bool OpenStreams(int inputFd, int outputFd) {
   return false;
 }
 
+void CloseStreams() {
+  if (terminal.ownStreams) {
+    std::fclose(terminal.input);
+    std::fclose(terminal.output);
+  }
+  terminal.input = terminal.output = nullptr;
+}
+
+// tcsetattr succeeds when any of the modes took: read them back to be sure.
+bool SwitchToRawModes(int inputFd, const termios& user) {
+  termios raw = RawModes(user);
+  if (host::SetTerminalModes(inputFd, TCSANOW, &raw) != 0) return false;
+  termios now{};
+  if (tcgetattr(inputFd, &now) != 0) return false;
+  constexpr tcflag_t Cleared = ICANON | ECHO | ISIG;
+  return (now.c_lflag & Cleared) == 0 && now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0;
+}
+
 }  // namespace
 
 bool StartTerminalOn(int inputFd, int outputFd) {
@@ -256,8 +323,14 @@ bool StartTerminalOn(int inputFd, int outputFd) {
                          terminal.strings.showCursor.c_str(),
                          terminal.strings.resetRendition.c_str()};
   InstallTerminalGuards(inputFd, outputFd, user, restore);
-  termios raw = RawModes(user);
-  tcsetattr(inputFd, TCSANOW, &raw);
+  if (!SwitchToRawModes(inputFd, user)) {
+    // Keys would echo and come a line at a time, and Ctrl+C would kill the
+    // program without giving anything back: the terminal is refused instead.
+    host::SetTerminalModes(inputFd, TCSANOW, &user);
+    RemoveTerminalGuards();
+    CloseStreams();
+    return false;
+  }
   terminal.started = true;
 
   static bool exitHookInstalled = false;
@@ -283,9 +356,5 @@ void StopTerminal() {
   tcsetattr(terminal.inputFd, TCSADRAIN, &terminal.userModes);
   RemoveTerminalGuards();
   SetBackend(nullptr);
-  if (terminal.ownStreams) {
-    std::fclose(terminal.input);
-    std::fclose(terminal.output);
-  }
-  terminal.input = terminal.output = nullptr;
+  CloseStreams();
 }

@@ -37,3 +37,10 @@ std::string SgrOf(std::uint8_t attr, bool sixteenColours) {
   if (colours.blink) sgr += ";5";
   return sgr + "m";
 }
+
+bool ShowsReversed(std::uint8_t attr) {
+  int background = (attr >> 4) & 0x07;
+  if (background == 0) return false;
+  if ((attr & 0x0F) == 0) return true;
+  return background != 1 && background != 4;
+}

@@ -26,3 +26,9 @@ TerminalColours ColoursOf(std::uint8_t attr, bool sixteenColours);
 // The SGR sequence that sets exactly `attr`'s look, starting from the default
 // rendition (so nothing of an earlier attribute is left on).
 std::string SgrOf(std::uint8_t attr, bool sixteenColours);
+
+// Whether `attr` shows in reverse video on a terminal without colours, so that bars
+// and marks stay visible: black text on any colour (the inverted form of a mark),
+// and any text on the light backgrounds the bars and highlights use. Black, blue and
+// red backgrounds are the plain ground of the screen, its status rows and alerts.
+bool ShowsReversed(std::uint8_t attr);

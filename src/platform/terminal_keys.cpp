@@ -55,6 +55,16 @@ int MatchCursorReport(const std::uint8_t* bytes, std::size_t count, int& row, in
   return static_cast<int>(at);
 }
 
+// How long the incomplete bytes at the start of the buffer may wait for the rest.
+// Over a network a sequence arrives split (ESC [, then B tens of milliseconds
+// later): once it has begun it is given longer than a lone ESC, which must act at
+// once.
+long long SettleMs() {
+  bool sequenceBegun = input.used >= 2 && input.bytes[0] == 0x1b &&
+                       (input.bytes[1] == '[' || input.bytes[1] == 'O');
+  return sequenceBegun ? SequenceWaitMs : EscapeWaitMs;
+}
+
 void Consume(std::size_t length) {
   std::memmove(input.bytes, input.bytes + length, input.used - length);
   input.used -= length;
@@ -129,8 +139,11 @@ int ReadTerminalKeys(int timeoutMs, KeyEvent* events, int capacity,
   bool waited = false;
   for (;;) {
     long long now = MonotonicMs();
-    bool settled = input.used > 0 && now - input.lastByteAt >= EscapeWaitMs;
-    int count = DecodeBuffered(events, capacity, settled || input.gone);
+    int count = DecodeBuffered(events, capacity, input.gone);
+    // What is left is the beginning of a key: decided once its time is out.
+    if (count == 0 && input.used > 0 && now - input.lastByteAt >= SettleMs()) {
+      count = DecodeBuffered(events, capacity, true);
+    }
     if (count > 0) return count;
     if (input.gone && !input.breakSent) {
       input.breakSent = true;
@@ -142,7 +155,7 @@ int ReadTerminalKeys(int timeoutMs, KeyEvent* events, int capacity,
     if (left == 0 && waited) return 0;
     // A sequence not yet complete: wait no longer than its time to settle.
     if (input.used > 0) {
-      long long settle = input.lastByteAt + EscapeWaitMs - now;
+      long long settle = input.lastByteAt + SettleMs() - now;
       if (settle < 0) settle = 0;
       if (left < 0 || settle < left) left = settle;
     }

@@ -1,7 +1,8 @@
 // Key input from the terminal: bytes read from the input descriptor with poll()
 // timeouts, decoded by DecodeKey. A sequence cut short (a lone Esc, above all) is
 // decided once nothing more has arrived for EscapeWaitMs, so Esc reaches the
-// program within 50 ms.
+// program within 50 ms; a sequence that has begun (ESC [, ESC O) once nothing more
+// has arrived for SequenceWaitMs.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/backend.h"
 
 inline constexpr int EscapeWaitMs = 25;
+inline constexpr int SequenceWaitMs = 125;
 
 // Starts reading from `fd`; forgets any buffered bytes.
 void OpenKeyInput(int fd);

@@ -3,17 +3,20 @@
 #include <curses.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/screen_memory.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
 struct ScreenState {
   SCREEN* screen = nullptr;
   bool running = false;              // between ResumeScreen and SuspendScreen
+  bool coloured = false;             // the terminal has colours at all
   bool pairsPerColour = false;       // one pair for each of the 8 x 16 combinations
   bool shadowValid = false;          // `shadow` is what the terminal shows
   bool tooSmall = false;
@@ -49,6 +52,7 @@ short PairOf(std::uint8_t attr) {
 
 void InitColours() {
   if (!has_colors() || start_color() == ERR) return;
+  state.coloured = true;
   // Pair 0 is never a PC colour; as the terminal's own default it makes the reset
   // ncurses sends after every update (and the blank beyond 80 x 25) shorter.
   use_default_colors();
@@ -65,9 +69,26 @@ void InitColours() {
   }
 }
 
+// Without colours the attribute shows as renditions: bright as bold, the blink bit,
+// and reverse video for bars and marks.
+void DrawPlainCell(int column, int row, std::uint8_t character, std::uint8_t attr) {
+  attr_t rendition = A_NORMAL;
+  if ((attr & 0x08) != 0) rendition |= A_BOLD;
+  if ((attr & 0x80) != 0) rendition |= A_BLINK;
+  if (ShowsReversed(attr)) rendition |= A_REVERSE;
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
+  cchar_t cell;
+  setcchar(&cell, text, rendition, 0, nullptr);
+  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+}
+
 void DrawCell(int column, int row) {
   std::uint8_t character = CellChar(column, row);
   std::uint8_t attr = CellAttr(column, row);
+  if (!state.coloured) {
+    DrawPlainCell(column, row, character, attr);
+    return;
+  }
   TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
   attr_t rendition = A_NORMAL;
   // Without a pair per bright colour, bright shows as bold of the dark colour.
@@ -92,8 +113,10 @@ void DrawCell(int column, int row) {
 
 void DrawNotice() {
   werase(stdscr);
-  std::string notice = ResizeNotice(LINES, COLS);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  std::vector<std::string> lines = ResizeNotice(LINES, COLS);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    mvwaddnstr(stdscr, static_cast<int>(row), 0, lines[row].c_str(), COLS);
+  }
   if (state.visibility != 0) {
     curs_set(0);
     state.visibility = 0;
@@ -111,9 +134,9 @@ void LoadCursorShapes() {
   const char* set = tigetstr("Ss");
   const char* reset = tigetstr("Se");
   if (!IsString(set) || !IsString(reset)) return;
-  state.underlineShape = tiparm(set, 3);
-  state.blockShape = tiparm(set, 1);
-  state.usersShape = reset;
+  state.underlineShape = WithoutPadding(tiparm(set, 3));
+  state.blockShape = WithoutPadding(tiparm(set, 1));
+  state.usersShape = WithoutPadding(reset);
 }
 
 // Sent straight to the terminal, after what ncurses has written: ncurses knows
@@ -151,9 +174,44 @@ bool SetVisibility(int visibility) {
 
 bool TerminalTooSmall(int rows, int columns) { return rows < ScreenRows || columns < ScreenColumns; }
 
-std::string ResizeNotice(int rows, int columns) {
-  return "Please make the terminal at least 80 x 25 (it is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ")";
+namespace {
+
+// `text` in lines of at most `columns`, broken at blanks (a word longer than a line
+// is cut); empty when it needs more than `rows` lines.
+std::vector<std::string> Wrapped(const std::string& text, int rows, int columns) {
+  std::vector<std::string> lines;
+  std::size_t width = static_cast<std::size_t>(columns);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<int>(lines.size()) == rows) return {};
+    std::size_t end = at + width;
+    if (end >= text.size()) {
+      end = text.size();
+    } else {
+      std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ResizeNotice(int rows, int columns) {
+  if (rows < 1 || columns < 1) return {};
+  std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  // The longest text that fits: a terminal too small for one is too small to read.
+  const std::string texts[] = {"Please make the terminal at least 80 x 25 (it is " + size + ")",
+                               "Please make the terminal at least 80 x 25", "80 x 25, please",
+                               "80x25"};
+  for (const std::string& text : texts) {
+    std::vector<std::string> lines = Wrapped(text, rows, columns);
+    if (!lines.empty()) return lines;
+  }
+  return {std::string("80x25").substr(0, static_cast<std::size_t>(columns))};
 }
 
 int CursorVisibility(std::uint16_t cursorShape) {
@@ -165,6 +223,10 @@ int CursorVisibility(std::uint16_t cursorShape) {
 bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   if (state.screen == nullptr) {
     state.output = output;
+    // The size is the terminal's own, asked of it: LINES and COLUMNS in the
+    // environment may be left over from another terminal or another size.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     state.screen = newterm(nullptr, output, input);
     if (state.screen == nullptr) return false;
     raw();
@@ -233,11 +295,18 @@ void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
   std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
   state.shadowValid = true;
   bool shown = SetVisibility(CursorVisibility(cursorShape));
-  bool moved = cursorColumn != state.cursorColumn || cursorRow != state.cursorRow;
+  // A hidden cursor is left where the last change put it: moving it to its place
+  // after every update would cost a cursor address per key and per clock tick for
+  // nothing anyone sees. It is placed again as soon as it shows.
+  bool hidden = state.visibility == 0;
+  bool moved = !hidden && (cursorColumn != state.cursorColumn || cursorRow != state.cursorRow);
   if (!drew && !moved && !shown) return;
-  state.cursorColumn = cursorColumn;
-  state.cursorRow = cursorRow;
-  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
+  if (!hidden) {
+    state.cursorColumn = cursorColumn;
+    state.cursorRow = cursorRow;
+  }
+  leaveok(stdscr, hidden ? TRUE : FALSE);
+  wmove(stdscr, state.cursorRow - 1, state.cursorColumn - 1);
   wnoutrefresh(stdscr);
   doupdate();
   if (state.pendingShape != nullptr) {
@@ -262,3 +331,5 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
 }
 
 void ScreenBeep() { beep(); }
+
+bool ScreenHidden() { return state.running && state.tooSmall; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Opens ncurses on the given streams (the first time) or resumes it after
 // SuspendScreen: the alternate screen, everything drawn again. `rows` and
@@ -26,9 +27,14 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape);
 // Rings the bell through ncurses.
 void ScreenBeep();
 
-// The size check and the notice shown on a terminal too small for the screen.
+// The size check and the notice shown on a terminal too small for the screen, in
+// lines that fit the terminal, whatever its size.
 bool TerminalTooSmall(int rows, int columns);
-std::string ResizeNotice(int rows, int columns);
+std::vector<std::string> ResizeNotice(int rows, int columns);
+
+// True while the notice stands in place of the screen: keys typed then would act
+// unseen.
+bool ScreenHidden();
 
 // The cursor state for a shape word: 0 hidden, 1 underline, 2 block (curs_set).
 int CursorVisibility(std::uint16_t cursorShape);

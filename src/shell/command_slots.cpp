@@ -1,20 +1,19 @@
 #include "shell/command_slots.h"
 
+#include "commands/delete_files.h"
 #include "commands/execute.h"
+#include "directories/change_directory.h"
 #include "shell/menu_bar_loop.h"
 #include "core/shell_state.h"
 
-// Not written yet: DeleteFiles.
-void StartDeleteFiles() {}
+void StartDeleteFiles() { DeleteFiles(); }
 
 // Not written yet: CopyFiles.
 void StartCopyFiles() {}
 
-// Not written yet: ChangeDirectory.
-void StartChangeDirectory() {}
+void StartChangeDirectory() { ChangeDirectory(); }
 
-// Not written yet: GoToParent.
-void StartGoToParent() {}
+void StartGoToParent() { GoToParent(); }
 
 void StartExecuteProgram() { ExecuteProgram(); }
 

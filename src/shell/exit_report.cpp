@@ -21,15 +21,6 @@ ExitProcedure savedExitProc = nullptr;
 
 constexpr std::uint8_t FullBlock = 219;
 
-void WriteHaltedAndCode() {
-  if (ExitCode != 0) {
-    WriteBright("KX HALTED");
-    WriteLine();
-  }
-  WriteBright(ErrorText(static_cast<std::int16_t>(ExitCode)));
-  WriteLine();
-}
-
 void WriteNumberLine(std::string_view label, long value) {
   Write(label);
   Write(std::to_string(value));
@@ -63,6 +54,15 @@ void WriteFarewell() {
 }
 
 }  // namespace
+
+void WriteHaltedAndCode() {
+  if (ExitCode != 0) {
+    WriteBright("KX HALTED");
+    WriteLine();
+  }
+  WriteBright(ErrorText(static_cast<std::int16_t>(ExitCode)));
+  WriteLine();
+}
 
 void InstallExitReport() {
   savedExitProc = ExitProc;

@@ -8,3 +8,7 @@ void InstallExitReport();
 
 // The exit procedure itself; runs once, whatever the way out, with ExitCode set.
 void ExitReport();
+
+// "KX HALTED" when the exit code is not 0, then the text of the exit code, each in
+// bright on a line of its own, at the cursor.
+void WriteHaltedAndCode();

@@ -1,5 +1,8 @@
 #include "shell/kernel_state.h"
 
+#include "common/compare_report.h"
+#include "common/drive_tests.h"
+#include "common/overwrite_warning.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
@@ -41,5 +44,7 @@ void ResetKernelState(int cursorRow) {
   ResetHeap();
   ResetShellState();
   ResetPanelState();
+  SeedProbeLetters(0);
+  OverwriteComparison = CompareWithReport;
   Viewer = {};
 }

@@ -1,27 +1,30 @@
 #include "shell/menu_slots.h"
 
+#include "commands/attributes.h"
+#include "commands/compare_files.h"
+#include "commands/rename_files.h"
 #include "commands/view_files.h"
+#include "common/drive_choice.h"
+#include "common/drive_info.h"
+#include "directories/delete_directory.h"
+#include "directories/make_directory.h"
+#include "directories/rename_directory.h"
+#include "panel/panel.h"
 
 // Not written yet: MoveFiles.
 void MenuMoveFiles() {}
 
-// Not written yet: RenameFiles.
-void MenuRenameFiles() {}
+void MenuRenameFiles() { RenameFiles(); }
 
-// Not written yet: ChangeAttributes.
-void MenuChangeAttributes() {}
+void MenuChangeAttributes() { ChangeAttributes(); }
 
-// Not written yet: CompareFiles.
-void MenuCompareFiles() {}
+void MenuCompareFiles() { CompareFiles(); }
 
-// Not written yet: MakeDirectory.
-void MenuMakeDirectory() {}
+void MenuMakeDirectory() { MakeDirectory(); }
 
-// Not written yet: RenameDirectory.
-void MenuRenameDirectory() {}
+void MenuRenameDirectory() { RenameDirectory(); }
 
-// Not written yet: DeleteDirectory.
-void MenuDeleteDirectory() {}
+void MenuDeleteDirectory() { DeleteDirectory(); }
 
 // Not written yet: DeleteTree.
 void MenuDeleteTree() {}
@@ -29,11 +32,12 @@ void MenuDeleteTree() {}
 // Not written yet: ShowDirectoryTree.
 void MenuShowDirectoryTree() {}
 
-// Not written yet: SwitchDrive, then RefreshPanel.
-void MenuSwitchDrive() {}
+void MenuSwitchDrive() {
+  SwitchDrive();
+  RefreshPanel();
+}
 
-// Not written yet: ShowDriveInfo.
-void MenuShowDriveInfo() {}
+void MenuShowDriveInfo() { ShowDriveInfo(); }
 
 // Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
 // then RefreshPanel.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_drives.h"
@@ -13,6 +14,7 @@
 #include "shell/illegal_execution.h"
 #include "core/mailbox.h"
 #include "shell/startup.h"
+#include "viewer/viewer_buffers.h"
 
 namespace {
 
@@ -67,8 +69,13 @@ int RunWithoutTerminal(const CommandLine& line) {
 int main(int argc, char** argv) {
   if (dos::RefuseMalformedDrives("vedudeva")) return 2;
   CommandLine line = ReadCommandLine(argc, argv);
+  // Under the loader, kx says it once for the whole session.
+  std::string note = IsStandAloneSwitch(line) ? dos::StartingPlaceNote() : std::string();
+  if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
+  ReleaseHeldScreenImages();
+  AbandonViewer();
   HandBackDosState();
   StopTerminal();
   return code;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/heap.h"
 #include "core/fatal_error.h"
 #include "viewer/text_scan.h"
@@ -26,6 +27,7 @@ bool Refill(TextFile& file) {
   file.position = 0;
   file.filled = 0;
   if (file.drained) return false;
+  CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   std::uint32_t done = 0;
   RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
   file.bufferOffset = file.readOffset;
@@ -75,6 +77,22 @@ std::uint32_t LastLineEnd(const TextFile& file) {
   while (!IsLineEndByte(file.buffer[at])) --at;
   if (file.buffer[at] == LineFeed && at > file.position && file.buffer[at - 1] == CarriageReturn) --at;
   return at;
+}
+
+// Where the buffer is used up, passes a hole of a sparse file that starts there: it
+// reads as zeros, which hold no line end and no end mark, so counting and skipping
+// need not read it. True when bytes were passed (they were characters of a line).
+bool PassHole(TextFile& file) {
+  if (file.position < file.filled || file.drained) return false;
+  std::int64_t skipped = 0;
+  RequireDosSuccess(dos::SkipHole(file.handle, skipped));
+  if (skipped == 0) return false;
+  file.position = 0;
+  file.filled = 0;  // what comes next does not follow a carriage return
+  file.lineEnds = 0;
+  file.readOffset += static_cast<std::uint64_t>(skipped);
+  file.bufferOffset = file.readOffset;
+  return true;
 }
 
 // Empties the buffer: the next byte is the one at `offset` of the file.
@@ -157,6 +175,7 @@ void ReadTextLine(TextFile& file, TextLine& line) {
       return;
     }
     file.position = file.filled;  // the line goes on in the next part of the file
+    if (line.length == MaxLineLength) PassHole(file);  // the rest of it is only skipped
   }
 }
 
@@ -169,7 +188,9 @@ void SeekTextFile(TextFile& file, std::uint64_t offset) {
 }
 
 void SkipTextLines(TextFile& file, std::uint32_t count) {
-  while (count > 0 && Refill(file)) {
+  while (count > 0) {
+    PassHole(file);
+    if (!Refill(file)) break;
     if (count > file.lineEnds) {
       // Every line end left in the buffer is passed: skip to the last of them at
       // once; the line after it goes on to the buffer's end and beyond.
@@ -188,7 +209,9 @@ std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* st
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
   if (starts != nullptr) starts->noted = 0;
-  while (count <= limit && Refill(file)) {
+  while (count <= limit) {
+    if (PassHole(file)) lineOpen = true;
+    if (!Refill(file)) break;
     if (file.lineEnds == 0) {
       lineOpen = true;
       file.position = file.filled;

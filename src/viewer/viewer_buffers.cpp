@@ -16,14 +16,24 @@ constexpr std::size_t LineLengthsBytes = sizeof(std::uint8_t) * (MaxBlockLines +
 constexpr std::size_t LineTextsBytes = sizeof(char*) * (MaxBlockLines + 1);
 constexpr std::size_t ScreenLinesBytes = sizeof(ScreenLine) * (TextRows + 1);
 
+// Each buffer is zeroed as soon as it is had: blocks are loaded in order, so a count
+// is always written before it is read, and zeros keep the first FreeBlock empty; a
+// line's piece is non-null exactly while it is out, which lets AbandonViewer give
+// back what a program ended in the middle of a load leaves.
 void ObtainBuffers() {
   Viewer.BlockSizes = static_cast<std::uint16_t*>(GetMem(BlockSizesBytes));
-  Viewer.LineLengths = static_cast<std::uint8_t*>(GetMem(LineLengthsBytes));
-  Viewer.LineTexts = static_cast<char**>(GetMem(LineTextsBytes));
-  Viewer.ScreenLines = static_cast<ScreenLine*>(GetMem(ScreenLinesBytes));
-  // Blocks are loaded in order, so a count is always written before it is read;
-  // zeroing them keeps the first FreeBlock empty.
   std::memset(Viewer.BlockSizes, 0, BlockSizesBytes);
+  Viewer.LineLengths = static_cast<std::uint8_t*>(GetMem(LineLengthsBytes));
+  std::memset(Viewer.LineLengths, 0, LineLengthsBytes);
+  Viewer.LineTexts = static_cast<char**>(GetMem(LineTextsBytes));
+  std::memset(static_cast<void*>(Viewer.LineTexts), 0, LineTextsBytes);
+  Viewer.ScreenLines = static_cast<ScreenLine*>(GetMem(ScreenLinesBytes));
+}
+
+template <typename T>
+void FreeBuffer(T*& buffer, std::size_t bytes) {
+  if (buffer != nullptr) FreeMem(buffer, bytes);
+  buffer = nullptr;
 }
 
 }  // namespace
@@ -45,18 +55,31 @@ void StartViewer() {
   FillScreenLines();
   Viewer.RedrawOn = true;
   ShowViewerStatus(ViewerStatus::Help);
+  // Said at once: nothing below the shown lines can be reached, and the user must
+  // not take that for the end of the file.
+  if (Viewer.LastBlock == 1 && !Viewer.AtEnd) ShowViewerStatus(ViewerStatus::NoMemory);
   ShowViewerStatus(ViewerStatus::Buffer);
   RedrawText();
 }
 
 void ReleaseViewer() {
   FreeBlock();
-  FreeMem(Viewer.ScreenLines, ScreenLinesBytes);
-  FreeMem(Viewer.LineTexts, LineTextsBytes);
-  FreeMem(Viewer.LineLengths, LineLengthsBytes);
-  FreeMem(Viewer.BlockSizes, BlockSizesBytes);
-  Viewer.ScreenLines = nullptr;
-  Viewer.LineTexts = nullptr;
-  Viewer.LineLengths = nullptr;
-  Viewer.BlockSizes = nullptr;
+  FreeBuffer(Viewer.ScreenLines, ScreenLinesBytes);
+  FreeBuffer(Viewer.LineTexts, LineTextsBytes);
+  FreeBuffer(Viewer.LineLengths, LineLengthsBytes);
+  FreeBuffer(Viewer.BlockSizes, BlockSizesBytes);
+}
+
+void AbandonViewer() {
+  if (Viewer.LineTexts != nullptr) {
+    for (int i = 1; i <= MaxBlockLines; ++i) {
+      if (Viewer.LineTexts[i] != nullptr) FreeMem(Viewer.LineTexts[i], Viewer.LineLengths[i]);
+      Viewer.LineTexts[i] = nullptr;
+    }
+  }
+  FreeBuffer(Viewer.ScreenLines, ScreenLinesBytes);
+  FreeBuffer(Viewer.LineTexts, LineTextsBytes);
+  FreeBuffer(Viewer.LineLengths, LineLengthsBytes);
+  FreeBuffer(Viewer.BlockSizes, BlockSizesBytes);
+  CloseTextFile(Viewer.file);
 }

@@ -8,3 +8,8 @@ void StartViewer();
 
 // Gives back the current block's lines and the four buffers.
 void ReleaseViewer();
+
+// After the program ended in the middle of a view (Ctrl+Break, a fatal error):
+// gives back whatever the viewer still holds (lines, buffers, the open file and its
+// read buffer). Does nothing when no file is being viewed.
+void AbandonViewer();

@@ -1,5 +1,6 @@
 #include "viewer/viewer_moves.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -13,19 +14,48 @@ namespace {
 int CurrentSize() { return Viewer.BlockSizes[Viewer.CurrentBlock]; }
 int ShownOfBlock() { return Viewer.BottomLine - Viewer.TopLine + 1; }
 
+// The view of the current block again from its line `top`, the rows below its
+// last line blank.
+void ShowBlockFrom(int top) {
+  int size = CurrentSize();
+  Viewer.TopLine = static_cast<std::uint16_t>(top);
+  Viewer.BottomLine = static_cast<std::uint16_t>(std::min(size, top + TextRows - 1));
+  for (int row = 1; row <= TextRows; ++row) PaddedLine(top + row - 1, Viewer.ScreenLines[row]);
+}
+
+// The file has no line after the current block any more (it was cut while it was
+// viewed): the block is read again and its end is the end of the file, and a view
+// that reached below its new end moves up to it.
+void EndAtCurrentBlock(int from) {
+  LoadBlock(from);
+  Viewer.CurrentBlock = static_cast<std::uint16_t>(from);
+  Viewer.LastBlock = static_cast<std::uint16_t>(from);
+  Viewer.AtEnd = true;
+  ShowViewerStatus(ViewerStatus::Buffer);
+  int size = CurrentSize();
+  if (Viewer.BottomLine > size || Viewer.TopLine > size) ShowBlockFrom(std::max(1, size - TextRows + 1));
+  RedrawText();
+}
+
 // Loads the block after the current one and places the view's part in it, the rows
 // above keeping the lines of the block left. A block that does not reach the end of
 // the file and holds fewer than 23 lines (short memory) is not entered: a view could
 // then span three blocks. The current block is loaded again instead and ends what can
-// be shown. True when the view moved into the next block.
+// be shown. A block without any line (the file was cut since it was counted) ends
+// the file at the current block. True when the view moved into the next block.
 bool EnterNextBlock() {
   int from = Viewer.CurrentBlock;
   LoadBlock(from + 1);
   Viewer.CurrentBlock = static_cast<std::uint16_t>(from + 1);
+  if (CurrentSize() == 0 && Viewer.AtEnd) {
+    EndAtCurrentBlock(from);
+    return false;
+  }
   if (!Viewer.AtEnd && CurrentSize() < TextRows) {
     LoadBlock(from);
     Viewer.CurrentBlock = static_cast<std::uint16_t>(from);
     Viewer.LastBlock = static_cast<std::uint16_t>(from);
+    ShowViewerStatus(ViewerStatus::NoMemory);
     return false;
   }
   ShowViewerStatus(ViewerStatus::Buffer);

@@ -79,6 +79,9 @@ void ShowViewerStatus(ViewerStatus kind) {
     case ViewerStatus::TooLong:
       ShowMessage("---- FILE IS TOO LONG -----     ...Press ESC to exit...", WarningAttr);
       break;
+    case ViewerStatus::NoMemory:
+      ShowMessage("---- NOT ENOUGH MEMORY FOR THE REST OF THE FILE ----", WarningAttr);
+      break;
   }
 }
 

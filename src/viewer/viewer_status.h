@@ -14,6 +14,7 @@ enum class ViewerStatus : std::uint8_t {
   Position,  // (60,1)-(80,1): the first column shown and the line on the bottom text row
   Counting,  // (1,25)-(80,25): the lines are being counted
   TooLong,   // (1,25)-(80,25), blinking: the file has too many lines to be shown
+  NoMemory,  // (1,25)-(80,25), blinking: the rest of the file cannot be held
 };
 
 void ShowViewerStatus(ViewerStatus kind);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +16,10 @@
 #include <set>
 #include <string>
 
+#include "core/fatal_error.h"
 #include "panel/panel_fixture.h"
+#include "platform/fault_injection.h"
+#include "platform/halt.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/letter_case.h"
@@ -143,6 +150,71 @@ TEST_F(DriveTestsTest, DrivesThatCannotTakeTheScratchFileAreProtected) {
   }
 }
 
+TEST_F(DriveTestsTest, ARefusedCreationCountsAsProtectionAndLeavesNothing) {
+  folder.MakeFile("KEEP.TXT", "data");
+  std::set<std::string> before = HostEntries(folder.Path());
+  for (int err : {EROFS, EACCES, ENOSPC, EIO, EDQUOT}) {
+    SCOPED_TRACE(err);
+    host::InjectFault(host::Call::Open, 1, err);
+    EXPECT_TRUE(IsWriteProtected('C'));
+    host::ClearFaults();
+    EXPECT_EQ(HostEntries(folder.Path()), before);
+  }
+}
+
+TEST_F(DriveTestsTest, ARefusedCloseOrDeleteEndsTheProgramAndTouchesNoUserFile) {
+  folder.MakeFile("KEEP.TXT", "data");
+  std::set<std::string> before = HostEntries(folder.Path());
+  {
+    SCOPED_TRACE("close refused: the scratch file is removed all the same");
+    host::InjectFault(host::Call::Close, 1, EIO);
+    int code = RunProgram([] { IsWriteProtected('C'); });
+    host::ClearFaults();
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(PendingIoResult, code);
+    EXPECT_EQ(HostEntries(folder.Path()), before);
+  }
+  {
+    SCOPED_TRACE("delete refused: only the empty scratch file stays");
+    PendingIoResult = 0;
+    host::InjectFault(host::Call::Unlink, 1, EIO);
+    int code = RunProgram([] { IsWriteProtected('C'); });
+    host::ClearFaults();
+    EXPECT_NE(code, 0);
+    std::set<std::string> after = HostEntries(folder.Path());
+    EXPECT_EQ(after.size(), before.size() + 1);
+    for (const std::string& entry : before) EXPECT_EQ(after.count(entry), 1u) << entry;
+    for (const std::string& entry : after) {
+      if (before.count(entry) == 0) {
+        EXPECT_EQ(entry.substr(entry.size() - 6), ".tmp:0") << entry;
+      }
+    }
+  }
+  EXPECT_EQ(folder.Read("KEEP.TXT"), "data");
+}
+
+TEST_F(DriveTestsTest, AScratchFileLeftByAKilledRunIsATakenNameForTheNextOne) {
+  folder.MakeFile("KEEP.TXT", "data");
+  SeedProbeLetters(7);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    host::InjectKill(host::Call::Unlink, 1);
+    IsWriteProtected('C');
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  std::set<std::string> left = HostEntries(folder.Path());
+  ASSERT_EQ(left.size(), 2u) << "KEEP.TXT and the empty scratch file";
+  SeedProbeLetters(7);  // the next run draws the same name first
+  EXPECT_FALSE(IsWriteProtected('C'));
+  EXPECT_EQ(HostEntries(folder.Path()), left);
+  EXPECT_EQ(folder.Read("KEEP.TXT"), "data");
+}
+
 TEST_F(DriveTestsTest, HasRoomForComparesTheFreeSpaceIn64Bits) {
   std::int64_t free = dos::GetDiskSpace(3).free;
   ASSERT_GT(free, 0);
@@ -156,6 +228,9 @@ TEST_F(DriveTestsTest, HasRoomForComparesTheFreeSpaceIn64Bits) {
   EXPECT_FALSE(HasRoomFor(0, 'A')) << "an unreadable drive has room for nothing";
   EXPECT_TRUE(HasRoomFor(-1, 'A'));
   EXPECT_FALSE(HasRoomFor(0, 'Q'));
+  host::InjectFault(host::Call::FreeSpace, 1, EIO);
+  EXPECT_FALSE(HasRoomFor(0, 'C')) << "a free-space query the host refuses";
+  host::ClearFaults();
 }
 
 }  // namespace

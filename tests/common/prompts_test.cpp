@@ -157,6 +157,16 @@ TEST_F(PromptsTest, AHiddenSystemFileShowsItsRealDateAndSize) {
   EXPECT_EQ(AskOverwrite("C:\\SRC.TXT", hidden), 'Y');
 }
 
+TEST_F(PromptsTest, AFileThatVanishedBeforeTheWarningIsShownWithoutDateAndSize) {
+  folder.MakeFile("SRC.TXT", "x");
+  HeadlessAction([] {
+    EXPECT_EQ(WarningText(1, 7, 78), "C:\\GONE.TXT" + std::string(67, ' '));
+    EXPECT_EQ(WarningText(66, 5, 7), "1 bytes") << "the source keeps its facts";
+  });
+  HeadlessKeys("n");
+  EXPECT_EQ(AskOverwrite("C:\\SRC.TXT", "C:\\GONE.TXT"), 'N');
+}
+
 TEST_F(PromptsTest, ASizeTooLongForItsRowEndsAtTheBoxEdgeInsteadOfWrapping) {
   folder.MakeFile("SRC.TXT", "x");
   folder.MakeFileOfSize("DST.TXT", 0);

@@ -358,6 +358,38 @@ TEST_F(SelectorTest, ACurrentDirectoryGoneBeforeTheCallIsBrowsedFromTheNearestOn
   EXPECT_EQ(CurrentDirectory(), "A");
 }
 
+TEST_F(SelectorTest, ADirectoryBeyondTheLongestPathIsRefusedWithoutAnEnd) {
+  // Seven names of eight characters: 62 characters after "C:\"; the eighth is too deep.
+  std::string deep = "aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/aaaaaaa7";
+  folder.MakeFolder(deep + "/toodeep1");
+  ASSERT_EQ(dos::ChangeDirectory("C:\\" + deep), 0);
+  Down();
+  HeadlessAction([] { EXPECT_EQ(Preview(1), "\\") << "a path MS-DOS cannot search shows the root entry"; });
+  Right();
+  HeadlessAction([] {
+    EXPECT_EQ(Header().substr(0, 34), "         Current Directory : C:\\AA");
+    EXPECT_EQ(Left(2), "TOODEEP1");
+  });
+  Down();
+  Enter();
+  HeadlessAction([] { EXPECT_EQ(Left(2), "TOODEEP1") << "Enter did not end the selector either"; });
+  Esc();
+  EXPECT_EQ(SelectDirectory(), "C:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\AAAAAAA7");
+}
+
+TEST_F(SelectorTest, ThePreviewIsReadAgainAfterEveryKey) {
+  folder.MakeFolder("tools/util");
+  Down();
+  HeadlessAction([this] {
+    EXPECT_EQ(Preview(3), "");
+    folder.MakeFolder("tools/zip");
+  });
+  HeadlessKeys("x");  // a key that changes nothing
+  HeadlessAction([] { EXPECT_EQ(Preview(3), "ZIP"); });
+  Esc();
+  SelectDirectory();
+}
+
 TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBack) {
   folder.MakeFolder("tools");
   std::size_t before = MemAvail();

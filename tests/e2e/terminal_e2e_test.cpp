@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include "platform/cp437.h"
 #include "loader/shell_quote.h"
 #include "support/temp_folder.h"
+#include "support/terminal_checks.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -131,59 +131,6 @@ std::vector<Cell> CellsOfRow(const std::string& screen, int row) {
   return cells;
 }
 
-// The pane's process tree: the process named `name` below the pane's shell.
-int FindProcess(TmuxSession& session, const std::string& name) {
-  int panePid = std::atoi(session.Tmux("display-message -p '#{pane_pid}'").c_str());
-  std::vector<std::pair<int, int>> parents;  // pid, parent
-  std::vector<std::pair<int, std::string>> names;
-  if (DIR* proc = opendir("/proc")) {
-    while (dirent* entry = readdir(proc)) {
-      int pid = std::atoi(entry->d_name);
-      if (pid <= 0) continue;
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      if (!std::getline(stat, line)) continue;
-      std::size_t open = line.find('('), close = line.rfind(')');
-      if (open == std::string::npos || close == std::string::npos) continue;
-      std::istringstream rest(line.substr(close + 2));
-      std::string state;
-      int parent = 0;
-      rest >> state >> parent;
-      parents.push_back({pid, parent});
-      names.push_back({pid, line.substr(open + 1, close - open - 1)});
-    }
-    closedir(proc);
-  }
-  std::vector<int> family{panePid};
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    for (auto [pid, parent] : parents) {
-      if (parent == family[i]) family.push_back(pid);
-    }
-  }
-  for (int pid : family) {
-    for (const auto& [named, comm] : names) {
-      if (named == pid && comm == name) return pid;
-    }
-  }
-  return -1;
-}
-
-// After kxdemo has ended: the user's screen is back with the shell's text on it,
-// the cursor shows, and the line discipline edits and echoes again.
-void ExpectTerminalGivenBack(TmuxSession& session) {
-  ASSERT_TRUE(session.WaitFor("speed")) << session.Screen();
-  std::string screen = session.Screen();
-  EXPECT_NE(screen.find("shell-text-before"), std::string::npos) << screen;
-  EXPECT_EQ(session.Tmux("display-message -p '#{alternate_on}'"), "0\n");
-  EXPECT_EQ(session.Tmux("display-message -p '#{cursor_flag}'"), "1\n");
-  std::istringstream words(screen);
-  std::vector<std::string> modes;
-  for (std::string word; words >> word;) modes.push_back(word);
-  for (const char* mode : {"icanon", "echo", "isig", "icrnl"}) {
-    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
-  }
-}
-
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -257,7 +204,7 @@ TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
   }
   session_->SendKeys({"C-c"});
   EXPECT_TRUE(session_->WaitFor("kxdemo-status=255")) << session_->Screen();
-  ExpectTerminalGivenBack(*session_);
+  ExpectTerminalGivenBack(*session_, "shell-text-before");
 }
 
 // Most 8-colour terminal types (xterm, screen, tmux, linux, rxvt) offer 64 colour
@@ -336,7 +283,7 @@ TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {
   std::vector<Cell> farewell = CellsOfRow(session_->ScreenWithAttributes(), 2);
   ASSERT_GE(farewell.size(), 2u);
   EXPECT_EQ(farewell[1].foreground, 10);  // light green
-  ExpectTerminalGivenBack(*session_);
+  ExpectTerminalGivenBack(*session_, "shell-text-before");
 }
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
@@ -362,7 +309,7 @@ TEST_P(TerminalSignalEndToEnd, GivesTheTerminalBack) {
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, signal), 0);
   EXPECT_TRUE(session_->WaitFor("kxdemo-status=" + std::to_string(status))) << session_->Screen();
-  ExpectTerminalGivenBack(*session_);
+  ExpectTerminalGivenBack(*session_, "shell-text-before");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalEndToEnd,

@@ -115,6 +115,13 @@ TEST_F(CommandResolutionTest, WhatCannotBeRunGetsOneLineOfError) {
   }
   // Without COMSPEC nothing is the shell.
   EXPECT_FALSE(ResolveCommand("", "", "").runnable);
+
+  // A COMSPEC too long for the mailbox arrives cut to 127 characters: it is named
+  // too long, not run and not called missing.
+  std::string longShell = "/" + std::string(140, 's');
+  HostCommand cut = ResolveCommand(longShell.substr(0, 127), "", longShell);
+  EXPECT_FALSE(cut.runnable);
+  EXPECT_EQ(cut.error, "kx: COMSPEC is too long: more than 127 characters");
 }
 
 TEST_F(CommandResolutionTest, ABareComspecIsFoundThroughPathNeverInTheCurrentDirectory) {

@@ -92,6 +92,45 @@ TEST_F(DosDrives, AWorkingDirectoryTooDeepGetsADriveOfItsOwn) {
   EXPECT_EQ(current, "");
 }
 
+// Where the program starts when the working directory is not simply below a drive,
+// and the one line that says why it does not start there.
+TEST_F(DosDrives, TheStartFollowsTheUsersWayInAndSaysWhyWhenItCannot) {
+  TempFolder outside;
+  outside.MakeFolder("work");
+  ASSERT_EQ(symlink(outside.Join("work").c_str(), disk.Join("link").c_str()), 0);
+  const char* saved = getenv("PWD");
+  std::string savedPwd = saved ? saved : "";
+  // Through a link that stands inside drive C:, as the shell's PWD tells.
+  setenv("PWD", disk.Join("link").c_str(), 1);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
+  std::string current;
+  EXPECT_EQ(dos::CurrentDisk(), 2);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  EXPECT_EQ(current, "LINK");
+  EXPECT_EQ(dos::StartingPlaceNote(), "");
+  // A PWD that names another directory is not believed.
+  setenv("PWD", disk.Path().c_str(), 1);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  EXPECT_EQ(current, "");
+  EXPECT_EQ(dos::StartingPlaceNote(), "starting in C:\\: " + outside.Join("work") + " is on no drive");
+  if (saved) setenv("PWD", savedPwd.c_str(), 1); else unsetenv("PWD");
+}
+
+TEST_F(DosDrives, ATooDeepDirectoryWithEveryLetterTakenStaysOnItsDrive) {
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += (i ? "/" : "") + std::string("level") + std::to_string(i) + ".dir";
+  disk.MakeFolder(deep);
+  TempFolder other;
+  std::string spec = "C=" + disk.Path();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (letter != 'C') spec += std::string(";") + letter + "=" + other.Path();
+  }
+  ASSERT_TRUE(dos::ConfigureDrives(spec, disk.Join(deep)));
+  EXPECT_EQ(dos::CurrentDisk(), 2) << "the drive that holds it, not A:";
+  EXPECT_NE(dos::StartingPlaceNote().find("too deep"), std::string::npos) << dos::StartingPlaceNote();
+}
+
 TEST_F(DosDrives, AReadOnlyDriveRefusesEveryChangeBeforeTouchingTheHost) {
   disk.MakeFile("f.txt", "data");
   disk.MakeFolder("d");
@@ -219,6 +258,29 @@ TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
   dos::LoadDosState(state);
   ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
   EXPECT_EQ(current, "OK") << "only plain names, and only while they exist";
+}
+
+// Every service that changes the disk on a drive that is not ready, and on one
+// that is read-only too: without its disk a drive cannot know it is
+// write-protected, so "not ready" wins.
+TEST_F(DosDrives, ChangesOnADriveThatIsNotReadyFailWithNotReady) {
+  std::string gone = disk.Join("gone");
+  for (const char* mode : {"", ",ro"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";A=" + gone + mode, disk.Path()));
+    dos::Handle h = 0;
+    EXPECT_EQ(dos::Create("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::CreateNew("A:\\NEW.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForWriting, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open("A:\\F.TXT", dos::OpenForBoth, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Delete("A:\\F.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("A:\\F.TXT", "A:\\G.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::MakeDirectory("A:\\E"), dos::DriveNotReady);
+    EXPECT_EQ(dos::RemoveDirectory("A:\\D"), dos::DriveNotReady);
+    EXPECT_EQ(dos::SetAttributes("A:\\F.TXT", 0), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename("C:\\F.TXT", "A:\\F.TXT"), dos::NotSameDevice);
+  }
+  EXPECT_FALSE(disk.Exists("gone"));
 }
 
 }  // namespace

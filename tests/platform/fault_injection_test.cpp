@@ -140,6 +140,29 @@ TEST_F(Faults, PathServicesLeaveTheDiskAsItWas) {
   }
 }
 
+TEST_F(Faults, AttributeChangesAndQueriesReportTheFailedCall) {
+  disk.MakeFile("f.txt", "data");
+  std::uint8_t attr = 0;
+  host::InjectFault(Call::SetXattr, 1, EIO);
+  EXPECT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Hidden | dos::Archive), GeneralFailure);
+  EXPECT_EQ(Entry("C:\\F.TXT").attr, dos::Archive) << "nothing was stored";
+  host::InjectFault(Call::SetXattr, 1, ENOTSUP);
+  EXPECT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Hidden), dos::NoError)
+      << "a file system that cannot store the bits is no failure";
+  host::InjectFault(Call::Stat, 1, EIO);
+  EXPECT_EQ(dos::GetAttributes("C:\\F.TXT", attr), GeneralFailure);
+  host::InjectFault(Call::FreeSpace, 1, EIO);
+  EXPECT_EQ(dos::GetDiskSpace(3).free, -1);
+  EXPECT_GT(dos::GetDiskSpace(3).total, 0) << "only the failed query";
+  dos::Handle h = 0;
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForReading, h), dos::NoError);
+  std::uint32_t packed = 0;
+  host::InjectFault(Call::Stat, 1, EIO);
+  EXPECT_EQ(dos::GetFileTime(h, packed), GeneralFailure);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
+  EXPECT_EQ(disk.Read("f.txt"), "data");
+}
+
 TEST_F(Faults, AKillStopsTheProcessBeforeTheCallActs) {
   disk.MakeFile("victim.txt", "still here");
   pid_t child = fork();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,13 +146,31 @@ TEST(KeyDecoderTest, LoneEscapeIsEscOnlyWhenFinal) {
   EXPECT_EQ(esc.length, 1u);
 }
 
-// An unfinished sequence, once nothing more comes, is Esc and then its other bytes.
-TEST(KeyDecoderTest, UnfinishedSequenceGivesEscThenItsBytes) {
-  EXPECT_EQ(DecodeAll("\x1b["), "C1B C5B");
-  EXPECT_EQ(DecodeAll("\x1b[1;"), "C1B C5B C31 C3B");
+// An unfinished sequence, once nothing more comes, is dropped whole: none of its
+// bytes may read as Esc, which would quit or close what is open.
+TEST(KeyDecoderTest, UnfinishedSequenceIsDroppedWhole) {
+  EXPECT_EQ(DecodeAll("\x1b["), "");
+  EXPECT_EQ(DecodeAll("\x1b[1;"), "");
+  EXPECT_EQ(DecodeAll("\x1b[["), "");
+  EXPECT_EQ(DecodeAll("\x1b[1;\x01"), "C01");  // a byte outside the grammar ends it
   EXPECT_EQ(DecodeAll("\x1bO"), "E18");  // Alt+O
-  EXPECT_EQ(DecodeAll("\x1b\x1b[A"), "C1B E48");
-  EXPECT_EQ(DecodeAll("\x1b" "1"), "C1B C31");
+}
+
+// On a PC Esc with another key is an Alt combination, never Esc: ESC and a byte
+// give that Alt key, or nothing where the PC has none.
+TEST(KeyDecoderTest, EscapeWithAnyByteIsThatAltKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\x1b" "1", "E78"},       {"\x1b" "9", "E80"},  {"\x1b" "0", "E81"},
+      {"\x1b-", "E82"},          {"\x1b=", "E83"},     {"\x1b" "f", "E21"},
+      {"\x1b ", ""},             {"\x1b\r", ""},        {"\x1b\x7f", ""},
+      {"\x1b.", ""},             {"\x1b\xc3\xa9", ""},  {"\x1b\xc3\xa9x", "C78"},
+      {"\x1b\x1b[A", "C1B E48"}, {"\x1b\x1b", "C1B C1B"}, {"\x1b\x03", "B"},
+  };
+  for (const auto& [bytes, keys] : cases) {
+    EXPECT_EQ(DecodeAll(bytes), keys) << "bytes of " << std::string(bytes).size();
+  }
+  // An Alt with a character still arriving waits for the rest of it.
+  EXPECT_EQ(DecodeOnce("\x1b\xc3", false).status, DecodedKey::Incomplete);
 }
 
 TEST(KeyDecoderTest, OnlyTheFirstKeyIsUsed) {

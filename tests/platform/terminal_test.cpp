@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/screen_memory.h"
@@ -15,6 +17,7 @@
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_stream.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -55,6 +58,28 @@ void PutCells(int column, int row, const std::string& bytes, std::uint8_t attr) 
     ScreenMemory[at] = static_cast<std::uint8_t>(bytes[i]);
     ScreenMemory[at + 1] = attr;
   }
+}
+
+// Without colours bars and marks show in reverse video; the plain ground does not.
+TEST(TerminalColours, ReverseVideoWhereThereAreNoColours) {
+  const std::pair<std::uint8_t, bool> cases[] = {
+      {0x07, false}, {0x0F, false}, {0x0A, false},  // entries on black
+      {0x70, true},  {0x10, true},  {0xA0, true},   // black on a colour: a mark
+      {0x57, true},  {0x5F, true},  {0x3F, true},   // the cursor bar, a menu's choice
+      {0x1F, false}, {0x1E, false}, {0xCE, false},  // status rows, the prompt's red
+      {0x00, false}, {0x08, false},
+  };
+  for (auto [attr, reversed] : cases) EXPECT_EQ(ShowsReversed(attr), reversed) << int(attr);
+}
+
+// terminfo padding is a delay, never text to be written.
+TEST(TerminalStrings, PaddingIsTakenOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"}, {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+      {"$<5*/>\x1b[K", "\x1b[K"},        {"\x1b[%i%p1%d;%p2%dH$<5.5>", "\x1b[%i%p1%d;%p2%dH"},
+      {"a$b", "a$b"},                   {"$<x>", "$<x>"}, {"$<>", "$<>"}, {"$<12", "$<12"},
+  };
+  for (auto [capability, expected] : cases) EXPECT_EQ(WithoutPadding(capability), expected);
 }
 
 TEST(TerminalStream, CellsMovesAndScrollsAtTheCursor) {
@@ -98,8 +123,27 @@ TEST(TerminalScreen, SizeCheckAndCursorShapes) {
   EXPECT_FALSE(TerminalTooSmall(50, 200));
   EXPECT_TRUE(TerminalTooSmall(24, 80));
   EXPECT_TRUE(TerminalTooSmall(25, 79));
-  EXPECT_NE(ResizeNotice(20, 60).find("80 x 25"), std::string::npos);
-  EXPECT_NE(ResizeNotice(20, 60).find("60 x 20"), std::string::npos);
+  // The notice fits any terminal, in whole words where it can.
+  const std::pair<int, int> sizes[] = {{20, 60}, {10, 30}, {3, 12}, {2, 5}, {1, 1}, {24, 79}, {1, 40}};
+  for (auto [rows, columns] : sizes) {
+    std::vector<std::string> lines = ResizeNotice(rows, columns);
+    ASSERT_FALSE(lines.empty()) << rows << " x " << columns;
+    EXPECT_LE(static_cast<int>(lines.size()), rows) << rows << " x " << columns;
+    for (const std::string& line : lines) {
+      EXPECT_LE(static_cast<int>(line.size()), columns) << rows << " x " << columns;
+      EXPECT_FALSE(line.empty());
+    }
+  }
+  auto joined = [](int rows, int columns) {
+    std::string text;
+    for (const std::string& line : ResizeNotice(rows, columns)) text += line + " ";
+    return text;
+  };
+  EXPECT_EQ(joined(20, 60), "Please make the terminal at least 80 x 25 (it is 60 x 20) ");
+  EXPECT_EQ(joined(10, 30), "Please make the terminal at least 80 x 25 (it is 30 x 10) ");
+  EXPECT_EQ(ResizeNotice(10, 30)[0], "Please make the terminal at");
+  EXPECT_EQ(joined(1, 41), "Please make the terminal at least 80 x 25 ");
+  EXPECT_EQ(joined(1, 40), "80 x 25, please ");
 
   EXPECT_EQ(CursorVisibility(0x0607), 1);  // underline
   EXPECT_EQ(CursorVisibility(0x0007), 2);  // block
@@ -137,22 +181,31 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   EXPECT_EQ(keys_[1].code, 'a');
   EXPECT_EQ(keys_[2].kind, KeyEvent::Break);
 
-  // A lone Esc is decided once nothing follows: well within 50 ms, and not at once
-  // for a program that does not wait.
+  // A lone Esc is decided once nothing follows, and not at once for a program that
+  // does not wait. A read that may wait 49 ms gets it: the decision is made at the
+  // first look after the Esc has settled, however late a loaded machine wakes the
+  // reader, so no clock is read by the test.
+  static_assert(EscapeWaitMs < 49, "a lone Esc must act within 50 ms");
   Send("\x1b");
   EXPECT_EQ(Read(0), 0);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(Read(1000), 1);
-  auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(Read(49), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
   EXPECT_EQ(keys_[0].code, 27);
-  EXPECT_LT(waited, std::chrono::milliseconds(50));
 
   // A sequence split across reads still gives one key.
   Send("\x1b[");
   EXPECT_EQ(Read(0), 0);
   Send("B");
   ASSERT_EQ(Read(100), 1);
+  EXPECT_EQ(keys_[0].code, 0x50);
+
+  // ...also when its rest comes later than a lone Esc would wait (over ssh), and
+  // nothing of it is taken as Esc meanwhile.
+  Send("\x1b[");
+  EXPECT_EQ(Read(40), 0);
+  Send("B");
+  ASSERT_EQ(Read(100), 1);
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Extended);
   EXPECT_EQ(keys_[0].code, 0x50);
 }
 

@@ -10,6 +10,7 @@
 #include "kernel_scenario.h"
 #include "platform/bios.h"
 #include "platform/halt.h"
+#include "platform/heap.h"
 #include "shell/credits.h"
 #include "core/fatal_error.h"
 #include "shell/startup.h"
@@ -133,6 +134,71 @@ TEST_F(ExitScenario, EveryWayOutRunsTheExitProcedureChainExactlyOnce) {
     EXPECT_EQ(stream.find("EXITCODE = ", first + 1), std::string::npos) << "one report only";
     EXPECT_NE(stream.find("EXITCODE = " + std::to_string(way.code)), std::string::npos) << stream;
     EXPECT_NE(stream.find(way.text), std::string::npos) << stream;
+  }
+}
+
+// The screen images of the boxes open when the program ends are given back: the
+// heap is as full after Ctrl+Break or a fatal error in a box as after a plain quit.
+TEST_F(ExitScenario, BoxesOpenAtTheEndGiveTheirScreensBack) {
+  std::string text;
+  for (int n = 1; n <= 200; ++n) text += "line " + std::to_string(n) + "\r\n";
+  folder.MakeFile("view.txt", text);
+  HeadlessKeys("\x1b");
+  EXPECT_EQ(RunStandAlone(), 0);
+  std::size_t free = MemAvail();
+  struct WayOut {
+    const char* name;
+    void (*script)();
+    int code;
+  };
+  const WayOut waysOut[] = {
+      // Typed once the box waits for its key (typed with the key that opens it, the
+      // break would end the program before the box opens).
+      {"Ctrl+Break in a menu",
+       [] {
+         HeadlessExtendedKey(Scan::AltF);
+         HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
+      {"Ctrl+Break in the About box",
+       [] {
+         HeadlessExtendedKey(Scan::AltA);
+         HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
+      {"a fatal error in a menu",
+       [] {
+         HeadlessExtendedKey(Scan::AltF);
+         HeadlessAction([] { FatalDosError(5); });
+       },
+       5},
+      // The viewer holds its buffers, the lines of its block and the open file.
+      {"Ctrl+Break in the text viewer, in the middle of loading a block",
+       [] {
+         HeadlessExtendedKey(Scan::AltM);
+         HeadlessKeys("T");
+         HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
+      {"Ctrl+Break in the text viewer, at its keys",
+       [] {
+         HeadlessExtendedKey(Scan::AltM);
+         HeadlessKeys("T");
+         for (int i = 0; i < 400; ++i) HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
+  };
+  for (const WayOut& way : waysOut) {
+    SCOPED_TRACE(way.name);
+    UseHeadlessBackend();
+    ResetHeap();
+    way.script();
+    EXPECT_EQ(RunStandAlone(), way.code);
+    EXPECT_EQ(MemAvail(), free);
   }
 }
 

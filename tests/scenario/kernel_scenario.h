@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_drives.h"
+#include "platform/fault_injection.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "platform/screen_memory.h"
@@ -31,6 +32,7 @@ class KernelScenario : public ::testing::Test {
   static constexpr std::uint8_t UserAttr = 0x17;
 
   void SetUp() override {
+    host::ClearFaults();
     UseHeadlessBackend();
     ResetKernelState();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path(), folder.Path()));

@@ -184,6 +184,28 @@ TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   ExpectFarewell(21, false);
 }
 
+// Ctrl+Break at the return prompt, before the exit report is installed: the blinking
+// row goes, and two lines say why the program ended, in the user's colours.
+TEST_F(LoaderScenario, CtrlBreakAtTheReturnPromptClearsItsRowAndSaysWhy) {
+  TestLoaderLink loader;
+  loader.SetCommand(ReloadToken);
+  HeadlessAction([] {});
+  HeadlessAction([] { EXPECT_EQ(Trimmed(25), "- Press any Key to get back to KX -") << Screen(); });
+  HeadlessBreak();
+  EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), 255);
+  EXPECT_EQ(loader.Command(), ReloadToken) << "the start was not taken";
+  EXPECT_EQ(Trimmed(23), "KX HALTED") << Screen();
+  EXPECT_EQ(Trimmed(24), "CTRL+BREAK Detected");
+  EXPECT_EQ(Trimmed(25), "");
+  EXPECT_EQ(CellAttr(1, 24), UserAttr | 0x08);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      ASSERT_NE(CellAttr(column, row), 0xCE) << "blinking red left at " << column << "," << row;
+    }
+  }
+  EXPECT_FALSE(EnteredTextMode());
+}
+
 TEST_F(LoaderScenario, AQuitUnderTheLoaderWritesTheFarewellAtTheUsersCursor) {
   struct WayOut {
     bool halted;

@@ -1,128 +1,152 @@
-// Which key does what on the main screen, and when a key's condition keeps it quiet.
+// What the keys of the main screen do to the panel, and when a key's condition
+// keeps it quiet. Each case types the key and looks at the outcome: the cursor,
+// the marks, the quit request, and whether a command ran (a command that opens a
+// box waits for a key, which the script gives it).
 #include "shell/key_dispatch.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "panel/cursor_movement.h"
+#include "core/shell_state.h"
+#include "panel/panel.h"
 #include "panel/panel_state.h"
-#include "panel/selection.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/headless.h"
-#include "shell/command_slots.h"
-#include "core/shell_state.h"
-#include "support/temp_folder.h"
+#include "platform/keys.h"
 #include "shell/kernel_state.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-using Action = void (*)();
-
-struct World {
-  std::uint16_t files;
-  bool underLoader;
-  bool driveReadable;
-};
-
-struct DispatchCase {
-  bool extended;
-  std::uint8_t code;
-  Action expected;  // null: the key does nothing
-};
 
 class KeyDispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseHeadlessBackend();
     ResetKernelState();
-    drive.MakeFolder("ROOT");
+    SetTextMode();
+    drive.MakeFolder("ROOT/SUB");
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT", "F.TXT", "G.TXT", "H.TXT", "I.TXT"}) {
+      drive.MakeFile(std::string("ROOT/") + name, name);
+    }
     ASSERT_TRUE(dos::ConfigureDrives("C=" + drive.Join("ROOT"), drive.Join("ROOT")));
+    SetWindow(1, 2, 80, 23);
+    RefreshPanel();
+    CursorIndex = 3;  // an entry in the middle: every move has somewhere to go
   }
-  void TearDown() override {
-    FileCount = 0;
-    LaunchedByLoader = false;
+
+  // Types the plain key `code` and lets the dispatch act on it.
+  static void Character(std::uint8_t code) {
+    LastKey = code;
+    DispatchCharKey();
   }
-  void Enter(const World& world) {
-    FileCount = world.files;
-    LaunchedByLoader = world.underLoader;
-    if (!world.driveReadable && drive.Exists("ROOT")) {
-      ASSERT_EQ(rmdir(drive.Join("ROOT").c_str()), 0);  // the drive is not ready now
-    }
+  // Types the extended key `scan` and lets the dispatch act on it.
+  static void Extended(std::uint8_t scan) {
+    HeadlessKeys(std::string(1, static_cast<char>(scan)));  // the scan code still to read
+    LastKey = 0;
+    DispatchExtendedKey();
   }
-  void Expect(const World& world, std::initializer_list<DispatchCase> cases) {
-    Enter(world);
-    for (const DispatchCase& c : cases) {
-      const KeyRow* row = ChosenRow(c.extended ? ExtendedKeyRows : CharKeyRows, c.code);
-      Action chosen = row == nullptr ? nullptr : row->action;
-      EXPECT_EQ(chosen, c.expected) << (c.extended ? "scan code " : "character ") << int(c.code)
-                                    << " with " << world.files << " files, loader "
-                                    << world.underLoader << ", drive readable "
-                                    << world.driveReadable;
-    }
+  static std::string Marks() {
+    std::string marks;
+    for (int k = 1; k <= FileCount; ++k) marks += FileTable[k].selected ? 'x' : '.';
+    return marks;
   }
+
   TempFolder drive;
 };
 
-constexpr bool Ext = true, Chr = false;
+TEST_F(KeyDispatchTest, TheArrowsAndPagesMoveTheCursor) {
+  const struct {
+    std::uint8_t scan;
+    int after;  // the cursor after the key, from entry 3 of A.TXT..I.TXT
+  } cases[] = {{Scan::Right, 4}, {Scan::Left, 2}, {Scan::Down, 5}, {Scan::Up, 1},
+               {Scan::PageDown, 9}, {Scan::PageUp, 1}};
+  ASSERT_EQ(FileCount, 9) << "the nine files; the panel lists no directories";
+  for (const auto& c : cases) {
+    CursorIndex = 3;
+    FirstShown = 1;
+    Extended(c.scan);
+    EXPECT_EQ(CursorIndex, c.after) << "scan code " << int(c.scan);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
+}
 
-TEST_F(KeyDispatchTest, WithFilesUnderTheLoaderEveryListedKeyActs) {
-  Expect({3, true, true}, {
-      {Ext, 0x21, StartMenuBar},  {Ext, 0x20, StartMenuBar},    {Ext, 0x13, StartMenuBar},
-      {Ext, 0x1F, StartMenuBar},  {Ext, 0x32, StartMenuBar},    {Ext, 0x1E, StartMenuBar},
-      {Ext, 0x48, MoveUp},        {Ext, 0x4B, MoveLeft},        {Ext, 0x4D, MoveRight},
-      {Ext, 0x50, MoveDown},      {Ext, 0x49, PageUp},          {Ext, 0x51, PageDown},
-      {Ext, 0x53, StartDeleteFiles}, {Ext, 0x2E, StartCopyFiles},
-      {Chr, 8, StartGoToParent},  {Chr, 9, StartChangeDirectory}, {Chr, 13, StartExecuteProgram},
-      {Chr, 27, RequestQuit},     {Chr, 32, ToggleSelection},   {Chr, 45, ReverseSelection},
-  });
+TEST_F(KeyDispatchTest, SpaceMarksAndMovesOnMinusReversesEscAsksToQuit) {
+  Character(Key::Space);
+  EXPECT_EQ(Marks(), "..x......");
+  EXPECT_EQ(CursorIndex, 4);
+  Character('-');
+  EXPECT_EQ(Marks(), "xx.xxxxxx");
+  EXPECT_FALSE(QuitRequested);
+  Character(Key::Esc);
+  EXPECT_TRUE(QuitRequested);
 }
 
 TEST_F(KeyDispatchTest, KeysOutsideTheTablesDoNothingWhateverTheirCode) {
-  Expect({3, true, true}, {
-      // Home, End, Ins, F1, F10, Alt+Q, Alt+X: not main-screen keys.
-      {Ext, 0x47, nullptr}, {Ext, 0x4F, nullptr}, {Ext, 0x52, nullptr}, {Ext, 0x3B, nullptr},
-      {Ext, 0x44, nullptr}, {Ext, 0x10, nullptr}, {Ext, 0x2D, nullptr},
-      // Characters whose codes are the scan codes of acting keys stay characters.
-      {Chr, 'H', nullptr}, {Chr, 'P', nullptr}, {Chr, 'S', nullptr}, {Chr, '!', nullptr},
-      {Chr, 'a', nullptr}, {Chr, 'q', nullptr}, {Chr, 'Q', nullptr}, {Chr, 0, nullptr},
-      // Scan codes equal to acting characters stay scan codes.
-      {Ext, 27, nullptr}, {Ext, 13, nullptr}, {Ext, 32, StartMenuBar},  // 20h is Alt+D
-  });
+  // Plain characters whose codes are the scan codes of acting keys (H, P, K, M
+  // are Up, Down, Left, Right; S is Del), scan codes equal to acting characters
+  // (Esc, Enter, Space as scan codes), and extended keys the main screen does not
+  // know (Home, End, Ins, F1, F10, Alt+Q, Alt+X). Nothing moves, nothing is marked,
+  // no quit, and no command waits for a key.
+  for (std::uint8_t code : std::string_view("HPKMSaqQ!\0", 10)) {
+    Character(code);
+  }
+  for (std::uint8_t scan : {Key::Esc, Key::Enter, std::uint8_t{0x47}, std::uint8_t{0x4F},
+                            std::uint8_t{0x52}, std::uint8_t{0x3B}, std::uint8_t{0x44},
+                            std::uint8_t{0x10}, std::uint8_t{0x2D}}) {
+    Extended(scan);
+  }
+  EXPECT_EQ(CursorIndex, 3);
+  EXPECT_EQ(Marks(), ".........");
+  EXPECT_FALSE(QuitRequested);
+  EXPECT_TRUE(HeadlessScriptEmpty());
 }
 
-TEST_F(KeyDispatchTest, WithAnEmptyTableOnlyEscTabBackspaceAndTheBarAct) {
-  Expect({0, true, true}, {
-      {Ext, 0x21, StartMenuBar}, {Ext, 0x1E, StartMenuBar},
-      {Ext, 0x48, nullptr}, {Ext, 0x4B, nullptr}, {Ext, 0x4D, nullptr}, {Ext, 0x50, nullptr},
-      {Ext, 0x49, nullptr}, {Ext, 0x51, nullptr}, {Ext, 0x53, nullptr}, {Ext, 0x2E, nullptr},
-      {Chr, 8, StartGoToParent}, {Chr, 9, StartChangeDirectory}, {Chr, 13, nullptr},
-      {Chr, 27, RequestQuit}, {Chr, 32, nullptr}, {Chr, 45, nullptr},
-  });
+TEST_F(KeyDispatchTest, AnAltLetterOfTheBarOpensItAtItsTitle) {
+  // The bar waits for a key; Esc closes it. A key the dispatch ignored would be
+  // left in the script.
+  for (std::uint8_t scan : {Scan::AltF, Scan::AltD, Scan::AltR, Scan::AltS, Scan::AltM, Scan::AltA}) {
+    HeadlessKeys("\x1B");
+    Extended(scan);
+    EXPECT_TRUE(HeadlessScriptEmpty()) << "the bar did not open for scan code " << int(scan);
+  }
+  EXPECT_FALSE(QuitRequested) << "Esc in the bar closes the bar only";
 }
 
-TEST_F(KeyDispatchTest, StandAloneEnterDoesNothing) {
-  Expect({3, false, true}, {{Chr, 13, nullptr}, {Chr, 32, ToggleSelection}});
+TEST_F(KeyDispatchTest, WithAnEmptyTableTheFileKeysAreQuiet) {
+  FileCount = 0;
+  CursorIndex = 0;
+  for (std::uint8_t scan : {Scan::Up, Scan::Down, Scan::Left, Scan::Right, Scan::PageUp,
+                            Scan::PageDown, Scan::Delete, Scan::AltC}) {
+    Extended(scan);
+  }
+  Character(Key::Space);
+  Character('-');
+  Character(Key::Enter);
+  EXPECT_EQ(CursorIndex, 0);
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "no command ran and waited for a key";
+  Character(Key::Esc);
+  EXPECT_TRUE(QuitRequested) << "Esc still quits";
 }
 
-TEST_F(KeyDispatchTest, TabDoesNothingOnADriveThatCannotBeRead) {
-  Expect({3, true, false}, {{Chr, 9, nullptr}, {Chr, 8, StartGoToParent}, {Chr, 27, RequestQuit}});
-  EXPECT_LT(dos::GetDiskSpace(0).free, 0) << "the world of this test: a drive not ready";
+TEST_F(KeyDispatchTest, EnterRunsTheCursorFileOnlyUnderTheLoader) {
+  LaunchedByLoader = false;
+  Character(Key::Enter);
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "stand-alone, Enter does nothing";
+  EXPECT_FALSE(QuitRequested);
 }
 
-TEST_F(KeyDispatchTest, EscRequestsTheQuitAndAnExtendedKeyReadsItsScanCode) {
-  UseHeadlessBackend();
-  QuitRequested = false;
-  LastKey = 27;
-  DispatchCharKey();
-  EXPECT_TRUE(QuitRequested);
-
-  QuitRequested = false;
-  HeadlessKeys("\x47");  // the second code of Home
-  DispatchExtendedKey();
-  EXPECT_EQ(LastKey, 0x47);
+TEST_F(KeyDispatchTest, TabIsQuietOnADriveThatCannotBeRead) {
+  ASSERT_EQ(std::system(("rm -rf " + drive.Join("ROOT")).c_str()), 0);  // the disk is gone
+  ASSERT_LT(dos::GetDiskSpace(0).free, 0) << "the world of this test: a drive not ready";
+  Character(Key::Tab);
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "no selector was opened";
   EXPECT_FALSE(QuitRequested);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/screen.h"
 #include "panel/panel_state.h"
 #include "platform/halt.h"
 #include "platform/headless.h"
@@ -9,6 +10,7 @@
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "shell/startup.h"
+#include "viewer/viewer_buffers.h"
 
 int RunHeadlessProgram(const std::vector<std::string>& parameters,
                        const std::function<void()>& before) {
@@ -24,8 +26,12 @@ int RunHeadlessProgram(const std::vector<std::string>& parameters,
     });
   } catch (const HeadlessScriptEnded&) {
     ADD_FAILURE() << "the program still waited for a key after the script's last step";
+    ReleaseHeldScreenImages();
+    AbandonViewer();
     return -1;
   }
+  ReleaseHeldScreenImages();
+  AbandonViewer();
   HandBackDosState();
   return code;
 }

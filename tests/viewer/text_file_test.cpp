@@ -2,6 +2,10 @@
 // Tabs, and the buffer's seams; counting and skipping agree with reading.
 #include "viewer/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 
 #include "platform/dos_drives.h"
 #include "platform/headless.h"
+#include "platform/halt.h"
 #include "platform/heap.h"
 #include "support/temp_folder.h"
 #include "viewer/text_scan.h"
@@ -150,6 +155,50 @@ TEST_F(TextFileTest, LineEndsAndLongLinesAcrossTheBufferSeam) {
   EXPECT_EQ(Count(marked), 2u);
   EXPECT_EQ(AfterSkipping(marked, 1), "last");
   EXPECT_EQ(AfterSkipping(marked, 2), "<end>");
+}
+
+// A sparse file of 100 GiB, nearly all of it a hole: its lines are counted,
+// skipped and read without reading the hole, which holds only zeros.
+TEST_F(TextFileTest, TheHoleOfASparseFileIsPassedNotRead) {
+  constexpr off_t Hole = off_t{100} << 30;
+  folder_.MakeFile("t.txt", "one\r\n");
+  int fd = open(folder_.Join("t.txt").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "\r\nlast\r\n", 8, Hole), 8);
+  close(fd);
+  struct stat st;
+  ASSERT_EQ(stat(folder_.Join("t.txt").c_str(), &st), 0);
+  if (st.st_blocks * 512 > (off_t{1} << 30)) GTEST_SKIP() << "the file system keeps no holes";
+  TextFile file{};
+  OpenTextFile(file, "T.TXT");
+  EXPECT_EQ(CountTextLines(file, MaxFileLines), 3u);
+  ReopenTextFile(file, "T.TXT");
+  SkipTextLines(file, 2);
+  TextLine line;
+  ReadTextLine(file, line);
+  EXPECT_EQ(std::string(line.chars, line.length), "last");
+  ReopenTextFile(file, "T.TXT");
+  ReadTextLine(file, line);
+  ReadTextLine(file, line);
+  EXPECT_EQ(std::string(line.chars, line.length), std::string(MaxLineLength, '\0'));
+  ReadTextLine(file, line);
+  EXPECT_EQ(std::string(line.chars, line.length), "last");
+  CloseTextFile(file);
+}
+
+// Counting a big file reads no key, but Ctrl+Break still ends the program, as it
+// does at a key read.
+TEST_F(TextFileTest, CtrlBreakEndsTheProgramWhileLinesAreCounted) {
+  folder_.MakeFile("t.txt", std::string(TextBufferSize * 3, 'x'));
+  HeadlessBreak();
+  TextFile file{};
+  int code = RunProgram([&] {
+    OpenTextFile(file, "T.TXT");
+    CountTextLines(file, MaxFileLines);
+  });
+  EXPECT_EQ(code, 255);
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  CloseTextFile(file);
 }
 
 TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {

@@ -1,6 +1,8 @@
 // Moving the view across block boundaries: single lines both ways around the seam of
 // two blocks, pages through several blocks to the end and back, the ends of files of
 // one block and a line more, and line numbers past 65,535.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +154,26 @@ TEST_F(ViewerBlocksTest, AFullBlockAndOneLineMore) {
 
 // Block 15 of a file of full blocks starts after line 70,000: the position field
 // counts on past what 16 bits hold.
+// Another program empties the file while it is viewed: the view stops at the real
+// end instead of paging on through blank pages up to the old line count.
+TEST_F(ViewerBlocksTest, AFileEmptiedWhileViewedEndsWhereItNowEnds) {
+  MakeFile("cut.txt", NumberedLines(2 * MaxBlockLines + 100));
+  Press(Scan::PageDown);
+  At([this] { ASSERT_EQ(truncate(Path("cut.txt").c_str(), 0), 0); });
+  Press(Scan::PageDown, 300);  // past the end of block 1, where the old count went on
+  At([] {
+    EXPECT_EQ(Viewer.CurrentBlock, 1);
+    EXPECT_EQ(Viewer.BlockSizes[1], 0) << "read again: the file holds nothing now";
+    EXPECT_TRUE(Viewer.AtEnd);
+    for (int i = 1; i <= TextRows; ++i) EXPECT_EQ(TextRow(i), std::string(80, ' ')) << i;
+    EXPECT_EQ(ScreenText(60, 1, 21), "  1::0 (EOF)         ");
+  });
+  Press(Scan::PageDown);
+  Press(Scan::Up);
+  Type("\x1b");
+  View("CUT.TXT");
+}
+
 TEST_F(ViewerBlocksTest, LineNumbersCountOnPast65535) {
   MakeFile("big.txt", NumberedLines(70100));
   Press(Scan::PageDown, 3044);  // lines 70013..70035 on screen

@@ -100,6 +100,7 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(MaxAvail(), capacity_) << "heap blocks left over"; }
 
   void MakeFile(std::string_view name, std::string_view contents) { folder_.MakeFile(name, contents); }
+  std::string Path(std::string_view name) const { return folder_.Join(std::string(name)); }
 
   // Sets the file's modification time `seconds` back from now, as for a file that
   // has not just been written.

@@ -28,6 +28,8 @@ class ViewerMemoryTest : public ViewerTest {
 
 std::string PositionField() { return ScreenText(60, 1, 21); }
 
+constexpr const char* NoMemoryText = "---- NOT ENOUGH MEMORY FOR THE REST OF THE FILE ----";
+
 TEST_F(ViewerMemoryTest, BlocksCutShortByMemoryStillJoinUp) {
   const std::uint32_t total = 1000;  // blocks of 400, 400 and 200 lines
   UseRoomForLines(400);
@@ -74,6 +76,7 @@ TEST_F(ViewerMemoryTest, NoRoomForALineShowsNothingAndDoesNotLoop) {
     EXPECT_EQ(Viewer.TotalLines, 100u);
     EXPECT_EQ(TextRow(1), std::string(80, ' '));
     EXPECT_EQ(PositionField(), "  1::0               ");  // not the end of the file
+    EXPECT_EQ(ScreenRowText(25).rfind(NoMemoryText, 0), 0u) << "nor a silent dead end";
   };
   At(expectEmpty);
   Press(Scan::Down);
@@ -102,6 +105,7 @@ TEST_F(ViewerMemoryTest, ABlockWithFewerLinesThanRowsEndsTheView) {
     EXPECT_EQ(Viewer.BottomLine, 30);
     ExpectRowsFrom(68, 90, WideLine);
     EXPECT_EQ(PositionField(), "  1::90              ");
+    EXPECT_EQ(ScreenRowText(25).rfind(NoMemoryText, 0), 0u) << "why the view goes no further";
   };
   Press(Scan::PageDown, 3);  // lines 70..92 would be shown: it stops at 68..90
   At(expectLast);

@@ -1,0 +1,121 @@
+#include "commands/compare_files.h"
+
+#include <cstdint>
+
+#include "common/compare_report.h"
+#include "common/drive_choice.h"
+#include "common/file_exists.h"
+#include "common/select_directory.h"
+#include "common/targets.h"
+#include "console/boxes.h"
+#include "console/cursor.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "console/short_text.h"
+#include "core/fatal_error.h"
+#include "core/path_texts.h"
+#include "core/shell_state.h"
+#include "panel/cursor_movement.h"
+#include "panel/panel.h"
+#include "panel/selection.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
+
+namespace {
+
+// The key that ended the last name prompt; F2 and F3 hold for the rest of the
+// command because no prompt is shown any more to change them.
+using ModeKey = std::uint8_t;
+constexpr ModeKey NoMode = ' ';
+
+bool IsAutomatic(ModeKey mode) { return mode == Scan::F2 || mode == Scan::F3; }
+
+// `name` in `directory`, cut to a path's 79 characters.
+ShortText<79> JoinPath(std::string_view directory, std::string_view name) {
+  return PathInDirectory(directory, name);
+}
+
+void ChangeToSavedDirectory(std::string_view saved) {
+  dos::SelectDisk(saved[0] - 'A');
+  RequireDosSuccess(dos::ChangeDirectory(saved));
+}
+
+void OpenNamePrompt(std::string_view other) {
+  OpenDialogBox(19, 9, 61, 14, " Compare with... ", " ESC=Stop F1=Skip F2=Auto F3=Quiet ");
+  WriteLine("Name of the file to be compared in :");
+  Write(PathInDirectory(other, ""));
+}
+
+// The other file for `name`: asked in the prompt (which sets `mode`), or, after F2
+// or F3, taken by the same name. Asked again after Enter on a missing file and
+// after F4 to F10.
+ShortText<79> AskOtherFile(std::string_view other, std::string_view name, ModeKey& mode) {
+  for (;;) {
+    OpenNamePrompt(other);
+    SetCursorShape(UserCursorShape);
+    ShortText<79> otherFile;
+    if (IsAutomatic(mode)) {
+      otherFile = JoinPath(other, name);
+    } else {
+      Text typed;
+      EditLine(typed, mode, name, 1, 4, 12);
+      otherFile = JoinPath(other, typed.View());
+    }
+    HideCursor(UserCursorShape);
+    bool exists = FileExists(otherFile.View());
+    bool noticed = mode != Key::Esc && mode != Scan::F1 && mode != Scan::F3;
+    if (noticed && !exists) ShowDoesNotExist(otherFile.View());
+    if ((mode == Key::Enter && exists) || mode == Key::Esc || mode == Scan::F1 ||
+        IsAutomatic(mode)) {
+      return otherFile;
+    }
+  }
+}
+
+void ShowClosingNotice() {
+  OpenDialogBox(20, 9, 60, 14, " Please Notice: ", " ENTER=OK ");
+  WriteLine();
+  WriteLine("Only files which successfully passed");
+  Write("    comparison remain unselected");
+  while (ReadKey() != Key::Enter) {
+  }
+}
+
+}  // namespace
+
+void ShowDoesNotExist(std::string_view name) {
+  OpenAlertBox(15, 11, 65, 16, " Sys-Info ", "");
+  WriteLine(name);
+  MoveTo(1, 4);
+  Write("Does not exist");
+  Beep();
+  ReadKey();
+}
+
+void CompareFiles() {
+  WindowState saved;
+  SaveWindowState(saved);
+  std::uint16_t index = FirstTarget().current;
+  ShortText<67> savedDirectory = CurrentDirectoryText();
+  SwitchDrive();
+  ShortText<67> other = SelectDirectory();
+  ModeKey mode = NoMode;
+  while (index != 0 && index <= FileCount && mode != Key::Esc) {
+    FileEntry& entry = FileTable[index];
+    ShortText<79> otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
+    ChangeToSavedDirectory(savedDirectory.View());
+    ShortText<79> name = JoinPath(savedDirectory.View(), entry.name.View());
+    entry.selected = true;
+    if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
+      entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
+    }
+    ++index;
+    while (index <= FileCount && !FileTable[index].selected) ++index;
+  }
+  ShowClosingNotice();
+  RestoreWindowState(saved);
+  RecountSelection();
+  DrawPanel();
+  DrawStatusLines();
+}

@@ -1,0 +1,30 @@
+// The copy of one file, with its date, time and attribute, that never loses data.
+//
+// The source is only read: it is opened for reading, and its attributes, mode and
+// times are never changed, also when the program ends in the middle. The copy is
+// written as a replacement (platform/dos_replace.h) and takes the destination's
+// place only once it is whole, closed, dated and has the source's attribute; until
+// then the destination is as it was, or absent. A copy over an existing file, and
+// every copy for a move, reaches the disk before it takes the name.
+//
+// Every failure is fatal, after the replacement is discarded: the program ends
+// with the error code, and nothing partial is left.
+#pragma once
+
+#include <string_view>
+
+// The buffer each file is streamed through: the largest block the heap has, but
+// never more than this.
+inline constexpr unsigned CopyBufferLimit = 65521;
+
+// Why a file is copied: a move erases its source afterwards, so the copy must be
+// on the disk first.
+enum class CopyPurpose { Copy, Move };
+
+// Copies `source` to `destination` (full paths of at most 79 characters). A
+// destination that is the source itself, under another name or through another
+// drive, is never opened for writing: the file is skipped with a " Sys-Error " box
+// and a key, and the result is false. True when the copy was made. A large file
+// shows its progress on row 6 of the current window (the progress box's inside).
+bool CopyFile(std::string_view source, std::string_view destination,
+              CopyPurpose purpose = CopyPurpose::Copy);

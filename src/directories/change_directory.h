@@ -1,0 +1,12 @@
+// The two commands that change the current directory and read the panel afresh.
+#pragma once
+
+// Tab and the Directories menu: the directory picked in the selector becomes
+// current. One that another program removed meanwhile gives way to the nearest
+// directory above it that is still there.
+void ChangeDirectory();
+
+// Backspace: the parent of the current directory becomes current; at a root
+// nothing happens, not even a redraw. When the parent is gone too, the nearest
+// directory above it that exists becomes current.
+void GoToParent();

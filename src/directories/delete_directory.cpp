@@ -1,0 +1,61 @@
+#include "directories/delete_directory.h"
+
+#include <cstdint>
+
+#include "common/drive_tests.h"
+#include "common/prompts.h"
+#include "common/select_directory.h"
+#include "console/boxes.h"
+#include "console/screen_cover.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/letter_case.h"
+
+namespace {
+
+// Y or N, upper-cased; every other key is passed over.
+std::uint8_t ReadYesOrNo() {
+  for (;;) {
+    std::uint8_t key = UpperAsciiLetter(ReadKey());
+    if (key == 'Y' || key == 'N') return key;
+  }
+}
+
+void RefuseRemoval(std::string_view path) {
+  OpenAlertBox(10, 12, 67, 16, " Sys-Error ", "");
+  MoveTo(2, 1);
+  Write(path);
+  MoveTo(4, 3);
+  Write("cannot be deleted (current or not empty directory)");
+  ReadKey();
+}
+
+}  // namespace
+
+void ConfirmRemoveDirectory(std::string_view path) {
+  OpenDialogBox(25, 15, 60, 20, "", " (Y)es (N)o ");
+  Write("Delete this directory : ?");
+  MoveTo(1, 3);
+  Write(path);
+  if (ReadYesOrNo() == 'N') return;
+  // A read-only, hidden or system directory is cleared first so that it can go. A
+  // removal refused after all puts those attributes back: a directory that stays
+  // keeps what it had.
+  std::uint8_t old = 0;
+  bool known = dos::GetAttributes(path, old) == dos::NoError;
+  dos::SetAttributes(path, 0);
+  if (dos::RemoveDirectory(path) == dos::NoError) return;
+  if (known) dos::SetAttributes(path, old & ~dos::Directory);
+  RefuseRemoval(path);
+}
+
+void DeleteDirectory() {
+  ScreenCover cover;
+  CoverScreen(cover);
+  if (IsWriteProtected(CurrentDriveLetter())) {
+    ShowWriteProtected();
+  } else {
+    ConfirmRemoveDirectory(SelectDirectory());
+  }
+  UncoverScreen(cover);
+}

@@ -1,0 +1,8 @@
+// The Directories menu's "(R)ename a directory".
+#pragma once
+
+// Renames a directory picked in the selector, in its own parent, to a typed name
+// (the field starts with the present name and takes no backslash). A
+// write-protected drive, a root, Esc or an empty name renames nothing; a refusal
+// is shown with the new name. The screen is given back as it was.
+void RenameDirectory();

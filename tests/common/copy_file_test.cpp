@@ -1,0 +1,141 @@
+// CopyFile: byte-identical copies with the source's date and attribute, the
+// source left exactly as it was, replacement of existing files, copies onto
+// themselves refused.
+#include "common/copy_file.h"
+
+#include <unistd.h>
+
+#include "common/copy_fixture.h"
+#include "common/file_exists.h"
+#include "platform/halt.h"
+
+namespace {
+
+std::uint8_t AttributesOf(const std::string& path) {
+  std::uint8_t attr = 0;
+  EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+  return attr;
+}
+
+std::uint32_t DosTimeOf(const std::string& path) {
+  dos::SearchRec rec;
+  EXPECT_EQ(dos::FindFirst(path, dos::AnyFile, rec), 0) << path;
+  return rec.time;
+}
+
+struct CopyCase {
+  std::size_t size;
+  std::uint8_t attr;
+};
+
+class CopyFileCases : public CopyDrives, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyFileCases, CopyIsWholeAndSourceUntouched) {
+  const CopyCase& c = GetParam();
+  std::string bytes = PatternBytes(c.size);
+  source.MakeFile("f.dat", bytes);
+  source.SetModified("f.dat", 762512700);  // 1994-03-01
+  ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", c.attr), 0);
+  HostFilePicture before = PictureOf(source, "f.dat");
+
+  EXPECT_TRUE(CopyFile("C:\\F.DAT", "D:\\F.DAT"));
+
+  EXPECT_EQ(PictureOf(source, "f.dat"), before);
+  EXPECT_EQ(target.Read("f.dat"), bytes);
+  EXPECT_EQ(AttributesOf("D:\\F.DAT"), AttributesOf("C:\\F.DAT"));
+  EXPECT_EQ(DosTimeOf("D:\\F.DAT"), DosTimeOf("C:\\F.DAT"));
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"f.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndAttributes, CopyFileCases,
+    ::testing::Values(CopyCase{0, dos::Archive}, CopyCase{1, dos::Archive},
+                      CopyCase{CopyBufferLimit, 0}, CopyCase{CopyBufferLimit + 1, dos::Archive},
+                      CopyCase{200000, dos::ReadOnly | dos::Archive},
+                      CopyCase{200000, dos::Hidden | dos::SysFile}));
+
+TEST_F(CopyDrives, ReplacesAnExistingReadOnlyDestinationWhole) {
+  source.MakeFile("new.txt", "the new content");
+  target.MakeFile("new.txt", "old");
+  ASSERT_EQ(dos::SetAttributes("D:\\NEW.TXT", dos::ReadOnly | dos::Archive), 0);
+  ASSERT_TRUE(FileExists("D:\\NEW.TXT"));
+
+  EXPECT_TRUE(CopyFile("C:\\NEW.TXT", "D:\\NEW.TXT"));
+
+  EXPECT_EQ(target.Read("new.txt"), "the new content");
+  EXPECT_EQ(AttributesOf("D:\\NEW.TXT"), dos::Archive);
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"new.txt"});
+}
+
+TEST_F(CopyDrives, CopyKeepsTheHostNameOfItsSource) {
+  source.MakeFile("long file name.txt", "long");
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), 0);
+  std::string alias = rec.name;
+
+  EXPECT_TRUE(CopyFile("C:\\" + alias, "D:\\" + alias));
+
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"long file name.txt"});
+  EXPECT_EQ(target.Read("long file name.txt"), "long");
+}
+
+TEST_F(CopyDrives, ADestinationLinkKeepsPointingAtTheReplacedFile) {
+  source.MakeFile("a.txt", "new");
+  target.MakeFile("real.txt", "old");
+  ASSERT_EQ(symlink("real.txt", target.Join("link.txt").c_str()), 0);
+
+  EXPECT_TRUE(CopyFile("C:\\A.TXT", "D:\\LINK.TXT"));
+
+  EXPECT_TRUE(std::filesystem::is_symlink(target.Join("link.txt")));
+  EXPECT_EQ(target.Read("real.txt"), "new");
+  EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
+TEST_F(CopyDrives, ABufferAsSmallAsTheHeapStillCopiesEveryByte) {
+  std::string bytes = PatternBytes(100000, 7);
+  source.MakeFile("f.dat", bytes);
+  ResetHeap(3000);
+
+  EXPECT_TRUE(CopyFile("C:\\F.DAT", "D:\\F.DAT"));
+
+  EXPECT_EQ(target.Read("f.dat"), bytes);
+  EXPECT_EQ(MemAvail(), 3000u);  // the buffer was given back
+}
+
+TEST_F(CopyDrives, AWriteProtectedDestinationEndsTheProgramWithNothingWritten) {
+  source.MakeFile("a.txt", "data");
+  HostFilePicture before = PictureOf(source, "a.txt");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path() + ",ro", source.Path()));
+
+  EXPECT_EQ(RunProgram([] { CopyFile("C:\\A.TXT", "D:\\A.TXT"); }), dos::WriteProtected);
+
+  EXPECT_TRUE(NamesIn(target).empty());
+  EXPECT_EQ(PictureOf(source, "a.txt"), before);
+}
+
+// Through the same name, a hard link, or a drive that shares the source's folder,
+// the destination is the source itself: it is skipped with a box, never truncated.
+class CopyOntoItself : public CopyDrives, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
+  ASSERT_TRUE(dos::ConfigureDrives(
+      "C=" + source.Path() + ";D=" + target.Path() + ";Z=" + source.Path(), source.Path()));
+  source.MakeFile("a.txt", "precious");
+  ASSERT_EQ(link(source.Join("a.txt").c_str(), target.Join("b.txt").c_str()), 0);
+  HostFilePicture before = PictureOf(source, "a.txt");
+  std::string shown;
+  HeadlessAction([&] { shown = ScreenText(27, 12, 25) + "|" + ScreenText(34, 14, 13); });
+  HeadlessKeys("x");
+
+  EXPECT_FALSE(CopyFile("C:\\A.TXT", GetParam()));
+
+  EXPECT_EQ(shown, "Impossible to copy a file|onto itself !");
+  EXPECT_EQ(PictureOf(source, "a.txt"), before);
+  EXPECT_EQ(NamesIn(source), std::vector<std::string>{"a.txt"});
+  EXPECT_TRUE(HeadlessScriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, CopyOntoItself,
+                         ::testing::Values("C:\\A.TXT", "Z:\\A.TXT", "D:\\B.TXT", "c:\\.\\a.txt"));
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Two drives on two temporary folders (C: the source, D: the destination) and what
+// a test of copying needs to prove that nothing was lost: a full picture of a host
+// file (bytes, mode, stored attribute, times) and the names left in a folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_drives.h"
+#include "platform/dos_handles.h"
+#include "platform/headless.h"
+#include "platform/heap.h"
+#include "support/temp_folder.h"
+
+// Everything of a host file that a copy must leave alone.
+struct HostFilePicture {
+  bool exists = false;
+  std::string bytes;
+  mode_t mode = 0;
+  std::string storedAttribute;  // user.DOSATTRIB, empty when none
+  std::int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const HostFilePicture&) const = default;
+};
+
+inline HostFilePicture PictureOf(const TempFolder& folder, const std::string& relative) {
+  HostFilePicture picture;
+  std::string path = folder.Join(relative);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return picture;
+  picture.exists = true;
+  picture.bytes = folder.Read(relative);
+  picture.mode = st.st_mode;
+  char value[64];
+  ssize_t length = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  if (length > 0) picture.storedAttribute.assign(value, static_cast<std::size_t>(length));
+  picture.modifiedNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  picture.changedNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return picture;
+}
+
+// The names in a folder, sorted (hidden temporary files included).
+inline std::vector<std::string> NamesIn(const TempFolder& folder, const std::string& relative = "") {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Join(relative))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Bytes that differ from block to block, so a block written twice or skipped shows.
+inline std::string PatternBytes(std::size_t size, unsigned seed = 1) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (std::size_t i = 0; i < size; ++i) {
+    x = x * 1664525u + 1013904223u;
+    bytes[i] = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
+class CopyDrives : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessBackend();
+    ResetHeap(DefaultHeapCapacity);
+    dos::CloseAllHandles();
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path(), source.Path()));
+  }
+  void TearDown() override { dos::CloseAllHandles(); }
+  TempFolder source;  // drive C:, current
+  TempFolder target;  // drive D:
+};

@@ -1,0 +1,114 @@
+// Terminals without colours or without an alternate screen (tmux with TERM=vt100
+// and TERM=linux): the cursor bar and marks stay visible, nothing of terminfo's
+// padding reaches the screen, and the report is written on a cleared screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loader/shell_quote.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
+
+// Whether each cell of row `row` (1-based columns) of a capture-pane -e text shows
+// in reverse video. The capture carries the rendition from row to row.
+std::vector<bool> ReversedCells(const std::string& screen, int row) {
+  std::vector<bool> cells(1, false);
+  bool reversed = false;
+  int current = 1;
+  for (std::size_t at = 0; at < screen.size() && current <= row;) {
+    if (screen[at] == '\n') {
+      ++current;
+      ++at;
+      continue;
+    }
+    if (screen[at] == '\x1b' && at + 1 < screen.size() && screen[at + 1] == '[') {
+      std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", at + 2);
+      if (end == std::string::npos) break;
+      if (screen[end] == 'm') {
+        std::istringstream parts(screen.substr(at + 2, end - at - 2));
+        std::string part;
+        if (end == at + 2) reversed = false;
+        while (std::getline(parts, part, ';')) {
+          if (part.empty() || part == "0" || part == "27") reversed = false;
+          if (part == "7") reversed = true;
+        }
+      }
+      at = end + 1;
+      continue;
+    }
+    auto lead = static_cast<unsigned char>(screen[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (current == row) cells.push_back(reversed);
+    at += length;
+  }
+  return cells;
+}
+
+class TerminalTypes : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    folder.MakeFileOfSize("alpha.txt", 100);
+    folder.MakeFileOfSize("beta.txt", 200);
+    folder.MakeFileOfSize("gamma.txt", 300);
+    std::string command = "echo before; TERM=" + std::string(GetParam()) + " " +
+                          QuoteForShell(Kernel) + " -DIRU; echo status=$?";
+    session = std::make_unique<TmuxSession>(
+        command, folder.Path(),
+        std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()});
+    if (!session->Started()) GTEST_SKIP() << "tmux cannot start here";
+    ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+  }
+
+  TempFolder folder;
+  std::unique_ptr<TmuxSession> session;
+};
+
+TEST_P(TerminalTypes, BarAndMarksShowAndTheReportIsClean) {
+  if (std::string(GetParam()) == "vt100") {
+    // ALPHA under the bar, first in the left column; BETA beside it.
+    std::vector<bool> row = ReversedCells(session->ScreenWithAttributes(), 2);
+    ASSERT_GT(row.size(), 41u) << session->Screen();
+    EXPECT_TRUE(row[1]) << "the cursor bar";
+    EXPECT_FALSE(row[41]);
+    session->SendKeys({"Space"});  // marks ALPHA; the bar goes on to BETA
+    for (int waited = 0; waited < 5000 && !row[41]; waited += 50) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      row = ReversedCells(session->ScreenWithAttributes(), 2);
+    }
+    EXPECT_TRUE(row[41]) << "the cursor bar";
+    EXPECT_TRUE(row[1]) << "the mark";
+  }
+
+  session->SendKeys({"Escape"});
+  ASSERT_TRUE(session->WaitFor("status=0")) << session->Screen();
+  std::string screen = session->Screen();
+  EXPECT_EQ(screen.find("$<"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SORT:Name"), std::string::npos) << "the panel was cleared\n" << screen;
+  EXPECT_EQ(screen.find("ALPHA"), std::string::npos) << screen;
+  std::istringstream lines(screen);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) written.push_back(line);
+  }
+  ASSERT_GE(written.size(), 6u) << screen;
+  EXPECT_EQ(written[0], "Everything Went Ok!") << screen;
+  EXPECT_EQ(written[1], "EXITCODE = 0");
+  EXPECT_EQ(written.back(), "status=0");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutColoursOrAlternateScreen, TerminalTypes,
+                         ::testing::Values("vt100", "linux"));
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Checks of the user's terminal in a tmux session after a program has ended, and
+// the processes below the session's pane.
+#pragma once
+
+#include <string>
+
+class TmuxSession;
+
+// The pid of the process named `name` below the pane's shell, or -1.
+int FindProcess(TmuxSession& session, const std::string& name);
+
+// After the program has ended and `stty -a` ran: the user's screen is back with
+// `shellText` on it, the cursor shows, and the line discipline edits, echoes and
+// signals again.
+void ExpectTerminalGivenBack(TmuxSession& session, const std::string& shellText);

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/activity.h"
@@ -130,15 +131,22 @@ void SkipToBlock(int b) {
   if (!GoToNotedStart(lines)) SkipTextLines(Viewer.file, lines);
 }
 
+// The characters between Tabs are copied a run at a time: most lines have none.
 void ExpandTabs(const TextLine& raw, TextLine& expanded) {
   int length = 0;
-  for (int at = 0; at < raw.length && length < MaxLineLength; ++at) {
-    if (raw.chars[at] != Tab) {
-      expanded.chars[length++] = raw.chars[at];
-      continue;
-    }
-    for (int blank = 0; blank < TabWidth && length < MaxLineLength; ++blank) {
-      expanded.chars[length++] = ' ';
+  int at = 0;
+  while (at < raw.length && length < MaxLineLength) {
+    const void* tab = std::memchr(raw.chars + at, Tab, static_cast<std::size_t>(raw.length - at));
+    int runEnd = tab != nullptr ? static_cast<int>(static_cast<const char*>(tab) - raw.chars) : raw.length;
+    int run = std::min(runEnd - at, MaxLineLength - length);
+    std::memcpy(expanded.chars + length, raw.chars + at, static_cast<std::size_t>(run));
+    length += run;
+    at += run;
+    if (at == runEnd && at < raw.length && length < MaxLineLength) {
+      int blanks = std::min(TabWidth, MaxLineLength - length);
+      std::memset(expanded.chars + length, ' ', static_cast<std::size_t>(blanks));
+      length += blanks;
+      ++at;
     }
   }
   expanded.length = static_cast<std::uint8_t>(length);

@@ -5,10 +5,7 @@
 // tmux-256color; a thread reads everything sent to the terminal and counts it.
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,47 +16,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen_memory.h"
-#include "platform/terminal.h"
-#include "platform/terminal_device.h"
+
+#include "bench_pty.h"
 
 namespace {
-
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::atomic<long long> bytes{0};
-  std::atomic<bool> stop{false};
-  std::thread reader;
-};
-Pty pty;
-
-void ReadTerminal() {
-  char buffer[65536];
-  while (!pty.stop) {
-    pollfd fd{pty.master, POLLIN, 0};
-    if (poll(&fd, 1, 20) <= 0) continue;
-    ssize_t got = read(pty.master, buffer, sizeof buffer);
-    if (got > 0) pty.bytes += got;
-  }
-}
-
-bool OpenTerminal() {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (openpty(&pty.master, &pty.slave, nullptr, nullptr, &size) != 0) return false;
-  setenv("TERM", "tmux-256color", 1);
-  pty.reader = std::thread(ReadTerminal);
-  return StartTerminalOn(pty.slave, pty.slave);
-}
-
-void CloseTerminal() {
-  StopTerminal();
-  pty.stop = true;
-  if (pty.reader.joinable()) pty.reader.join();
-  close(pty.slave);
-  close(pty.master);
-}
 
 // Everything sent so far, once the reader has taken it all: the writes to the slave
 // are done when Present returns, so the master only has to be drained.

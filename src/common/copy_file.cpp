@@ -65,9 +65,9 @@ std::int64_t SizeOf(CopyHold& hold) {
   return size;
 }
 
-void StreamData(CopyHold& hold) {
+void StreamData(CopyHold& hold, std::int64_t total) {
   CopyProgress progress;
-  StartCopyProgress(progress, SizeOf(hold));
+  StartCopyProgress(progress, total);
   auto size = static_cast<std::uint32_t>(hold.bufferSize);
   std::int64_t copied = 0;
   for (;;) {
@@ -91,14 +91,15 @@ bool CopyFile(std::string_view source, std::string_view destination, CopyPurpose
     ShowCopyOntoItself(destination);
     return false;
   }
-  std::uint8_t attr = dos::Archive;
-  dos::GetAttributes(source, attr);  // an attribute that cannot be read leaves archive only
+  std::uint8_t attr = 0;
+  RequireDosSuccess(dos::GetAttributes(source, attr));
   CopyHold hold;
   RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
   hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
   hold.buffer = GetMem(hold.bufferSize);
-  Require(hold, dos::CreateReplacement(destination, hold.replacement));
-  StreamData(hold);
+  std::int64_t size = SizeOf(hold);
+  Require(hold, dos::CreateReplacement(destination, hold.replacement, size));
+  StreamData(hold, size);
   std::uint32_t packed = 0;
   Require(hold, dos::GetFileTime(hold.source, packed));
   Require(hold, dos::SetFileTime(hold.replacement, packed));

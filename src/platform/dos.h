@@ -73,6 +73,14 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
 // 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
 // error of a directory that can no longer be read (the search ends then).
 int FindNext(SearchRec& rec);
+// 4Eh inside the directory that the search of `directory` gave last (the entry its
+// FindFirst or FindNext just returned), without naming it by a path again: for the
+// walks over whole trees, which would otherwise have every directory of the path
+// read again at each level. The directory must still be the very one that search
+// found, and no symbolic link; otherwise, or when that search is over, 3. Its path
+// counts against DosPathLimit as any other. Errors otherwise as FindFirst's.
+int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8_t attr,
+                SearchRec& rec);
 
 // 0Eh: makes drive `drive` (0 = A:) current; an unknown drive is ignored.
 void SelectDisk(int drive);
@@ -123,6 +131,16 @@ int SetFileTime(Handle handle, std::uint32_t packed);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 int Delete(std::string_view path);
+// 41h as the tree deletion needs it on this host, on the entry that the search of
+// `rec` gave last, without naming it by a path again: removes the name alone, a file
+// whatever its attributes (the host needs only the directory's write permission) or
+// a symbolic link whatever it points to. Nothing's mode or stored attributes change
+// on the way, so the other names of a hard-linked file and the target of a link stay
+// as they were - which setting the attributes to none first, as MS-DOS must, would
+// not leave them. Erases only while the name still holds the very entry that search
+// found: 2 otherwise, and 2 when the search is over or the entry is "." or "..".
+// Errors otherwise as Delete's, without the refusal of a read-only file.
+int EraseFound(const SearchRec& rec);
 // 56h: renames or moves a file within one drive (across host file systems as mv
 // does, never losing it), or renames a directory in its own parent. Errors: 5 the
 // target exists, no permission, a directory to another parent; 16 the current

@@ -1,8 +1,11 @@
-// 41h delete, 43h attributes, 36h free space, and the host path of a DOS path.
+// 41h delete and the tree deletion's erase, 43h attributes, 36h free space, and the host
+// path of a DOS path.
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/activity.h"
 #include "platform/dos.h"
@@ -10,6 +13,7 @@
 #include "platform/dos_drive_table.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_paths.h"
+#include "platform/dos_search.h"
 #include "platform/host_calls.h"
 
 namespace dos {
@@ -30,6 +34,54 @@ int Delete(std::string_view path) {
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
 }
+
+int EraseFound(const SearchRec& rec) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found)) return FileNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  EntryStatus status;
+  if (int error = StatEntry(found.hostPath, status)) return error;
+  if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
+    return FileNotFound;
+  }
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
+}
+
+namespace {
+
+bool IsInside(std::string_view path, std::string_view root) {
+  if (root == "/" || path == root) return true;
+  return path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/';
+}
+
+// The host file whose attributes `where` changes: the entry itself, or the file a
+// symbolic link leads to, which must lie on the link's drive. A link may show a
+// file outside its drive, but a change made on the drive never reaches one there.
+// The link is followed once, here, so that turning it elsewhere afterwards changes
+// nothing. Empty for a broken link: nothing of it can be changed.
+int AttributeTarget(const ResolvedPath& where, std::string& target) {
+  target = where.hostPath;
+  struct stat st;
+  if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (!S_ISLNK(st.st_mode)) return NoError;
+  target.clear();
+  char resolved[PATH_MAX];
+  if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
+  const DriveRecord* drive = DriveAt(where.drive);
+  char root[PATH_MAX];
+  if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
+      !IsInside(resolved, root)) {
+    return AccessDenied;
+  }
+  target = resolved;
+  return NoError;
+}
+
+}  // namespace
 
 int GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();
@@ -53,7 +105,10 @@ int SetAttributes(std::string_view path, std::uint8_t attr) {
   if (int error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root keeps its mode
   if (!where.Exists()) return FileNotFound;
-  return ChangeAttributes(where.hostPath, where.Entry().hostName, attr);
+  std::string target;
+  if (int error = AttributeTarget(where, target)) return error;
+  if (target.empty()) return NoError;
+  return ChangeAttributes(target, where.Entry().hostName, attr);
 }
 
 DiskSpace GetDiskSpace(int drive) {

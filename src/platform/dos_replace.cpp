@@ -2,6 +2,7 @@
 #include "platform/dos_replace.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_paths.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -67,11 +69,12 @@ std::string TemporaryName() {
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
 // cannot make one or cannot link it later, for the caller to fall back.
 int OpenNameless(int directoryFd) {
-  int fd = openat(directoryFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  int fd = host::OpenAt(directoryFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   // Linking it later goes through /proc; without /proc it could never get a name.
-  if (access(DescriptorPath(fd).c_str(), F_OK) != 0) {
-    close(fd);
+  struct stat st;
+  if (host::Stat(DescriptorPath(fd).c_str(), &st) != 0) {
+    host::Close(fd);
     errno = EOPNOTSUPP;
     return -1;
   }
@@ -82,7 +85,7 @@ int OpenNameless(int directoryFd) {
 int OpenNamed(int directoryFd, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryName = TemporaryName();
-    int fd = openat(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    int fd = host::OpenAt(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -118,7 +121,7 @@ int ExistingTarget(const ResolvedPath& where, std::string& directory, std::strin
   directory = where.hostDirectory;
   name = where.Entry().hostName;
   if (!status.isLink) return NoError;
-  char* real = realpath(where.hostPath.c_str(), nullptr);
+  char* real = host::RealPath(where.hostPath.c_str(), nullptr);
   if (real == nullptr) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   std::string target = real;
   free(real);
@@ -148,13 +151,13 @@ int OpenReplacementFile(int directoryFd, Replacement& r, int& fd) {
 
 void Release(Replacement& r) {
   RemoveOpenFile(r.handle);
-  if (r.directoryFd >= 0) close(r.directoryFd);
+  if (r.directoryFd >= 0) host::CloseDirectory(r.directoryFd);
   r = Replacement();
 }
 
 // Links the nameless file `fd` under `name`; 0 or an errno value.
 int LinkNameless(int fd, int directoryFd, const std::string& name) {
-  if (linkat(AT_FDCWD, DescriptorPath(fd).c_str(), directoryFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+  if (host::LinkAt(AT_FDCWD, DescriptorPath(fd).c_str(), directoryFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return 0;
   }
   return errno;
@@ -179,30 +182,30 @@ int LinkTemporary(int fd, Replacement& r) {
 int RenameIntoPlace(Replacement& r) {
   const char* from = r.temporaryName.c_str();
   const char* to = r.hostName.c_str();
-  if (r.replaces) return renameat(r.directoryFd, from, r.directoryFd, to) == 0 ? 0 : errno;
-  if (renameat2(r.directoryFd, from, r.directoryFd, to, RENAME_NOREPLACE) == 0) return 0;
+  if (r.replaces) return host::RenameAt(r.directoryFd, from, r.directoryFd, to) == 0 ? 0 : errno;
+  if (host::RenameAt(r.directoryFd, from, r.directoryFd, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse by itself: a second link cannot replace anything.
-  if (linkat(r.directoryFd, from, r.directoryFd, to, 0) != 0) return errno;
-  unlinkat(r.directoryFd, from, 0);
+  if (host::LinkAt(r.directoryFd, from, r.directoryFd, to, 0) != 0) return errno;
+  host::UnlinkAt(r.directoryFd, from, 0);
   return 0;
 }
 
 // Removes what of the replacement has a name, if anything.
 void RemoveTemporary(Replacement& r) {
-  if (!r.temporaryName.empty()) unlinkat(r.directoryFd, r.temporaryName.c_str(), 0);
+  if (!r.temporaryName.empty()) host::UnlinkAt(r.directoryFd, r.temporaryName.c_str(), 0);
   r.temporaryName.clear();
 }
 
 // The data reaches the disk before the name does; 0 or an errno value.
-int Flush(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }
+int Flush(int fd) { return host::Fdatasync(fd) == 0 ? 0 : errno; }
 
 // A close that reports what the host could not write, as a network file system
 // reports it at close; the descriptor stays open for the link. 0 or an errno value.
 int CloseChecked(int fd) {
   int copy = dup(fd);
   if (copy < 0) return errno;
-  if (close(copy) != 0 && errno != EINTR) return errno;
+  if (host::Close(copy) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
@@ -218,18 +221,18 @@ int PlaceNameless(int fd, Replacement& r) {
 
 // Puts the named file `fd` in place (and closes it); 0 or an errno value.
 int PlaceNamed(int fd, Replacement& r) {
-  int err = close(fd) != 0 && errno != EINTR ? errno : 0;
+  int err = host::Close(fd) != 0 && errno != EINTR ? errno : 0;
   if (err == 0) err = RenameIntoPlace(r);
   if (err == 0) r.temporaryName.clear();
   return err;
 }
 
 // The new name reaches the disk too, before a move erases its source.
-int FlushDirectory(const Replacement& r) { return fsync(r.directoryFd) == 0 ? 0 : errno; }
+int FlushDirectory(const Replacement& r) { return host::Fsync(r.directoryFd) == 0 ? 0 : errno; }
 
 }  // namespace
 
-int CreateReplacement(std::string_view path, Handle& handle) {
+int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
@@ -241,7 +244,7 @@ int CreateReplacement(std::string_view path, Handle& handle) {
     *r = Replacement();
     return error;
   }
-  r->directoryFd = open(r->hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  r->directoryFd = host::OpenDirectory(r->hostDirectory.c_str());
   if (r->directoryFd < 0) {
     int err = errno;
     *r = Replacement();
@@ -252,13 +255,15 @@ int CreateReplacement(std::string_view path, Handle& handle) {
     Release(*r);
     return DosErrorFromErrno(err, HostCall::Other);
   }
+  // Only a help: a host that cannot reserve room still takes the writes.
+  if (expectedSize > 0) fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(expectedSize));
   OpenFile file;
   file.fd = fd;
   std::memcpy(file.dosName, where.name.data(), std::min(where.name.size(), sizeof file.dosName - 1));
   file.hostName = r->hostName;
   if (!AddOpenFile(file, r->handle)) {
     RemoveTemporary(*r);
-    close(fd);
+    host::Close(fd);
     Release(*r);
     return TooManyOpenFiles;
   }
@@ -289,10 +294,10 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   if (error == NoError && err == 0 && flush) {
     err = FlushDirectory(*r);
     // A new name that may not survive is taken back; a replaced file is whole either way.
-    if (err != 0 && !r->replaces) unlinkat(r->directoryFd, r->hostName.c_str(), 0);
+    if (err != 0 && !r->replaces) host::UnlinkAt(r->directoryFd, r->hostName.c_str(), 0);
   }
   if (error != NoError || err != 0) RemoveTemporary(*r);
-  if (!closed) close(fd);
+  if (!closed) host::Close(fd);
   Release(*r);
   if (error != NoError) return error;
   return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WriteData);
@@ -304,8 +309,22 @@ void AbandonReplacement(Handle handle) {
   OpenFile* file = OpenFileOf(handle);
   if (r == nullptr || file == nullptr) return;
   RemoveTemporary(*r);
-  close(file->fd);
+  host::Close(file->fd);
   Release(*r);
+}
+
+int DeleteMovedFile(std::string_view path) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (where.name.empty()) return AccessDenied;  // a root
+  if (!where.Exists()) return FileNotFound;
+  EntryStatus status;
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
 }
 
 int IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
@@ -316,7 +335,7 @@ int IsSameHostFile(std::string_view first, std::string_view second, bool& same) 
   if (int error = ResolvePath(second, LastPart::Name, b)) return error;
   if (!a.Exists() || !b.Exists()) return NoError;
   struct stat sa, sb;
-  if (stat(a.hostPath.c_str(), &sa) != 0 || stat(b.hostPath.c_str(), &sb) != 0) return NoError;
+  if (host::Stat(a.hostPath.c_str(), &sa) != 0 || host::Stat(b.hostPath.c_str(), &sb) != 0) return NoError;
   same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return NoError;
 }

@@ -25,8 +25,10 @@ namespace dos {
 // Create. Errors: 150 a read-only drive, 152 not ready, 3 a directory of the path
 // missing, 5 a directory or a non-regular file of that name, a case twin on the
 // host, a file open through another handle (the source of a copy onto itself), no
-// permission; 4 no handle free.
-int CreateReplacement(std::string_view path, Handle& handle);
+// permission; 4 no handle free. `expectedSize`, when above 0, is room taken for
+// the data at once, as far as the host can (writes ending inside a page then go
+// faster); it does not change the file's size.
+int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize = 0);
 
 // Puts the replacement of `handle` in its place with attribute `attr` (read-only,
 // hidden, system, archive), its data and its name flushed to the disk when
@@ -37,6 +39,12 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush);
 // Discards the replacement of `handle` and closes the handle; the destination stays
 // as it was. Nothing to report: nothing of the replacement is left either way.
 void AbandonReplacement(Handle handle);
+
+// Erases the source of a finished move in one step, whatever its read-only bit:
+// MS-DOS needs the bit cleared first, and a program ended between the two would
+// leave the source with an attribute it never had. Errors as Delete's, but never
+// for the read-only bit.
+int DeleteMovedFile(std::string_view path);
 
 // Whether `first` and `second` name the same host file (the same device and
 // inode), as they can through a new name equal to the old or through two drives

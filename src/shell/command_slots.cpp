@@ -1,5 +1,6 @@
 #include "shell/command_slots.h"
 
+#include "commands/copy_files.h"
 #include "commands/delete_files.h"
 #include "commands/execute.h"
 #include "directories/change_directory.h"
@@ -8,8 +9,7 @@
 
 void StartDeleteFiles() { DeleteFiles(); }
 
-// Not written yet: CopyFiles.
-void StartCopyFiles() {}
+void StartCopyFiles() { CopyFiles(); }
 
 void StartChangeDirectory() { ChangeDirectory(); }
 

@@ -16,6 +16,7 @@
 //   platform/dos_drives.h      the drive table and current directories (set by
 //                              ConfigureDrives, which every fixture calls itself)
 //   platform/dos_handles.h     the open files
+//   platform/dos_replace.h     the copies being written under no name (none between commands)
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
 //   platform/dos_listing_cache.h  the directory listings kept between calls

@@ -2,6 +2,8 @@
 
 #include "commands/attributes.h"
 #include "commands/compare_files.h"
+#include "commands/display_options.h"
+#include "commands/move_files.h"
 #include "commands/rename_files.h"
 #include "commands/view_files.h"
 #include "common/drive_choice.h"
@@ -9,10 +11,11 @@
 #include "directories/delete_directory.h"
 #include "directories/make_directory.h"
 #include "directories/rename_directory.h"
+#include "directories/tree_deletion.h"
+#include "directories/tree_view.h"
 #include "panel/panel.h"
 
-// Not written yet: MoveFiles.
-void MenuMoveFiles() {}
+void MenuMoveFiles() { MoveFiles(); }
 
 void MenuRenameFiles() { RenameFiles(); }
 
@@ -26,11 +29,9 @@ void MenuRenameDirectory() { RenameDirectory(); }
 
 void MenuDeleteDirectory() { DeleteDirectory(); }
 
-// Not written yet: DeleteTree.
-void MenuDeleteTree() {}
+void MenuDeleteTree() { DeleteTree(); }
 
-// Not written yet: ShowDirectoryTree.
-void MenuShowDirectoryTree() {}
+void MenuShowDirectoryTree() { ShowDirectoryTree(); }
 
 void MenuSwitchDrive() {
   SwitchDrive();
@@ -39,14 +40,13 @@ void MenuSwitchDrive() {
 
 void MenuShowDriveInfo() { ShowDriveInfo(); }
 
-// Not written yet: AskFilter, its answer (at most 12 characters) into FileFilter,
-// then RefreshPanel.
-void MenuAskFilter() {}
+void MenuAskFilter() {
+  FileFilter = AskFilter();
+  RefreshPanel();
+}
 
-// Not written yet: ChooseSortType.
-void MenuChooseSortType() {}
+void MenuChooseSortType() { ChooseSortType(); }
 
-// Not written yet: ChooseDateOrSize.
-void MenuChooseDateOrSize() {}
+void MenuChooseDateOrSize() { ChooseDateOrSize(); }
 
 void MenuViewFiles() { ViewFiles(); }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "common/copy_fixture.h"
+#include "common/copy_progress.h"
 #include "common/file_exists.h"
+#include "platform/console.h"
 #include "platform/halt.h"
 
 namespace {
@@ -113,16 +115,19 @@ TEST_F(CopyDrives, AWriteProtectedDestinationEndsTheProgramWithNothingWritten) {
   EXPECT_EQ(PictureOf(source, "a.txt"), before);
 }
 
-// Through the same name, a hard link, or a drive that shares the source's folder,
-// the destination is the source itself: it is skipped with a box, never truncated.
+// Through the same name, a drive inside another or on the same folder, or a hard
+// link, the destination is the source itself: it is skipped with a box, never
+// truncated.
 class CopyOntoItself : public CopyDrives, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
-  ASSERT_TRUE(dos::ConfigureDrives(
-      "C=" + source.Path() + ";D=" + target.Path() + ";Z=" + source.Path(), source.Path()));
-  source.MakeFile("a.txt", "precious");
-  ASSERT_EQ(link(source.Join("a.txt").c_str(), target.Join("b.txt").c_str()), 0);
-  HostFilePicture before = PictureOf(source, "a.txt");
+  // C: inside Z:, and Y: on the same folder as C:.
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Join("c") + ";D=" + target.Path() + ";Y=" +
+                                       source.Join("c") + ";Z=" + source.Path(),
+                                   source.Join("c")));
+  source.MakeFile("c/a.txt", "precious");
+  ASSERT_EQ(link(source.Join("c/a.txt").c_str(), target.Join("b.txt").c_str()), 0);
+  HostFilePicture before = PictureOf(source, "c/a.txt");
   std::string shown;
   HeadlessAction([&] { shown = ScreenText(27, 12, 25) + "|" + ScreenText(34, 14, 13); });
   HeadlessKeys("x");
@@ -130,12 +135,59 @@ TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
   EXPECT_FALSE(CopyFile("C:\\A.TXT", GetParam()));
 
   EXPECT_EQ(shown, "Impossible to copy a file|onto itself !");
-  EXPECT_EQ(PictureOf(source, "a.txt"), before);
-  EXPECT_EQ(NamesIn(source), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(PictureOf(source, "c/a.txt"), before);
+  EXPECT_EQ(NamesIn(source, "c"), std::vector<std::string>{"a.txt"});
   EXPECT_TRUE(HeadlessScriptEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, CopyOntoItself,
-                         ::testing::Values("C:\\A.TXT", "Z:\\A.TXT", "D:\\B.TXT", "c:\\.\\a.txt"));
+                         ::testing::Values("C:\\A.TXT", "c:\\.\\a.txt", "Y:\\A.TXT", "Z:\\C\\A.TXT",
+                                           "D:\\B.TXT"));
+
+}  // namespace
+
+namespace {
+
+// 200,000 bytes through a buffer of 65,521: three full blocks and one of 3,437.
+TEST_F(CopyDrives, A200000ByteFileGoesInFourBlocks) {
+  source.MakeFile("f.dat", PatternBytes(200000));
+  host::StartCounting();
+  host::InjectShortWrite(4, 3437);  // a larger fourth block would take a fifth write
+  EXPECT_EQ(RunProgram([] { CopyFile("C:\\F.DAT", "D:\\F.DAT"); }), 0);
+  EXPECT_EQ(host::CallCount(host::Call::Write), 4);
+  // Four writes of at most 65,521 bytes, the last of at most 3,437, make 200,000
+  // only as 3 x 65,521 + 3,437.
+  EXPECT_EQ(target.Read("f.dat"), PatternBytes(200000));
+}
+
+// A file that takes longer than half a second shows a bar on row 6 of the box,
+// drawn again no more often than ten times a second.
+TEST_F(CopyDrives, ProgressShowsAfterHalfASecondAtMostTenTimesASecond) {
+  SetTextMode();
+  SetWindow(3, 11, 77, 17);  // the progress box's inside
+  CopyProgress progress;
+  StartCopyProgress(progress, 1000);
+  UpdateCopyProgress(progress, 100);
+  EXPECT_EQ(progress.drawnAt, -1);  // too early
+
+  LocalDateTime now = HeadlessClock();
+  now.hundredths = 60;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 420);
+  EXPECT_EQ(ScreenText(13, 16, 55), std::string(21, '\xDB') + std::string(29, '\xB0') + "  42%");
+
+  now.hundredths = 65;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 990);
+  EXPECT_EQ(progress.drawnFill, 21);  // within a tenth of a second: not drawn again
+
+  now.hundredths = 70;
+  HeadlessSetClock(now);
+  UpdateCopyProgress(progress, 1000);
+  EXPECT_EQ(ScreenText(13, 16, 55), std::string(50, '\xDB') + " 100%");
+  int presented = 0;
+  for (const HeadlessEvent& e : HeadlessEvents()) presented += e.kind == HeadlessEvent::Present;
+  EXPECT_EQ(presented, 2);  // each drawing was sent at once
+}
 
 }  // namespace

@@ -4,16 +4,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_handles.h"
+#include "platform/fault_injection.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "support/temp_folder.h"
@@ -65,15 +70,44 @@ inline std::string PatternBytes(std::size_t size, unsigned seed = 1) {
   return bytes;
 }
 
+// How often `body` uses each kind of host call.
+inline std::vector<std::int64_t> CountCallsOf(const std::function<void()>& body) {
+  host::StartCounting();
+  body();
+  std::vector<std::int64_t> counts;
+  for (int k = 0; k < host::CallKinds; ++k) counts.push_back(host::CallCount(static_cast<host::Call>(k)));
+  host::ClearFaults();
+  return counts;
+}
+
+// Runs `body` in a child process that is killed, as by a power cut, at the `nth`
+// use of `call`. True when it was killed there; false when it ran to its end.
+inline bool KilledAt(host::Call call, int nth, const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    host::InjectKill(call, nth);
+    _exit(body());
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+  return killed;
+}
+
 class CopyDrives : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessBackend();
     ResetHeap(DefaultHeapCapacity);
     dos::CloseAllHandles();
+    host::ClearFaults();
     ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path(), source.Path()));
   }
-  void TearDown() override { dos::CloseAllHandles(); }
+  void TearDown() override {
+    host::ClearFaults();
+    dos::CloseAllHandles();
+  }
   TempFolder source;  // drive C:, current
   TempFolder target;  // drive D:
 };

@@ -69,6 +69,7 @@ TEST_F(MenuJourneysTest, StandAloneTheBarWalksFromFilesToAboutAndQuitEndsTheRun)
   HeadlessExtendedKey(Scan::Right);
   HeadlessAction([&files] { files = ScreenText(4, 3, 4); });
   HeadlessKeys("\r");  // chooses Copy, which closes the bar
+  HeadlessKeys("s");   // and stops at its first question
   HeadlessExtendedKey(Scan::AltF);
   HeadlessKeys("q");
   EXPECT_EQ(RunStandAlone(), 0);

@@ -1,0 +1,104 @@
+#include "commands/copy_files.h"
+
+#include "commands/transfer_steps.h"
+#include "common/copy_file.h"
+#include "common/drive_choice.h"
+#include "common/drive_tests.h"
+#include "common/file_exists.h"
+#include "common/prompts.h"
+#include "common/select_directory.h"
+#include "common/targets.h"
+#include "console/boxes.h"
+#include "console/screen_cover.h"
+#include "core/path_texts.h"
+#include "panel/panel.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/letter_case.h"
+
+namespace {
+
+// "Keep original names for destination ?": Y, N or S.
+char AskKeepNames() {
+  ScreenCover cover;
+  CoverScreen(cover);
+  OpenDialogBox(30, 10, 52, 15, "", "");
+  WriteLine("Keep original names");
+  WriteLine(" for destination ?");
+  WriteLine();
+  Write("(Y)es (N)o  (S)top");
+  std::uint8_t key;
+  do {
+    key = UpperAsciiLetter(ReadKey());
+  } while (key != 'Y' && key != 'N' && key != 'S');
+  UncoverScreen(cover);
+  return static_cast<char>(key);
+}
+
+// The destination drive can take the copies; shows why not when it is write-protected.
+bool CanWriteCurrentDrive() {
+  if (dos::GetDiskSpace(0).free == -1) return false;
+  if (!IsWriteProtected(CurrentDriveLetter())) return true;
+  ShowWriteProtected();
+  return false;
+}
+
+// The name a copy of `entry` gets: its own, or the one the user types (empty: its own).
+ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
+  if (keepNames) return entry.name;
+  ShortText<12> name = AskNewName(entry.name);
+  return name.Empty() ? entry.name : name;
+}
+
+void CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
+  FilePath target = PathInto(destination, NameOfCopy(entry, keepNames));
+  FilePath source = ExpandedPath(entry.name);
+  OpenProgressBox("Copying :", source, target);
+  if (!FileExists(target) || AskOverwrite(source, target) == 'Y') CopyFile(source, target);
+}
+
+// Copies the targets into `destination` (a root without its backslash) until
+// they end, the stop key is S or the next one does not fit.
+void CopyTargets(std::string_view destination, bool keepNames, char stop) {
+  char letter = destination[0];
+  TargetWalk walk = FirstTarget();
+  while (walk.current != 0) {
+    FileEntry& entry = FileTable[walk.current];
+    if (!HasRoomFor(entry.size, letter) || stop == 'S') break;
+    CopyTarget(entry, destination, keepNames);
+    entry.selected = false;
+    NextTarget(walk, walk.current);
+    stop = ReadStopKey(stop);
+  }
+  DiscardWaitingKeys();
+  if (walk.current != 0 && !HasRoomFor(FileTable[walk.current].size, letter)) ShowDriveFull();
+}
+
+}  // namespace
+
+void CopyFiles() {
+  WindowState window;
+  SaveWindowState(window);
+  char answer = AskKeepNames();
+  if (answer == 'S') {
+    RestoreWindowState(window);
+    return;
+  }
+  bool keepNames = answer == 'Y';
+  ShortText<67> saved = CurrentDirectoryText();
+  SwitchDrive();
+  if (CanWriteCurrentDrive()) {
+    ShortText<67> destination = SelectDirectory();
+    ReturnToDirectory(saved);
+    char stop = ' ';
+    if (keepNames && destination.View() == saved.View()) {
+      ShowOwnDirectoryRefusal("Impossible to copy a file");
+      stop = 'S';
+    }
+    CopyTargets(WithoutRootBackslash(destination), keepNames, stop);
+  } else {
+    ReturnToDirectory(saved);
+  }
+  RefreshPanel();
+  RestoreWindowState(window);
+}

@@ -1,0 +1,91 @@
+#include "commands/move_files.h"
+
+#include "commands/transfer_steps.h"
+#include "common/copy_file.h"
+#include "common/drive_choice.h"
+#include "common/drive_tests.h"
+#include "common/file_exists.h"
+#include "common/prompts.h"
+#include "common/select_directory.h"
+#include "common/targets.h"
+#include "console/screen.h"
+#include "core/fatal_error.h"
+#include "core/path_texts.h"
+#include "panel/panel.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dos_replace.h"
+
+namespace {
+
+// Neither drive of the move refuses to be written; shows it when one does.
+bool CanWriteBothDrives(char sourceLetter) {
+  if (dos::GetDiskSpace(0).free == -1) return false;
+  if (!IsWriteProtected(CurrentDriveLetter()) && !IsWriteProtected(sourceLetter)) return true;
+  ShowWriteProtected();
+  return false;
+}
+
+// Erases the source of a finished copy. Clearing its read-only bit first and
+// erasing it then is one step of the platform, so that a program ended between
+// the two never leaves the source with a changed attribute.
+void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMovedFile(source)); }
+
+// Moves by copying; the source goes only when the copy was made (not when the
+// destination turned out to be the source itself).
+void MoveByCopy(std::string_view source, std::string_view destination) {
+  if (CopyFile(source, destination, CopyPurpose::Move)) EraseMovedSource(source);
+}
+
+void MoveTargets(std::string_view destination, char sourceLetter) {
+  char letter = destination[0];
+  bool sameDrive = letter == sourceLetter;
+  char stop = ' ';
+  TargetWalk walk = FirstTarget();
+  while (walk.current != 0) {
+    FileEntry& entry = FileTable[walk.current];
+    if ((!HasRoomFor(entry.size, letter) && !sameDrive) || stop == 'S') break;
+    FilePath target = PathInto(destination, entry.name);
+    FilePath source = ExpandedPath(entry.name);
+    OpenProgressBox("Moving :", source, std::string(destination) + "\\");
+    MoveFile(source, target, sameDrive);
+    entry.selected = false;
+    NextTarget(walk, walk.current);
+    stop = ReadStopKey(stop);
+  }
+  DiscardWaitingKeys();
+  // As the command always did, also after a stop on one drive.
+  if (walk.current != 0 && !HasRoomFor(FileTable[walk.current].size, letter)) ShowDriveFull();
+}
+
+}  // namespace
+
+void MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
+  if (FileExists(destination)) {
+    if (AskOverwrite(source, destination) == 'Y') MoveByCopy(source, destination);
+  } else if (!sameDrive) {
+    MoveByCopy(source, destination);
+  } else {
+    RequireDosSuccess(dos::Rename(source, destination));
+  }
+}
+
+void MoveFiles() {
+  WindowState window;
+  SaveWindowState(window);
+  ShortText<67> saved = CurrentDirectoryText();
+  SwitchDrive();
+  if (CanWriteBothDrives(saved[0])) {
+    ShortText<67> destination = SelectDirectory();
+    ReturnToDirectory(saved);
+    if (destination.View() == CurrentDirectoryText().View()) {
+      ShowOwnDirectoryRefusal("Impossible to move a file");
+    } else {
+      MoveTargets(WithoutRootBackslash(destination), saved[0]);
+    }
+  } else {
+    ReturnToDirectory(saved);
+  }
+  RestoreWindowState(window);
+  RefreshPanel();
+}

@@ -1,0 +1,17 @@
+// The move command: the target files of the panel into a directory the user
+// chooses, keeping their names.
+#pragma once
+
+#include <string_view>
+
+// Lets the user choose the drive and the directory, then moves each target file in
+// turn in the progress box, with the overwrite warning where one exists, until the
+// targets end, S is typed, or the next file does not fit on another drive. Ends
+// with the panel read again.
+void MoveFiles();
+
+// Moves one file (full paths; `sameDrive` when both lie on one drive). Onto an
+// existing file, after Y to the warning, and to another drive: a copy, then the
+// source erased - only once the copy is whole, closed and on the disk. On one
+// drive without such a file: a rename, no data copied.
+void MoveFile(std::string_view source, std::string_view destination, bool sameDrive);

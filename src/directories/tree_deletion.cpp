@@ -1,0 +1,84 @@
+#include "directories/tree_deletion.h"
+
+#include "common/drive_tests.h"
+#include "common/prompts.h"
+#include "common/select_directory.h"
+#include "console/boxes.h"
+#include "console/colours.h"
+#include "console/screen.h"
+#include "console/short_text.h"
+#include "core/fatal_error.h"
+#include "directories/tree_destroy.h"
+#include "panel/entry_texts.h"
+#include "panel/panel.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/letter_case.h"
+
+namespace {
+
+constexpr std::string_view FirstHeading = "WATCH-OUT !";
+constexpr std::string_view SecondHeading = "         ----- WARNING! -----";
+
+void RefuseTarget(std::string_view target) {
+  OpenAlertBox(10, 12, 67, 16, " Sys-Error ", "");
+  MoveTo(2, 1);
+  Write(target);
+  MoveTo(2, 3);
+  Write("current directory or \\ cannot be deleted");
+  ReadKey();
+}
+
+}  // namespace
+
+void TreeWarning(std::string_view heading, std::string_view target) {
+  OpenDialogBox(21, 13, 59, 20, "", "");
+  WriteLine(heading);
+  WriteLine("Delete :");
+  WriteLine(target);
+  SetForeground(Colour::Black | Colour::Blink);
+  Write("AND ALL ITS FILES AND SUB-DIRECTORIES");
+  SetForeground(Colour::Black);
+  MoveTo(13, 6);
+  Write("(Y)es  (N)o");
+  do {
+    StopKey = UpperAsciiLetter(ReadKey());
+  } while (StopKey != 'Y' && StopKey != 'N');
+}
+
+void ConfirmDeleteTree(std::string_view target) {
+  TreeWarning(FirstHeading, target);
+  if (StopKey == 'Y') {
+    Sound(1000);
+    Delay(250);
+    NoSound();
+    TreeWarning(SecondHeading, target);
+  }
+  ShortText<TreeTargetLength> current = CurrentDirectoryText();
+  if (StopKey != 'Y') return;
+  if (target == current.View() || target.size() == 3) {
+    RefuseTarget(target);
+    return;
+  }
+  // A text search: the tree may hold the current directory, or merely share its
+  // first characters (D:\A within D:\AB); either way the root is safe.
+  if (current.View().find(target) != std::string_view::npos) {
+    RequireDosSuccess(dos::ChangeDirectory("\\"));
+  }
+  OpenAlertBox(10, 15, 70, 22, " Destroying... ", " ESC=STOP ");
+  DestroyTarget(target);
+}
+
+void DeleteTree() {
+  WindowState window;
+  SaveWindowState(window);
+  if (IsWriteProtected(CurrentDriveLetter())) {
+    ShowWriteProtected();
+  } else {
+    ShortText<TreeTargetLength> target = SelectDirectory();
+    ConfirmDeleteTree(target);
+  }
+  RestoreWindowState(window);
+  // Redraws the whole screen, so nothing of it was saved.
+  RefreshPanel();
+}

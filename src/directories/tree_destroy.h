@@ -1,0 +1,34 @@
+// The walk of the tree deletion: everything below a directory erased depth first,
+// in the order MS-DOS lists the entries, each directory removed right after its
+// last entry, the paths written in the progress box as they go. Esc, noticed
+// between two entries, stops the walk: what was erased stays erased, and no
+// directory is removed after it.
+//
+// The walk never leaves its tree: a symbolic link is erased as an entry (the link,
+// never what it points to, wherever that is, and nothing of its target's mode or
+// attributes changes); the root of another mounted file system is never entered,
+// so nothing on it is touched (the directories that hold it then cannot be removed,
+// which ends the program as any refused removal does); a hard-linked file loses this
+// name only, with its mode and attributes as they were for its other names.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/short_text.h"
+
+// The one key shared by all levels of the walk: the answer Y of the warnings when
+// it starts, then the last key read during it; Esc stops the walk. Its home is here.
+extern std::uint8_t StopKey;
+
+// Erases everything in `path` (a directory of at most 67 characters) and below,
+// then removes `path`, unless StopKey is or becomes Esc. Writes into the current
+// window, the progress box's inside. A refusal of the host to erase or remove
+// anything, and a directory it cannot search whose removal then fails, end the
+// program with the MS-DOS code (the fatal-error exit).
+void DestroyTree(std::string_view path);
+
+// The start of the walk on the chosen target: a target that is itself a symbolic
+// link is erased as an entry, so that what it points to is never walked; any other
+// target is walked by DestroyTree. The progress lines are all shown at the end.
+void DestroyTarget(std::string_view target);

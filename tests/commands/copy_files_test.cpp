@@ -1,0 +1,244 @@
+// The copy command: which entries it takes, its questions and refusals, the stop
+// key and the full drive.
+#include "commands/copy_files.h"
+
+#include <unistd.h>
+
+#include "commands/transfer_fixture.h"
+#include "platform/screen_memory.h"
+#include "support/tmpfs_folder.h"
+
+namespace {
+
+// Enough pauses for the looks at the keyboard between files and at the end.
+void Pauses(int count = 8) {
+  for (int i = 0; i < count; ++i) HeadlessAction([] {});
+}
+
+class CopyFilesTest : public TransferTest {
+ protected:
+  void MakeThreeFiles() {
+    source.MakeFile("a.txt", "aaa");
+    source.MakeFile("b.txt", "bbbb");
+    source.MakeFile("c.txt", "ccccc");
+    ShowPanel();
+  }
+};
+
+TEST_F(CopyFilesTest, WithNothingMarkedTheCursorEntryAloneIsCopied) {
+  MakeThreeFiles();
+  CursorIndex = 2;
+  HeadlessKeys("y");
+  ChooseDriveAndShownDirectory(1);
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(target.Read("b.txt"), "bbbb");
+  EXPECT_EQ(CursorIndex, 1);  // the panel was read again
+}
+
+TEST_F(CopyFilesTest, MarkedEntriesAreCopiedAndTheCursorEntryOnlyWhenMarked) {
+  MakeThreeFiles();
+  CursorIndex = 2;
+  Mark("A.TXT");
+  Mark("C.TXT");
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"a.txt", "c.txt"}));
+  for (int i = 1; i <= FileCount; ++i) EXPECT_FALSE(FileTable[i].selected);
+}
+
+TEST_F(CopyFilesTest, StopAtTheFirstQuestionLeavesThePanelAsItWas) {
+  MakeThreeFiles();
+  Mark("B.TXT");
+  CursorIndex = 3;
+  std::vector<std::uint8_t> before(ScreenMemory, ScreenMemory + ScreenBytes);
+  HeadlessKeys("xs");
+
+  CopyFiles();
+
+  EXPECT_TRUE(NamesIn(target).empty());
+  EXPECT_TRUE(FileTable[2].selected);
+  EXPECT_EQ(CursorIndex, 3);
+  EXPECT_EQ(std::vector<std::uint8_t>(ScreenMemory, ScreenMemory + ScreenBytes), before);
+}
+
+TEST_F(CopyFilesTest, KeptNamesIntoTheShownDirectoryAreRefused) {
+  MakeThreeFiles();
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(0);
+  NoteScreen(22, 10, 38);
+  NoteScreen(27, 12, 25);
+  NoteScreen(29, 14, 22);
+  HeadlessKeys("x");
+  Pauses();
+
+  CopyFiles();
+
+  ASSERT_EQ(noted.size(), 3u);
+  EXPECT_NE(noted[0].find(" Sys-Error "), std::string::npos) << noted[0];
+  EXPECT_EQ(noted[1], "Impossible to copy a file");
+  EXPECT_EQ(noted[2], "in its own directory !");
+  EXPECT_EQ(NamesIn(source), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST_F(CopyFilesTest, NewNamesCopyIntoTheShownDirectoryAndAnEmptyNameKeepsTheOwn) {
+  source.MakeFile("a.txt", "aaa");
+  ShowPanel();
+  HeadlessKeys("N");
+  ChooseDriveAndShownDirectory(0);
+  HeadlessKeys("\b\b\b\b\bnew.txt\r");
+  Pauses();
+  ASSERT_NO_FATAL_FAILURE(CopyFiles());
+  EXPECT_EQ(NamesIn(source), (std::vector<std::string>{"a.txt", "new.txt"}));
+  EXPECT_EQ(source.Read("new.txt"), "aaa");
+
+  // Into another drive, an emptied field copies under the entry's own name.
+  HeadlessKeys("N");
+  ChooseDriveAndShownDirectory(1);
+  HeadlessKeys("\b\b\b\b\b\r");
+  Pauses();
+  CopyFiles();
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(CopyFilesTest, ARootDestinationGivesPathsWithOneBackslash) {
+  UseDrives("A=" + target.Path() + ";C=" + source.Path());
+  source.MakeFile("report.txt", "r");
+  ShowPanel();
+  HeadlessKeys("Y");
+  HeadlessExtendedKey(Scan::Left);  // A: comes before C:
+  ChooseDriveAndShownDirectory(0);
+  NoteScreen(3, 14, 13);  // the progress box's fourth row, once the file is copied
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{"A:\\REPORT.TXT"});
+  EXPECT_EQ(target.Read("report.txt"), "r");
+}
+
+TEST_F(CopyFilesTest, AnExistingReadOnlyDestinationIsWarnedOfAndReplacedAfterYes) {
+  source.MakeFile("a.txt", "new");
+  target.MakeFile("a.txt", "old");
+  ASSERT_EQ(dos::SetAttributes("D:\\A.TXT", dos::ReadOnly | dos::Archive), 0);
+  ShowPanel();
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  NoteScreen(36, 10, 9);
+  HeadlessKeys("y");
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{" WARNING "});
+  EXPECT_EQ(target.Read("a.txt"), "new");
+}
+
+TEST_F(CopyFilesTest, NoToTheWarningSkipsTheFileAndGoesOn) {
+  source.MakeFile("a.txt", "new a");
+  source.MakeFile("b.txt", "new b");
+  target.MakeFile("a.txt", "old a");
+  ShowPanel();
+  Mark("A.TXT");
+  Mark("B.TXT");
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  HeadlessKeys("n");
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(target.Read("a.txt"), "old a");
+  EXPECT_EQ(target.Read("b.txt"), "new b");
+}
+
+TEST_F(CopyFilesTest, ACopyOntoItselfUnderItsOwnNameIsSkippedWithABox) {
+  source.MakeFile("a.txt", "precious");
+  ShowPanel();
+  HeadlessKeys("N");
+  ChooseDriveAndShownDirectory(0);
+  HeadlessKeys("\r");  // the new name is the old one
+  HeadlessKeys("Y");   // and yes, overwrite it
+  NoteScreen(27, 12, 25);
+  HeadlessKeys("x");
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{"Impossible to copy a file"});
+  EXPECT_EQ(source.Read("a.txt"), "precious");
+  EXPECT_EQ(NamesIn(source), std::vector<std::string>{"a.txt"});
+}
+
+// S typed while a file is copied lets it finish and starts no other; S followed
+// by another key does not stop.
+struct StopCase {
+  const char* typed;
+  std::vector<std::string> copied;
+};
+
+class CopyStopKey : public CopyFilesTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(CopyStopKey, TheLastKeyTypedDuringACopyDecides) {
+  MakeThreeFiles();
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Mark(name);
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  HeadlessKeys(GetParam().typed);  // typed ahead: waiting when the first file is done
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(NamesIn(target), GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CopyStopKey,
+    ::testing::Values(StopCase{"s", {"a.txt"}}, StopCase{"sx", {"a.txt", "b.txt", "c.txt"}},
+                      StopCase{"xS", {"a.txt"}}));
+
+TEST_F(CopyFilesTest, TheLoopStopsBeforeAFileThatDoesNotFitAndSaysTheDriveIsFull) {
+  TmpfsFolder small(256 * 1024);
+  if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+  UseDrives("C=" + source.Path() + ";D=" + small.Folder().Path());
+  source.MakeFile("a.txt", "fits");
+  source.MakeFileOfSize("b.txt", 512 * 1024);
+  source.MakeFile("c.txt", "would fit");
+  ShowPanel();
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Mark(name);
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  Pauses(2);  // the looks at the keyboard after a.txt and after the loop
+  NoteScreen(31, 13, 18);
+  HeadlessKeys("x");
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{"This drive is full"});
+  EXPECT_EQ(NamesIn(small.Folder()), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(CopyFilesTest, AWriteProtectedDriveCopiesNothing) {
+  UseDrives("C=" + source.Path() + ";D=" + target.Path() + ",ro");
+  MakeThreeFiles();
+  HeadlessKeys("Y");
+  for (int i = 0; i < 1; ++i) HeadlessExtendedKey(Scan::Right);
+  HeadlessKeys("\r");
+  NoteScreen(26, 13, 29);
+  HeadlessKeys("x");
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{"This drive is write-protected"});
+  EXPECT_TRUE(NamesIn(target).empty());
+  EXPECT_EQ(CurrentDirectoryText().View(), "C:\\");
+}
+
+}  // namespace

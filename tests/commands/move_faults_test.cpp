@@ -1,0 +1,166 @@
+// MoveFile under failing host calls and kills, for each kind of move: a rename on
+// one drive, a copy and erase to another drive (another folder, and another host
+// file system where a tmpfs can be mounted), and a copy over an existing file.
+// After every fault at least one whole copy of the file is left: the source as it
+// was, or the destination complete; a destination that existed is old or new as a
+// whole, nothing temporary stays, and a failure ends with an error code.
+#include <memory>
+
+#include "commands/move_files.h"
+#include "common/copy_fixture.h"
+#include "platform/halt.h"
+#include "support/tmpfs_folder.h"
+
+namespace {
+
+using host::Call;
+
+enum class MoveKind { Rename, OtherDrive, OtherFileSystem, OntoExisting };
+
+struct MoveCase {
+  MoveKind kind;
+  const char* name;
+};
+
+class MoveFaults : public ::testing::TestWithParam<MoveCase> {
+ protected:
+  void SetUp() override {
+    host::ClearFaults();
+    dos::CloseAllHandles();
+    ResetHeap(DefaultHeapCapacity);
+    if (GetParam().kind == MoveKind::OtherFileSystem) {
+      tmpfs = std::make_unique<TmpfsFolder>(16 * 1024 * 1024);
+      if (!tmpfs->Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): "
+                                             "the other-drive variant on two folders runs instead";
+    }
+    TempFolder& d = tmpfs ? tmpfs->Folder() : other;
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + d.Path(), source.Path()));
+  }
+  void TearDown() override {
+    host::ClearFaults();
+    dos::CloseAllHandles();
+  }
+
+  bool SameDrive() const {
+    return GetParam().kind == MoveKind::Rename || GetParam().kind == MoveKind::OntoExisting;
+  }
+  TempFolder& TargetFolder() {
+    if (SameDrive()) return source;
+    return tmpfs ? tmpfs->Folder() : other;
+  }
+  std::string TargetRelative() const { return SameDrive() ? "sub/f.dat" : "f.dat"; }
+  std::string TargetPath() const { return SameDrive() ? "C:\\SUB\\F.DAT" : "D:\\F.DAT"; }
+
+  void MakeFiles() {
+    std::filesystem::remove(TargetFolder().Join(TargetRelative()));
+    source.MakeFolder("sub");
+    source.MakeFile("f.dat", bytes);
+    source.SetModified("f.dat", 762512700);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::SysFile | dos::Archive), 0);
+    if (GetParam().kind == MoveKind::OntoExisting) TargetFolder().MakeFile(TargetRelative(), "old");
+    sourceBefore = PictureOf(source, "f.dat");
+    targetBefore = PictureOf(TargetFolder(), TargetRelative());
+    UseHeadlessBackend();
+    if (GetParam().kind == MoveKind::OntoExisting) HeadlessKeys("Y");
+  }
+
+  int Move() {
+    bool same = SameDrive();
+    std::string to = TargetPath();
+    return RunProgram([&] { MoveFile("C:\\F.DAT", to, same); });
+  }
+
+  // What must hold after a move that ended with `code` (-1: killed).
+  void ExpectAWholeCopy(int code, const std::string& what) {
+    SCOPED_TRACE(what);
+    HostFilePicture from = PictureOf(source, "f.dat");
+    HostFilePicture to = PictureOf(TargetFolder(), TargetRelative());
+    EXPECT_TRUE(from == sourceBefore || !from.exists);
+    EXPECT_TRUE(to == targetBefore || to.bytes == bytes);
+    if (!from.exists) {
+      EXPECT_EQ(to.bytes, bytes);
+    }
+    if (code == 0) {
+      EXPECT_FALSE(from.exists);
+    }
+    std::vector<std::string> left = NamesIn(source);
+    std::erase(left, "sub");
+    EXPECT_EQ(left, from.exists ? std::vector<std::string>{"f.dat"} : std::vector<std::string>{});
+    std::string directory = SameDrive() ? "sub" : "";
+    EXPECT_EQ(NamesIn(TargetFolder(), directory),
+              to.exists ? std::vector<std::string>{"f.dat"} : std::vector<std::string>{});
+  }
+
+  std::vector<std::int64_t> CountCalls() {
+    MakeFiles();
+    return CountCallsOf([this] { EXPECT_EQ(Move(), 0); });
+  }
+
+  TempFolder source;  // C:
+  TempFolder other;   // D: unless on a tmpfs
+  std::unique_ptr<TmpfsFolder> tmpfs;
+  std::string bytes = PatternBytes(140000, 5);
+  HostFilePicture sourceBefore, targetBefore;
+};
+
+TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
+  std::vector<std::int64_t> counts = CountCalls();
+  int failures = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      MakeFiles();
+      host::InjectFault(static_cast<Call>(k), nth, EIO);
+      int code = Move();
+      host::ClearFaults();
+      if (code != 0) ++failures;
+      ExpectAWholeCopy(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
+    }
+  }
+  EXPECT_GT(failures, 3);
+}
+
+TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
+  if (GetParam().kind == MoveKind::Rename) GTEST_SKIP() << "a rename writes no data";
+  for (std::int64_t room : {std::int64_t{0}, std::int64_t{70000}}) {
+    MakeFiles();
+    host::InjectNoSpaceAfter(room);
+    int code = Move();
+    host::ClearFaults();
+    EXPECT_EQ(code, 101);
+    ExpectAWholeCopy(code, "room " + std::to_string(room));
+    EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
+  }
+}
+
+TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
+  std::vector<std::int64_t> counts = CountCalls();
+  int kills = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      MakeFiles();
+      bool killed = KilledAt(static_cast<Call>(k), nth, [this] { return Move(); });
+      kills += killed;
+      std::string what = "kill at call kind " + std::to_string(k) + " use " + std::to_string(nth);
+      // The copy over an existing file has a name of its own between its link and
+      // its rename over the old file: the one window a kill leaves it in.
+      if (killed && GetParam().kind == MoveKind::OntoExisting && static_cast<Call>(k) == Call::Rename) {
+        for (const std::string& name : NamesIn(source, "sub")) {
+          if (name.rfind(".kx-copy-", 0) != 0) continue;
+          EXPECT_EQ(source.Read("sub/" + name), bytes) << what;
+          std::filesystem::remove(source.Join("sub/" + name));
+        }
+      }
+      ExpectAWholeCopy(killed ? -1 : 0, what);
+    }
+  }
+  EXPECT_GT(kills, 10);  // the kills did strike
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,
+                         ::testing::Values(MoveCase{MoveKind::Rename, "RenameOnOneDrive"},
+                                           MoveCase{MoveKind::OtherDrive, "ToAnotherDrive"},
+                                           MoveCase{MoveKind::OtherFileSystem, "ToAnotherFileSystem"},
+                                           MoveCase{MoveKind::OntoExisting, "OntoAnExistingFile"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

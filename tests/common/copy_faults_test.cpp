@@ -1,0 +1,157 @@
+// CopyFile under failing host calls: every step of a copy is failed in turn, and
+// the process is killed at every step, for a new destination and for one that is
+// replaced. After each, the source is exactly as it was, the destination is absent
+// or old or new as a whole, nothing temporary is left, and a failure ends the
+// program with an error code.
+#include "common/copy_file.h"
+#include "common/copy_fixture.h"
+#include "core/fatal_error.h"
+#include "platform/halt.h"
+
+namespace {
+
+using host::Call;
+
+constexpr std::size_t FileSize = 150000;  // three blocks
+
+int OpenHandles() {
+  int open = 0;
+  for (int h = dos::FirstHandle; h < dos::FirstHandle + dos::MaxOpenFiles; ++h) {
+    if (dos::OpenFileOf(static_cast<dos::Handle>(h)) != nullptr) ++open;
+  }
+  return open;
+}
+
+class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Overwrites() const { return GetParam(); }
+
+  // A read-only, hidden source and, for an overwrite, an old destination.
+  void MakeFiles() {
+    std::filesystem::remove(target.Join("f.dat"));
+    source.MakeFile("f.dat", newBytes);
+    source.SetModified("f.dat", 762512700);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::Hidden | dos::Archive), 0);
+    if (Overwrites()) {
+      target.MakeFile("f.dat", "the old destination");
+      target.SetModified("f.dat", 700000000);
+    }
+    sourceBefore = PictureOf(source, "f.dat");
+    targetBefore = PictureOf(target, "f.dat");
+  }
+
+  int Copy() {
+    return RunProgram([] { CopyFile("C:\\F.DAT", "D:\\F.DAT"); });
+  }
+
+  // What must hold after a copy that ended with `code` (or was killed: -1).
+  void ExpectNothingLost(int code, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
+    HostFilePicture after = PictureOf(target, "f.dat");
+    if (code == 0) {
+      EXPECT_EQ(after.bytes, newBytes);
+    } else if (code > 0 && !replacedBeforeFailure) {
+      EXPECT_EQ(after, targetBefore);  // untouched, or still absent
+    } else {
+      EXPECT_TRUE(after == targetBefore || after.bytes == newBytes) << after.bytes.size();
+    }
+    EXPECT_EQ(NamesIn(target), after.exists ? std::vector<std::string>{"f.dat"}
+                                            : std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(source), std::vector<std::string>{"f.dat"});
+  }
+
+  // How often a whole copy uses each kind of call.
+  std::vector<std::int64_t> CountCalls() {
+    MakeFiles();
+    return CountCallsOf([this] { EXPECT_EQ(Copy(), 0); });
+  }
+
+  std::string newBytes = PatternBytes(FileSize, 3);
+  HostFilePicture sourceBefore, targetBefore;
+  bool replacedBeforeFailure = false;
+};
+
+TEST_P(CopyFaults, EveryFailingHostCallLeavesSourceAndDestinationWhole) {
+  std::vector<std::int64_t> counts = CountCalls();
+  ASSERT_GE(counts[static_cast<int>(Call::Write)], 3);
+  int failures = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      MakeFiles();
+      host::InjectFault(static_cast<Call>(k), nth, EIO);
+      // The flush of the directory after the rename over the old file is the one
+      // failure that comes after the destination is replaced, by the whole copy.
+      replacedBeforeFailure = Overwrites() && static_cast<Call>(k) == Call::Sync && nth == 2;
+      int code = Copy();
+      host::ClearFaults();
+      if (code != 0) ++failures;
+      ExpectNothingLost(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
+      replacedBeforeFailure = false;
+      EXPECT_EQ(OpenHandles(), 0);
+      EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+    }
+  }
+  EXPECT_GT(failures, 10);  // the faults did strike
+}
+
+TEST_P(CopyFaults, AFullDiskEndsWithErrorAndNoPartialFile) {
+  for (std::int64_t room : {std::int64_t{0}, std::int64_t{1000}, std::int64_t{CopyBufferLimit},
+                            std::int64_t{FileSize - 1}}) {
+    MakeFiles();
+    host::InjectNoSpaceAfter(room);
+    int code = Copy();
+    host::ClearFaults();
+    EXPECT_EQ(code, 101) << room;
+    ExpectNothingLost(code, "room " + std::to_string(room));
+  }
+  MakeFiles();
+  host::InjectFault(Call::Write, 2, EDQUOT);  // a quota counts as a full disk too
+  EXPECT_EQ(Copy(), 101);
+  ExpectNothingLost(101, "quota");
+}
+
+TEST_P(CopyFaults, AFailingCloseOrFlushOfTheCopyIsAFailedCopy) {
+  // The first close is the source's, the second the copy's checked one; only a
+  // copy over an existing file is flushed.
+  std::vector<std::pair<Call, int>> steps = {{Call::Close, 2}};
+  if (Overwrites()) steps.push_back({Call::Sync, 1});
+  for (auto [call, nth] : steps) {
+    MakeFiles();
+    host::InjectFault(call, nth, EIO);
+    int code = Copy();
+    host::ClearFaults();
+    EXPECT_EQ(code, 160) << static_cast<int>(call);  // the critical error "write fault"
+    ExpectNothingLost(code, "close or flush");
+  }
+}
+
+// A copy killed at any step, as by a power cut or kill -9.
+TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
+  std::vector<std::int64_t> counts = CountCalls();
+  int kills = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      MakeFiles();
+      bool killed = KilledAt(static_cast<Call>(k), nth, [this] { return Copy(); });
+      kills += killed;
+      std::string what = "kill at call kind " + std::to_string(k) + " use " + std::to_string(nth);
+      // The one window with a name of its own: an overwrite killed between the
+      // link of the whole new copy under a hidden name and its rename over the old.
+      if (killed && Overwrites() && static_cast<Call>(k) == Call::Rename) {
+        std::vector<std::string> names = NamesIn(target);
+        ASSERT_EQ(names.size(), 2u) << what;
+        EXPECT_EQ(names[0].rfind(".kx-copy-", 0), 0u) << what;
+        EXPECT_EQ(target.Read(names[0]), newBytes) << what;
+        std::filesystem::remove(target.Join(names[0]));
+      }
+      ExpectNothingLost(killed ? -1 : 0, what);
+    }
+  }
+  EXPECT_GT(kills, 10);  // the kills did strike
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Overwrite" : "New"; });
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Another file system mounted inside the tree: the view passes over it and the
+// deletion never enters it. Mounting needs a mount namespace of the test's own, in a
+// forked child; where the host refuses one the test is skipped.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/fatal_error.h"
+#include "directories/tree_destroy.h"
+#include "directories/tree_fixture.h"
+#include "directories/tree_nodes.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+
+namespace {
+
+// What the child found, as its exit code: 0 when everything held.
+enum MountCheck {
+  AllHeld = 0,
+  NoNamespace = 70,
+  MountListed,
+  WrongExit,
+  MountEntered,
+  FilesKept,
+};
+
+class TreeMountsTest : public PanelTest {};
+
+TEST_F(TreeMountsTest, AMountedFileSystemInsideIsNeitherListedNorEntered) {
+  folder.MakeFile("tree/a.txt", "a");
+  folder.MakeFolder("tree/mnt");
+  folder.MakeFile("tree/z.txt", "z");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", folder.Join("tree/mnt").c_str(), "tmpfs", 0, nullptr) != 0) {
+      _exit(NoNamespace);
+    }
+    std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
+    ResetHeap(1u << 20);
+    TreeNode* root = BuildTree();
+    const TreeNode* tree = root->firstChild;
+    bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
+    ReleaseTree(root);
+    if (listed) _exit(MountListed);
+    for (int k = 0; k < 50; ++k) HeadlessAction([] {});
+    StopKey = 'Y';
+    // The removal of TREE must fail: MNT is still in it.
+    if (RunProgram([] { DestroyTarget("C:\\TREE"); }) != 5) _exit(WrongExit);
+    if (!folder.Exists("tree/mnt/inside.txt")) _exit(MountEntered);
+    if (folder.Exists("tree/a.txt") || folder.Exists("tree/z.txt")) _exit(FilesKept);
+    umount(folder.Join("tree/mnt").c_str());
+    _exit(AllHeld);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), AllHeld);
+}
+
+}  // namespace

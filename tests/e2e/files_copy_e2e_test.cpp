@@ -1,0 +1,121 @@
+// Journeys of copying and moving under the loader in a terminal: two marked files
+// copied with Alt+C to D: and checked byte for byte on the host, a move to
+// another drive from the Files menu, and the overwrite warning's comparison (C)
+// before it is answered Y.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loader/shell_quote.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
+
+// Bytes of every value, so that no byte is changed or lost on the way.
+std::string AllBytes(std::size_t size, unsigned step) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * step + i / 256) & 0xFF);
+  return bytes;
+}
+
+class FilesCopyJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    c.MakeFile("alpha.bin", AllBytes(200000, 7));
+    c.MakeFile("beta.txt", AllBytes(70000, 13));
+  }
+
+  // kx on C:, D: a second folder.
+  void StartLoader() {
+    session = std::make_unique<TmuxSession>(
+        QuoteForShell(Loader), c.Path(),
+        std::vector<std::string>{"KX_DRIVES=C=" + c.Path() + ";D=" + d.Path(), "COMSPEC=/bin/sh",
+                                 "SHELL=/bin/sh", "HOME=" + c.Path()});
+    ASSERT_TRUE(session->Started());
+    ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+    ASSERT_TRUE(session->WaitFor("ALPHA")) << session->Screen();
+  }
+
+  // The drive choice to D: (one Right from C:), then the selector's Esc: D:\.
+  void ChooseD() {
+    ASSERT_TRUE(session->WaitFor(" Select a drive ")) << session->Screen();
+    session->SendKeys({"Right", "Enter"});
+    ASSERT_TRUE(session->WaitFor("Current Directory : D:\\")) << session->Screen();
+    session->SendKeys({"Escape"});
+  }
+
+  void Quit() {
+    ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+    session->SendKeys({"Escape"});
+    EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+  }
+
+  // Polls until `relative` in `folder` holds `bytes`.
+  static bool WaitForFile(const TempFolder& folder, const std::string& relative, const std::string& bytes) {
+    for (int i = 0; i < 100; ++i) {
+      if (folder.Exists(relative) && folder.Read(relative) == bytes) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+
+  TempFolder c, d;
+  std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(FilesCopyJourney, TwoMarkedFilesCopiedWithAltCToDAreByteForByteTheSame) {
+  StartLoader();
+  session->SendKeys({"Space", "Space"});  // marks both entries
+  session->SendKeys({"M-c"});
+  ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
+  session->SendKeys({"y"});
+  ChooseD();
+  EXPECT_TRUE(WaitForFile(d, "alpha.bin", c.Read("alpha.bin"))) << session->Screen();
+  EXPECT_TRUE(WaitForFile(d, "beta.txt", c.Read("beta.txt"))) << session->Screen();
+  Quit();
+}
+
+TEST_F(FilesCopyJourney, AMoveToAnotherDriveFromTheFilesMenu) {
+  std::string bytes = c.Read("beta.txt");
+  StartLoader();
+  session->SendKeys({"Right"});  // BETA.TXT, on the right of ALPHA.BIN
+  session->SendKeys({"M-f"});
+  ASSERT_TRUE(session->WaitFor("Move")) << session->Screen();
+  session->SendKeys({"m"});
+  ChooseD();
+  EXPECT_TRUE(WaitForFile(d, "beta.txt", bytes)) << session->Screen();
+  Quit();
+  EXPECT_FALSE(c.Exists("beta.txt"));
+  EXPECT_TRUE(c.Exists("alpha.bin"));
+}
+
+TEST_F(FilesCopyJourney, TheOverwriteWarningComparesOnCThenReplacesTheFileOnY) {
+  d.MakeFile("beta.txt", "an older beta");
+  StartLoader();
+  session->SendKeys({"Right", "M-c"});
+  ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
+  session->SendKeys({"y"});
+  ChooseD();
+  ASSERT_TRUE(session->WaitFor("already exists. Do you want to OVERWRITE it ?")) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("D:\\BETA.TXT")) << session->Screen();
+  session->SendKeys({"c"});
+  ASSERT_TRUE(session->WaitFor("Files are DIFFERENT")) << session->Screen();
+  session->SendKeys({"Enter"});
+  ASSERT_TRUE(session->WaitFor("already exists. Do you want to OVERWRITE it ?")) << session->Screen();
+  EXPECT_EQ(d.Read("beta.txt"), "an older beta");
+  session->SendKeys({"y"});
+  EXPECT_TRUE(WaitForFile(d, "beta.txt", c.Read("beta.txt"))) << session->Screen();
+  Quit();
+}
+
+}  // namespace

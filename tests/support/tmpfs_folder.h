@@ -1,0 +1,25 @@
+// A temporary folder that is a file system of its own (a tmpfs of a chosen size),
+// for tests that need two host file systems or a disk that really fills up.
+// Mounting needs root; where it cannot be done, Mounted() is false and the test
+// skips its variant with a message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/temp_folder.h"
+
+class TmpfsFolder {
+ public:
+  explicit TmpfsFolder(std::int64_t bytes);
+  ~TmpfsFolder();
+  TmpfsFolder(const TmpfsFolder&) = delete;
+  TmpfsFolder& operator=(const TmpfsFolder&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  TempFolder& Folder() { return folder_; }
+
+ private:
+  TempFolder folder_;
+  bool mounted_ = false;
+};

@@ -414,13 +414,13 @@ TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBackHoweverTheProgramEnds) {
   };
   const Case cases[] = {
       {"Ctrl+Break", [] { HeadlessBreak(); }, 255},
-      {"a drive no longer ready",
+      {"a disk that fails (general failure)",
        [] {
          Down();
          HeadlessAction([] { host::InjectFault(host::Call::ListDirectory, 1, EIO); });
          Right();
        },
-       152},
+       162},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

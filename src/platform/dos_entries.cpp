@@ -18,7 +18,7 @@
 
 namespace dos {
 
-int Delete(std::string_view path) {
+int EraseEntry(std::string_view path, bool refuseReadOnly) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
@@ -30,9 +30,13 @@ int Delete(std::string_view path) {
   // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   // MS-DOS refuses to erase a file with the read-only attribute.
-  if (!status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
+}
+
+int Delete(std::string_view path) {
+  return EraseEntry(path, true);
 }
 
 int EraseFound(const SearchRec& rec) {

@@ -65,4 +65,9 @@ bool HoldsCurrentDirectory(const std::string& hostPath);
 // The host name a new entry called `dosName` gets: its UTF-8 form in lower case.
 std::string NewHostName(std::string_view dosName);
 
+// Erases the file (or symbolic link) `path` names, as Delete does; a read-only file
+// is refused only with `refuseReadOnly` (the erase of a moved file's source goes
+// in one step, never through clearing its bit first).
+int EraseEntry(std::string_view path, bool refuseReadOnly);
+
 }  // namespace dos

@@ -313,19 +313,7 @@ void AbandonReplacement(Handle handle) {
   Release(*r);
 }
 
-int DeleteMovedFile(std::string_view path) {
-  NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
-  ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
-  if (where.name.empty()) return AccessDenied;  // a root
-  if (!where.Exists()) return FileNotFound;
-  EntryStatus status;
-  if (int error = StatEntry(where.hostPath, status)) return error;
-  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
-  if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
-  return NoError;
-}
+int DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
 
 int IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
   NoteActivity();

@@ -132,14 +132,14 @@ void BM_Cp1GiB(benchmark::State& state) {
 
 // Moves every file of `fromDos` (a DOS directory) to `toDos`, as the command does
 // for each target.
-void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDrive, CopyPurpose purpose) {
+void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDrive, CopyFlush flush) {
   int code = RunProgram([&] {
     for (int i = 0; i < SmallFiles; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "\\F%05d.TXT", i);
-      if (sameDrive || purpose == CopyPurpose::Move) {
+      if (sameDrive || flush == CopyFlush::WhenReplacing) {
         MoveFile(fromDos + name, toDos + name, sameDrive);
-      } else if (CopyFile(fromDos + name, toDos + name, purpose)) {
+      } else if (CopyFile(fromDos + name, toDos + name, flush)) {
         dos::DeleteMovedFile(fromDos + name);
       }
     }
@@ -152,7 +152,7 @@ void BM_Move2000OneDrive(benchmark::State& state) {
     state.PauseTiming();
     MakeSmallFiles(Disk + "/src", Disk + "/dst");
     state.ResumeTiming();
-    MoveAll("C:\\SRC", "C:\\DST", true, CopyPurpose::Move);
+    MoveAll("C:\\SRC", "C:\\DST", true, CopyFlush::WhenReplacing);
   }
 }
 
@@ -171,14 +171,14 @@ std::string AcrossSource() { return HaveTmpfs ? Mounted + "/src" : Other + "/src
 std::string AcrossSourceDos() { return HaveTmpfs ? "T:\\SRC" : "D:\\SRC"; }
 
 void BM_Move2000Across(benchmark::State& state) {
-  CopyPurpose purpose = state.range(0) == 1 ? CopyPurpose::Move : CopyPurpose::Copy;
+  CopyFlush flush = state.range(0) == 1 ? CopyFlush::Always : CopyFlush::WhenReplacing;
   for (auto _ : state) {
     state.PauseTiming();
     MakeSmallFiles(AcrossSource(), Disk + "/dst");
     state.ResumeTiming();
-    MoveAll(AcrossSourceDos(), "C:\\DST", false, purpose);
+    MoveAll(AcrossSourceDos(), "C:\\DST", false, flush);
   }
-  state.SetLabel(purpose == CopyPurpose::Move ? "flushed" : "not flushed");
+  state.SetLabel(flush == CopyFlush::Always ? "flushed" : "not flushed (as the command)");
 }
 
 void BM_Mv2000Across(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// Start-up to the first full screen and Esc, stand-alone, in a folder of 2000 files:
-// the whole kernel on the headless console, and the real kernel on a pseudo-terminal.
+// Start-up to the first full screen and Esc, stand-alone, in folders of 2000 and of
+// 100,000 files: the whole kernel on the headless console, and the real kernel on a
+// pseudo-terminal (with its peak memory, VmHWM, read just before the Esc).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,19 +28,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FolderFiles = 2000;
+// The panel's table holds 2000 entries: a larger folder fills it.
+constexpr int TableEntries = 2000;
 
-// A temporary folder of 2000 files with names in no sorted order and sizes of their
-// own, made once for all the benchmarks and removed at the end.
+// A temporary folder of `files` files with names in no sorted order and sizes of
+// their own, every fourth with a long name that needs an alias, made once for all
+// the benchmarks and removed at the end.
 class FileFolder {
  public:
-  FileFolder() {
+  explicit FileFolder(int files) {
     std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
-    for (int i = 0; i < FolderFiles; ++i) {
-      unsigned scrambled = static_cast<unsigned>(i) * 7919u % 100000u;
-      std::ofstream file(path_ + "/f" + std::to_string(scrambled) + ".txt");
+    for (int i = 0; i < files; ++i) {
+      unsigned scrambled = static_cast<unsigned>(i) * 7919u % 1000003u;
+      std::string name = i % 4 == 3 ? "Long file name " + std::to_string(scrambled) + ".text"
+                                    : "f" + std::to_string(scrambled) + ".txt";
+      std::ofstream file(path_ + "/" + name);
       file << std::string(static_cast<std::size_t>(i % 97), 'x');
     }
   }
@@ -51,13 +58,28 @@ class FileFolder {
   std::string path_;
 };
 
-const FileFolder& Folder() {
-  static FileFolder folder;
-  return folder;
+const FileFolder& Folder(std::int64_t files) {
+  if (files <= TableEntries) {
+    static FileFolder small(static_cast<int>(files));
+    return small;
+  }
+  static FileFolder big(static_cast<int>(files));
+  return big;
+}
+
+// The peak memory of process `pid` in kB (VmHWM), 0 when it cannot be read.
+double PeakKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  }
+  return 0;
 }
 
 void BM_StartUpToFirstScreenAndEsc_Headless(benchmark::State& state) {
-  const std::string& folder = Folder().Path();
+  const std::string& folder = Folder(state.range(0)).Path();
+  int shown = static_cast<int>(std::min<std::int64_t>(state.range(0), TableEntries));
   CommandLine line;
   AddParameter(line, "-DIRU");
   for (auto _ : state) {
@@ -66,10 +88,10 @@ void BM_StartUpToFirstScreenAndEsc_Headless(benchmark::State& state) {
     dos::ConfigureDrives("C=" + folder, folder);
     HeadlessKeys("\x1b");
     int code = RunProgram([&] { Main(line); });
-    if (code != 0 || FileCount != FolderFiles) state.SkipWithError("the program did not show the folder");
+    if (code != 0 || FileCount != shown) state.SkipWithError("the program did not show the folder");
   }
 }
-BENCHMARK(BM_StartUpToFirstScreenAndEsc_Headless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstScreenAndEsc_Headless)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Reads the pseudo-terminal until `text` has come or the program ended; false on a
 // timeout of five seconds. Answers the cursor position queries as a terminal would
@@ -102,8 +124,9 @@ void BM_StartUpToFirstScreenAndEsc_Terminal(benchmark::State& state) {
     state.SkipWithError("the kernel is not built");
     return;
   }
-  const std::string& folder = Folder().Path();
+  const std::string& folder = Folder(state.range(0)).Path();
   winsize size{25, 80, 0, 0};
+  double peak = 0;
   for (auto _ : state) {
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, &size);
@@ -121,6 +144,7 @@ void BM_StartUpToFirstScreenAndEsc_Terminal(benchmark::State& state) {
     std::string seen;
     bool shown = ReadUntil(master, "SORT:", seen);
     if (shown) {
+      peak = PeakKilobytes(child);
       ssize_t sent = write(master, "\x1b", 1);
       (void)sent;
       // The report's last number line, written after the user's screen is back.
@@ -135,8 +159,9 @@ void BM_StartUpToFirstScreenAndEsc_Terminal(benchmark::State& state) {
       return;
     }
   }
+  state.counters["VmHWM_kB"] = peak;
 }
-BENCHMARK(BM_StartUpToFirstScreenAndEsc_Terminal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstScreenAndEsc_Terminal)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

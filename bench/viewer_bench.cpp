@@ -1,8 +1,10 @@
 // The text viewer's reading measured beside standard tools on the same files, in the
 // same run and timed the same way (wall clock):
 //  - counting the lines of a file of 2,500,000 lines against `wc -l`;
-//  - the worst block change, from block 499 to block 500 (a read of almost the whole
-//    file), against one read of the file (`cat` into /dev/null and a plain read loop);
+//  - the worst block change, from block 499 to block 500, against one read of the
+//    file (`cat` into /dev/null and a plain read loop): once about a read of the whole
+//    file, now a read of the block, with the block starts noted by the count;
+//  - End from the first page to the last, block by block, against the same read;
 //  - the heap taken by a loaded block of 5000 lines of 80 characters against the
 //    400,000 bytes of its text.
 // The files are made in a temporary folder at start and removed at the end; the
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +26,13 @@
 #include <vector>
 
 #include "platform/dos_drives.h"
+#include "ratio_report.h"
 #include "platform/headless.h"
 #include "platform/heap.h"
 #include "viewer/text_file.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_buffers.h"
+#include "viewer/viewer_ends.h"
 #include "viewer/viewer_moves.h"
 #include "viewer/viewer_state.h"
 
@@ -161,6 +166,26 @@ void BM_WorstBlockChange(benchmark::State& state) {
   CloseTextFile(Viewer.file);
 }
 
+// End from the first page: block by block to the last page of the file.
+void BM_EndOfFile(benchmark::State& state) {
+  OpenViewerFile("BIG.TXT");
+  KeepNoKeysTyped();
+  CountLines();
+  StartViewer();
+  for (auto _ : state) {
+    ViewerLastPage();
+    state.PauseTiming();
+    if (Viewer.CurrentBlock != 500 || Viewer.BottomLine != MaxBlockLines || !Viewer.AtEnd) {
+      state.SkipWithError("End did not reach the last line");
+      break;
+    }
+    ViewerFirstPage();
+    state.ResumeTiming();
+  }
+  ReleaseViewer();
+  CloseTextFile(Viewer.file);
+}
+
 void BM_CatFile(benchmark::State& state) {
   for (auto _ : state) {
     if (!RunTool("cat", {HostPath("big.txt")})) state.SkipWithError("cat failed");
@@ -213,33 +238,10 @@ void BM_BlockMemory(benchmark::State& state) {
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WorstBlockChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_EndOfFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ReadLoop)->Arg(TextBufferSize)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BlockMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Prints the table as usual and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, double> counters;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& theirs,
-                double target) {
-  auto a = r.times.find(ours);
-  auto b = r.times.find(theirs);
-  if (a == r.times.end() || b == r.times.end()) return;
-  double ratio = a->second / b->second;
-  std::printf("%-44s %6.2fx  (target %.2fx: %s)\n", what, ratio, target, ratio <= target ? "met" : "NOT met");
-}
 
 }  // namespace
 
@@ -249,6 +251,13 @@ int main(int argc, char** argv) {
   Folder = pattern;
   MakeNumberedFile("big.txt", BigLines);
   MakeNumberedFile("block.txt", MaxBlockLines);
+  // As for a file that was not written just now: the viewer trusts its block
+  // starts only then (dos_file_stamp.h).
+  struct timeval past[2];
+  gettimeofday(&past[0], nullptr);
+  past[0].tv_sec -= 60;
+  past[1] = past[0];
+  utimes(HostPath("big.txt").c_str(), past);
   KeepNoKeysTyped();
   ResetHeap(DefaultHeapCapacity);
   if (!dos::ConfigureDrives("C=" + Folder, Folder)) return 1;
@@ -262,6 +271,8 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "CountLines / wc -l", "BM_CountLines/min_time:2.000/real_time",
              "BM_WcLines/min_time:2.000/real_time", 1.5);
   PrintRatio(reporter, "block 499 -> 500 / cat > /dev/null", "BM_WorstBlockChange/min_time:2.000/real_time",
+             "BM_CatFile/min_time:2.000/real_time", 1.5);
+  PrintRatio(reporter, "End from the first page / cat > /dev/null", "BM_EndOfFile/min_time:2.000/real_time",
              "BM_CatFile/min_time:2.000/real_time", 1.5);
   PrintRatio(reporter, "block 499 -> 500 / read loop, same buffer", "BM_WorstBlockChange/min_time:2.000/real_time",
              "BM_ReadLoop/" + std::to_string(TextBufferSize) + "/min_time:2.000/real_time", 1.5);

@@ -3,6 +3,7 @@
 #include "common/drive_tests.h"
 #include "common/prompts.h"
 #include "common/targets.h"
+#include "console/answer_keys.h"
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
@@ -11,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
-#include "platform/letter_case.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ void DrawMarks(std::uint8_t value, int position) {
 }
 
 // The next key the editor acts on: Enter, Space, or an extended key's scan code.
-// A scan code counts as the character of the same value, as everywhere in the
-// dialogs: Alt+D (scan code 32) flips a bit as Space does.
+// A scan code counts as the character of the same value, the editor comparing one
+// byte: Alt+D (scan code 32) flips a bit as Space does. That only changes the marks
+// shown, which Enter then confirms, unlike a letter answer that acts at once.
 std::uint8_t ReadEditorKey() {
   std::uint8_t key = ReadKey();
   while (key != Key::Enter && key != Key::Space && key != Key::Extended) key = ReadKey();
@@ -71,7 +72,7 @@ std::uint8_t AskCommonMask(std::uint8_t& answer) {
   WriteLine();
   Write("  (Y)es (N)o (S)top");
   do {
-    answer = UpperAsciiLetter(ReadKey());
+    answer = ReadAnswerKey();
   } while (answer != 'Y' && answer != 'N' && answer != 'S');
   return answer == 'Y' ? EditAttributes(0, "selected one") : 0;
 }

@@ -3,6 +3,7 @@
 #include "common/drive_tests.h"
 #include "common/prompts.h"
 #include "common/targets.h"
+#include "console/answer_keys.h"
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
@@ -10,7 +11,6 @@
 #include "panel/panel.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/letter_case.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::uint8_t AskEraseQuestion() {
   MoveTo(2, 5);
   Write("(Y)es  (N)o   (S)top  (A)ll");
   for (;;) {
-    std::uint8_t key = UpperAsciiLetter(ReadKey());
+    std::uint8_t key = ReadAnswerKey();
     if (key == 'A' || key == 'N' || key == 'S' || key == 'Y') return key;
   }
 }
@@ -41,7 +41,7 @@ void ShowEraseAll(std::uint8_t& answer) {
   Write("Erase :");
   MoveTo(11, 5);
   Write("(S)top");
-  if (KeyPressed() && UpperAsciiLetter(ReadKey()) == 'S') answer = 'S';
+  if (KeyPressed() && ReadAnswerKey() == 'S') answer = 'S';
 }
 
 void ShowCannotErase() {
@@ -51,7 +51,7 @@ void ShowCannotErase() {
   WriteLine(" Impossible to erase");
   WriteLine("      this file");
   Write("    Press any Key");
-  ReadKey();
+  ReadWholeKey();
   UncoverScreen(cover);
 }
 

@@ -34,7 +34,7 @@ void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMo
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself).
 void MoveByCopy(std::string_view source, std::string_view destination) {
-  if (CopyFile(source, destination, CopyPurpose::Move)) EraseMovedSource(source);
+  if (CopyFile(source, destination)) EraseMovedSource(source);
 }
 
 void MoveTargets(std::string_view destination, char sourceLetter) {

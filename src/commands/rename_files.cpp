@@ -1,6 +1,7 @@
 #include "commands/rename_files.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/drive_tests.h"
 #include "common/file_exists.h"
@@ -11,6 +12,7 @@
 #include "core/fatal_error.h"
 #include "panel/panel.h"
 #include "platform/dos.h"
+#include "platform/dos_replace.h"
 
 namespace {
 
@@ -37,6 +39,15 @@ ShortText<12> FreeAsideName() {
   FatalDosError(code);
 }
 
+// Whether `renamed` is `old` in another spelling that names the same entry (a name
+// that MS-DOS cuts to 8.3, a path through "."): no rename, and never the warning
+// of the file over itself, whose Y would put the file aside and then miss it.
+bool NamesOwnEntry(std::string_view old, std::string_view renamed) {
+  std::string oldHost, newHost;
+  return dos::HostPath(old, oldHost) == dos::NoError &&
+         dos::HostPath(renamed, newHost) == dos::NoError && oldHost == newHost;
+}
+
 }  // namespace
 
 void ReplaceByRename(std::string_view name, std::string_view taken) {
@@ -44,13 +55,10 @@ void ReplaceByRename(std::string_view name, std::string_view taken) {
   if (aside.Empty()) FatalDosError(dos::AccessDenied);
   RequireDosSuccess(dos::Rename(taken, aside.View()));
   if (int error = dos::Rename(name, taken)) FailAfterUndo(error, aside.View(), taken);
-  std::uint8_t attributes = 0;
-  int known = dos::GetAttributes(aside.View(), attributes);
-  dos::SetAttributes(aside.View(), dos::Archive);
-  if (int error = dos::Delete(aside.View())) {
-    if (known == 0) dos::SetAttributes(aside.View(), attributes);
-    FailAfterUndo(error, taken, name, aside.View(), taken);
-  }
+  // Erased in one step whatever its read-only bit: setting it to archive first, as
+  // MS-DOS needs, would change the mode of the file a link or another hard link
+  // names, which stays.
+  if (int error = dos::DeleteMovedFile(aside.View())) FailAfterUndo(error, taken, name, aside.View(), taken);
 }
 
 void RenameFiles() {
@@ -63,7 +71,8 @@ void RenameFiles() {
       FileEntry& entry = FileTable[walk.current];
       ShortText<12> old = entry.name;
       ShortText<12> renamed = AskNewName(old.View());
-      if (!renamed.Empty() && renamed.View() != old.View()) {
+      if (!renamed.Empty() && renamed.View() != old.View() &&
+          !NamesOwnEntry(old.View(), renamed.View())) {
         if (!FileExists(renamed.View())) {
           RequireDosSuccess(dos::Rename(old.View(), renamed.View()));
         } else if (AskOverwrite(old.View(), renamed.View()) == 'Y') {

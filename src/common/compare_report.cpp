@@ -1,5 +1,6 @@
 #include "common/compare_report.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/file_exists.h"
@@ -23,14 +24,44 @@ bool EntrySize(std::string_view name, std::int64_t& size) {
   return true;
 }
 
+// How many blocks are compared between two looks for Ctrl+Break: a look is a poll
+// of the input, cheap beside a megabyte read.
+constexpr int BlocksPerBreakCheck = 64;
+
+// Passes the hole that both files have at `position`, if any: a hole of a sparse
+// file reads as zeros, so where both have one they are equal without reading it.
+// Both handles are left at the new position. The code of a refusal, 0 otherwise.
+int PassCommonHole(dos::Handle first, dos::Handle second, std::int64_t size,
+                   std::int64_t& position) {
+  std::int64_t inFirst = 0, inSecond = 0;
+  if (int error = dos::SkipHole(first, inFirst)) return error;
+  if (inFirst == 0) return dos::NoError;
+  if (int error = dos::SkipHole(second, inSecond)) return error;
+  std::int64_t common = std::min({inFirst, inSecond, size - position});
+  std::int64_t at = 0;
+  if (inFirst != common) {
+    if (int error = dos::Seek(first, position + common, 0, at)) return error;
+  }
+  if (inSecond != common) {
+    if (int error = dos::Seek(second, position + common, 0, at)) return error;
+  }
+  position += common;
+  return dos::NoError;
+}
+
 // Reads both files block by block up to `size` bytes and stops at the first block
 // that differs. A file that ends early (it changed since its entry was read) is
-// different, and ends the loop. The code of a refused read, 0 otherwise.
+// different, and ends the loop. The code of a refused read, 0 otherwise. A big
+// file takes long and no key is read meanwhile: Ctrl+Break is looked for between
+// blocks, and ends the program as at a key read.
 int CompareBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std::uint8_t* one,
                   std::uint8_t* two, bool& equal) {
   std::int64_t position = 0;
   equal = true;
-  while (position < size && equal) {
+  for (int blocks = 1; position < size && equal; ++blocks) {
+    if (blocks % BlocksPerBreakCheck == 0) CheckBreak();
+    if (int error = PassCommonHole(first, second, size, position)) return error;
+    if (position >= size) break;
     std::uint32_t block = CompareBlockSize;
     if (size - position < block) block = static_cast<std::uint32_t>(size - position);
     std::uint32_t n1 = 0, n2 = 0;
@@ -58,16 +89,30 @@ int CompareOpened(std::string_view first, std::string_view second, std::int64_t 
   return error != dos::NoError ? error : closed;
 }
 
-// The buffers are given back before a refusal ends the program.
+// The two blocks of a comparison. They are given back however it ends: a refusal
+// ends the program after the comparison, a Ctrl+Break from inside it.
+struct CompareBuffers {
+  std::uint8_t* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
+  std::uint8_t* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
+  CompareBuffers() {
+    std::memset(one, 0, CompareBlockSize);
+    std::memset(two, 0, CompareBlockSize);
+  }
+  ~CompareBuffers() {
+    FreeMem(two, CompareBlockSize);
+    FreeMem(one, CompareBlockSize);
+  }
+  CompareBuffers(const CompareBuffers&) = delete;
+  CompareBuffers& operator=(const CompareBuffers&) = delete;
+};
+
 bool SameOpenedContents(std::string_view first, std::string_view second, std::int64_t size) {
-  auto* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  auto* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  std::memset(one, 0, CompareBlockSize);
-  std::memset(two, 0, CompareBlockSize);
   bool equal = false;
-  int error = CompareOpened(first, second, size, one, two, equal);
-  FreeMem(two, CompareBlockSize);
-  FreeMem(one, CompareBlockSize);
+  int error = dos::NoError;
+  {
+    CompareBuffers buffers;
+    error = CompareOpened(first, second, size, buffers.one, buffers.two, equal);
+  }
   RequireDosSuccess(error);
   return equal;
 }

@@ -84,7 +84,7 @@ void StreamData(CopyHold& hold, std::int64_t total) {
 
 }  // namespace
 
-bool CopyFile(std::string_view source, std::string_view destination, CopyPurpose purpose) {
+bool CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
   bool same = false;
   RequireDosSuccess(dos::IsSameHostFile(source, destination, same));
   if (same) {
@@ -108,6 +108,6 @@ bool CopyFile(std::string_view source, std::string_view destination, CopyPurpose
   Require(hold, dos::Close(input));
   dos::Handle replacement = hold.replacement;
   hold.replacement = 0;
-  RequireDosSuccess(dos::CommitReplacement(replacement, attr, purpose == CopyPurpose::Move));
+  RequireDosSuccess(dos::CommitReplacement(replacement, attr, flush == CopyFlush::Always));
   return true;
 }

@@ -4,8 +4,8 @@
 // times are never changed, also when the program ends in the middle. The copy is
 // written as a replacement (platform/dos_replace.h) and takes the destination's
 // place only once it is whole, closed, dated and has the source's attribute; until
-// then the destination is as it was, or absent. A copy over an existing file, and
-// every copy for a move, reaches the disk before it takes the name.
+// then the destination is as it was, or absent. A copy over an existing file
+// reaches the disk before it takes the name (the old content is given up then).
 //
 // Every failure is fatal, after the replacement is discarded: the program ends
 // with the error code, and nothing partial is left.
@@ -17,9 +17,13 @@
 // never more than this.
 inline constexpr unsigned CopyBufferLimit = 65521;
 
-// Why a file is copied: a move erases its source afterwards, so the copy must be
-// on the disk first.
-enum class CopyPurpose { Copy, Move };
+// When the copy is flushed to the disk before it takes its name. A move erases
+// its source only after a whole, closed copy, so a crash of the program never
+// loses the file; flushing every new copy as well would guard it against a power
+// cut too, but costs 1.2 ms a file on the disk, where `mv` of 2000 small files
+// across file systems takes 0.1 s in all (bench/copy_bench): the moves flush only
+// what they replace, and Always is kept for measuring that choice again.
+enum class CopyFlush { WhenReplacing, Always };
 
 // Copies `source` to `destination` (full paths of at most 79 characters). A
 // destination that is the source itself, under another name or through another
@@ -27,4 +31,4 @@ enum class CopyPurpose { Copy, Move };
 // and a key, and the result is false. True when the copy was made. A large file
 // shows its progress on row 6 of the current window (the progress box's inside).
 bool CopyFile(std::string_view source, std::string_view destination,
-              CopyPurpose purpose = CopyPurpose::Copy);
+              CopyFlush flush = CopyFlush::WhenReplacing);

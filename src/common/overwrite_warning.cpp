@@ -4,13 +4,13 @@
 #include <string>
 
 #include "common/compare_report.h"
+#include "console/answer_keys.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "console/short_text.h"
 #include "panel/entry_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/letter_case.h"
 
 OverwriteComparisonProc OverwriteComparison = CompareWithReport;
 
@@ -57,7 +57,7 @@ void DrawWarning(std::string_view source, std::string_view destination) {
 
 char ReadAnswer() {
   for (;;) {
-    std::uint8_t key = UpperAsciiLetter(ReadKey());
+    std::uint8_t key = ReadAnswerKey();
     if (key == 'Y' || key == 'N' || key == 'C') return static_cast<char>(key);
   }
 }

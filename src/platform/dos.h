@@ -70,7 +70,8 @@ struct SearchRec {
 // call to the next. Errors: 18 nothing matches, 3 a directory of the path missing or
 // an unknown drive, 152 not ready.
 int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
-// 4Fh: the next entry of the search `rec` continues; 18 when there is none.
+// 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
+// error of a directory that can no longer be read (the search ends then).
 int FindNext(SearchRec& rec);
 // 4Eh inside the directory that the search of `directory` gave last (the entry its
 // FindFirst or FindNext just returned), without naming it by a path again: for the

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/dos_listing_cache.h"
+
 namespace dos {
 
 namespace {
@@ -124,6 +126,7 @@ std::size_t SaveAliasMemory(char* out, std::size_t capacity) {
 void LoadAliasMemory(const char* in, std::size_t size) {
   RememberedAliases.clear();
   AliasedBefore.clear();
+  ResetListingCache();  // kept listings carry the names the old memory gave
   Reader r{in, size, 0};
   for (;;) {
     std::uint8_t kind = 0;

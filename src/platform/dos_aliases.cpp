@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_alias_memory.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/letter_case.h"
 #include "platform/utf8.h"
 
@@ -58,11 +59,14 @@ std::uint64_t HashName(std::string_view hostName, unsigned variant) {
 }
 
 // One directory's names while they are being given out.
+// The maps name the strings of `keys` and `names` without copies: neither vector
+// grows while the names are given, and an entry's name is given once.
 struct Assignment {
   const std::vector<std::string>* hostNames;        // the entries, host name order
   std::vector<std::string> keys;                    // upper-cased CP437 name; "" if none
-  std::unordered_map<std::string, int> keyCount;    // how many entries have each key
-  std::unordered_map<std::string, std::size_t> holder;  // DOS name -> entry given it
+                                                    // or longer than a DOS name
+  std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
+  std::unordered_map<std::string_view, std::size_t> holder;  // DOS name -> entry given it
   std::vector<std::string>* names;                  // the result, "" while not given
 };
 
@@ -75,7 +79,7 @@ bool IsOthersKey(const Assignment& a, const std::string& candidate, std::size_t 
 
 void Give(Assignment& a, std::size_t entry, const std::string& name) {
   (*a.names)[entry] = name;
-  a.holder[name] = entry;
+  a.holder[(*a.names)[entry]] = entry;
 }
 
 bool HasOwnName(const Assignment& a, std::size_t entry) {
@@ -153,8 +157,16 @@ void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostN
   dosNames.assign(hostNames.size(), std::string());
   Assignment a{&hostNames, {}, {}, {}, &dosNames};
   a.keys.resize(hostNames.size());
+  a.keyCount.reserve(hostNames.size());
+  a.holder.reserve(hostNames.size());
+  // Only keys of up to 12 characters can be an own name or equal an alias, so longer
+  // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
+  // is not even converted.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (!UpperCp437Name(hostNames[i], a.keys[i])) a.keys[i].clear();
+    if (hostNames[i].size() > 4 * ShortNameMax || !UpperCp437Name(hostNames[i], a.keys[i]) ||
+        a.keys[i].size() > ShortNameMax) {
+      a.keys[i].clear();
+    }
     if (!a.keys[i].empty()) ++a.keyCount[a.keys[i]];
   }
   auto& memory = RememberedAliases[{directory.device, directory.inode}];
@@ -199,6 +211,7 @@ std::size_t RememberedAliasCount() {
 void ForgetRememberedAliases() {
   RememberedAliases.clear();
   AliasedBefore.clear();
+  ResetListingCache();  // kept listings carry the names the memory gave
 }
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 #include "platform/dos_attributes.h"
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -89,6 +90,23 @@ int StatEntry(const std::string& hostPath, EntryStatus& status) {
   if (status.isLink) {
     struct stat target;
     if (host::Stat(hostPath.c_str(), &target) == 0) {
+      status.st = target;
+    } else {
+      status.broken = true;
+    }
+  }
+  return 0;
+}
+
+int StatEntryAt(int directory, const char* name, EntryStatus& status) {
+  status = EntryStatus{};
+  if (host::FstatAt(directory, name, &status.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  }
+  status.isLink = S_ISLNK(status.st.st_mode);
+  if (status.isLink) {
+    struct stat target;
+    if (host::FstatAt(directory, name, &target, 0) == 0) {
       status.st = target;
     } else {
       status.broken = true;

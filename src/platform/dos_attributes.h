@@ -27,6 +27,9 @@ struct EntryStatus {
 // Errors as for the last component of a path (2 missing, 3 a directory on the way).
 int StatEntry(const std::string& hostPath, EntryStatus& status);
 
+// The same for the entry `name` of the open directory `directory`.
+int StatEntryAt(int directory, const char* name, EntryStatus& status);
+
 // The attribute byte of the entry `hostPath` (host name `hostName`).
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
                           const EntryStatus& status);

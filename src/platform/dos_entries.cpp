@@ -1,9 +1,11 @@
 // 41h delete and the tree deletion's erase, 43h attributes, 36h free space, and the host
 // path of a DOS path.
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/activity.h"
 #include "platform/dos.h"
@@ -49,6 +51,38 @@ int EraseFound(const SearchRec& rec) {
   return NoError;
 }
 
+namespace {
+
+bool IsInside(std::string_view path, std::string_view root) {
+  if (root == "/" || path == root) return true;
+  return path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/';
+}
+
+// The host file whose attributes `where` changes: the entry itself, or the file a
+// symbolic link leads to, which must lie on the link's drive. A link may show a
+// file outside its drive, but a change made on the drive never reaches one there.
+// The link is followed once, here, so that turning it elsewhere afterwards changes
+// nothing. Empty for a broken link: nothing of it can be changed.
+int AttributeTarget(const ResolvedPath& where, std::string& target) {
+  target = where.hostPath;
+  struct stat st;
+  if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (!S_ISLNK(st.st_mode)) return NoError;
+  target.clear();
+  char resolved[PATH_MAX];
+  if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
+  const DriveRecord* drive = DriveAt(where.drive);
+  char root[PATH_MAX];
+  if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
+      !IsInside(resolved, root)) {
+    return AccessDenied;
+  }
+  target = resolved;
+  return NoError;
+}
+
+}  // namespace
+
 int GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();
   ResolvedPath where;
@@ -71,7 +105,10 @@ int SetAttributes(std::string_view path, std::uint8_t attr) {
   if (int error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root keeps its mode
   if (!where.Exists()) return FileNotFound;
-  return ChangeAttributes(where.hostPath, where.Entry().hostName, attr);
+  std::string target;
+  if (int error = AttributeTarget(where, target)) return error;
+  if (target.empty()) return NoError;
+  return ChangeAttributes(target, where.Entry().hostName, attr);
 }
 
 DiskSpace GetDiskSpace(int drive) {

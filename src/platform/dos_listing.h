@@ -1,9 +1,13 @@
 // One host directory as MS-DOS sees it: its entries with their DOS names.
 //
-// Nothing is cached: every call lists the directory again, so a mapping is never
-// stale. The aliases stay put all the same, through the memory of dos_names.h.
+// Listings are kept (dos_listing_cache.h) and given again while the directory is
+// provably unchanged; otherwise the directory is listed again. Either way the
+// aliases stay put, through the memory of dos_names.h, and a kept listing gives
+// exactly the names a fresh one would.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +21,16 @@ struct ListedEntry {
   std::string dosName;   // its 8.3 name, unique in the directory
 };
 
+// What one listing found; shared, never changed once made.
+struct ListedDirectory {
+  std::vector<ListedEntry> entries;    // in ascending host name order
+  std::vector<std::uint32_t> byDosName;  // indexes of entries, in DOS name order
+};
+
 struct Listing {
-  DirectoryId id;                     // device and inode of the directory
-  std::vector<ListedEntry> entries;   // in ascending host name order
+  DirectoryId id{};                                 // device and inode of the directory
+  std::shared_ptr<const ListedDirectory> contents;  // null before the first listing
+  const std::vector<ListedEntry>& entries() const;
 };
 
 // Lists `hostDirectory`. Returns 0, or the MS-DOS code of the failure as for a

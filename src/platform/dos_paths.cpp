@@ -126,20 +126,20 @@ int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     out.tooLong = true;
     return PathNotFound;
   }
-  if (!IsDriveReady(*drive)) return DriveNotReady;
-  if (int error = WalkDirectories(*drive, components, components.size(), out.hostDirectory)) {
-    return error;
+  // A drive whose root lists is ready: only a failure needs the test of its own.
+  int error = WalkDirectories(*drive, components, components.size(), out.hostDirectory);
+  if (error == 0) {
+    error = ListDirectory(out.hostDirectory, out.listing);
+    if (error == FileNotFound) error = PathNotFound;
   }
-  if (int error = ListDirectory(out.hostDirectory, out.listing)) {
-    return error == FileNotFound ? PathNotFound : error;
-  }
+  if (error != 0) return IsDriveReady(*drive) ? error : DriveNotReady;
   if (mode == LastPart::Pattern) return 0;
   if (out.name.empty()) {
     out.hostPath = out.hostDirectory;
     return 0;
   }
   const ListedEntry* entry = FindDosName(out.listing, out.name);
-  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries.data());
+  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries().data());
   out.hostPath = JoinHostPath(out.hostDirectory, entry ? entry->hostName : NewHostName(out.name));
   return 0;
 }
@@ -198,8 +198,10 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
   std::string entry = resolved;
   for (int i = 0; i < 26; ++i) {
     const DriveRecord* drive = DriveAt(i);
-    std::string current;
-    if (drive == nullptr || ResolveDosDirectory(i, drive->directory, current) != 0) continue;
+    if (drive == nullptr) continue;
+    // A drive at its root needs no walk: the root is its current directory.
+    std::string current = drive->root;
+    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current) != 0) continue;
     if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
     std::string_view held(resolved);
     if (held == entry || entry == "/" ||

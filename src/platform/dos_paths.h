@@ -33,7 +33,7 @@ struct ResolvedPath {
                                // that name gets; the root's host path for a root
   bool tooLong = false;        // refused because the directory part is too long
   bool Exists() const { return entry >= 0 || name.empty(); }
-  const ListedEntry& Entry() const { return listing.entries[static_cast<std::size_t>(entry)]; }
+  const ListedEntry& Entry() const { return listing.entries()[static_cast<std::size_t>(entry)]; }
 };
 
 // The drive a path names (0 = A:): its drive letter, or the current drive.

@@ -1,6 +1,8 @@
 #include "platform/dos_search.h"
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/dos_attributes.h"
 #include "platform/dos_drive_table.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/dos_paths.h"
 #include "platform/host_calls.h"
@@ -16,8 +19,24 @@ namespace dos {
 
 namespace {
 
+// How many entries are looked at ahead of the one given out: their status is read
+// in one go, relative to the directory, a batch at a time.
+constexpr std::size_t BatchSize = 64;
+
+// The entries of a search not looked at yet: those of find first's listing that
+// match the pattern. Each is looked at (its status and attributes read) only when
+// the search comes to it, so a search given up early reads little.
+struct PendingEntries {
+  std::string hostDirectory;
+  std::shared_ptr<const ListedDirectory> contents;
+  std::uint64_t device = 0;  // of the directory, which tells mount roots
+  std::uint8_t mask = 0;
+  std::vector<std::uint32_t> candidates;  // indexes into contents->entries
+  std::size_t nextCandidate = 0;
+};
+
 struct SearchSlot {
-  std::vector<SearchRec> matches;  // the snapshot of find first, in the order given out
+  std::vector<SearchRec> matches;  // the matches looked at and not all given out yet
   std::vector<FoundHost> hosts;    // the host entry of each match, in the same order
   int drive = 0;                   // the drive searched, 0 = A:
   std::string dosDirectory;        // the directory searched: "" root, "A\B"
@@ -25,6 +44,7 @@ struct SearchSlot {
   struct stat directoryStatus {};  // its status, when the search had it ("." or the finder)
   bool directoryStatusKnown = false;
   std::size_t next = 0;            // index of the entry find next gives
+  PendingEntries pending;
   std::uint32_t generation = 0;    // counts the searches this slot held
   std::uint64_t lastUse = 0;       // SearchClock at the slot's last use
   bool inUse = false;              // a search is under way in the slot
@@ -73,6 +93,7 @@ void Release(SearchSlot& slot) {
   slot.matches.shrink_to_fit();
   slot.hosts.clear();
   slot.hosts.shrink_to_fit();
+  slot.pending = PendingEntries();
 }
 
 void GiveOut(const SearchRec& match, SearchRec& rec) {
@@ -157,22 +178,48 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
   }
 }
 
-void CollectMatches(const ResolvedPath& where, std::uint8_t mask, std::vector<SearchRec>& out,
-                    std::vector<FoundHost>& found, const KnownDirectories* known,
-                    struct stat* selfStatus, bool& selfKnown) {
-  FcbName pattern = ToFcb(where.name);
-  if ((mask & Directory) != 0 && !where.dosDirectory.empty()) {
-    AddDotEntries(where, pattern, out, found, known, selfStatus, selfKnown);
+// A directory cannot fit a mask without the directory bit, whatever its stored
+// bits: it is left out before they are read.
+bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
+  return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
+}
+
+// Looks at pending entries until `out` holds BatchSize matches or none is left.
+// Returns 0, or the code of a directory that cannot be opened again (gone, renamed,
+// or an error of the disk): the search ends there, with that error.
+int LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
+  if (pending.nextCandidate >= pending.candidates.size()) return 0;
+  int fd = host::OpenDirectory(pending.hostDirectory.c_str());
+  if (fd < 0) {
+    pending.nextCandidate = pending.candidates.size();
+    int error = DosErrorFromErrno(errno, HostCall::WalkPath);
+    return error == FileNotFound ? PathNotFound : error;
   }
-  for (const ListedEntry& entry : where.listing.entries) {
-    if (!FcbMatches(pattern, ToFcb(entry.dosName))) continue;
-    std::string hostPath = JoinHostPath(where.hostDirectory, entry.hostName);
+  while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
+    const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (StatEntry(hostPath, status) != 0) continue;  // gone since the listing
-    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, where.listing.id.device);
-    if (!FitsMask(rec.attr, mask)) continue;
+    if (StatEntryAt(fd, entry.hostName.c_str(), status) != 0) continue;  // gone since the listing
+    if (LeftOutByMode(status, pending.mask)) continue;
+    std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
+    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
+    if (!FitsMask(rec.attr, pending.mask)) continue;
     out.push_back(rec);
     found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
+  }
+  host::CloseDirectory(fd);  // only read: a failed close loses nothing
+  return 0;
+}
+
+// The matches of the pattern, to be looked at as the search goes on.
+void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
+  FcbName pattern = ToFcb(where.name);
+  pending.hostDirectory = where.hostDirectory;
+  pending.contents = where.listing.contents;
+  pending.device = where.listing.id.device;
+  pending.mask = mask;
+  const std::vector<ListedEntry>& entries = where.listing.entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (FcbMatches(pattern, ToFcb(entries[i].dosName))) pending.candidates.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -189,12 +236,18 @@ int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
     selfStatus = *known->self;
     selfKnown = true;
   }
-  CollectMatches(where, attr, matches, found, known, &selfStatus, selfKnown);
+  if ((attr & Directory) != 0 && !where.dosDirectory.empty()) {
+    AddDotEntries(where, ToFcb(where.name), matches, found, known, &selfStatus, selfKnown);
+  }
+  PendingEntries pending;
+  PendMatches(where, attr, pending);
+  if (int error = LookAtBatch(pending, matches, found)) return error;
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   SearchSlot& s = Slots[slot];
   s.matches = std::move(matches);
   s.hosts = std::move(found);
+  s.pending = std::move(pending);
   s.drive = where.drive;
   s.dosDirectory = std::move(where.dosDirectory);
   s.hostDirectory = std::move(where.hostDirectory);
@@ -269,6 +322,15 @@ int FindNext(SearchRec& rec) {
   SearchSlot* slot = SlotOf(rec.search);
   if (slot == nullptr) return NoMoreFiles;
   if (slot->next >= slot->matches.size()) {
+    slot->matches.clear();
+    slot->hosts.clear();
+    slot->next = 0;
+    if (int error = LookAtBatch(slot->pending, slot->matches, slot->hosts)) {
+      Release(*slot);
+      return error;
+    }
+  }
+  if (slot->matches.empty()) {
     Release(*slot);
     return NoMoreFiles;
   }

@@ -1,5 +1,6 @@
 // What the host-call wrappers (host_calls.cpp) ask of the armed faults; nothing
-// else calls these.
+// else calls these. The kept listings (dos_listing_cache.h) read faultsArmed too:
+// nothing is kept while a test arms faults.
 #pragma once
 
 #include <cstddef>

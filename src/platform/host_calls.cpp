@@ -34,19 +34,30 @@ T* FailNull(int err) {
   return nullptr;
 }
 
+std::uint64_t ChangesMade = 0;
+
+void NoteChange() { ++ChangesMade; }
+
+void NoteChange(int flags) {
+  if ((flags & O_CREAT) != 0) ++ChangesMade;
+}
+
 }  // namespace
 
 int Open(const char* path, int flags, mode_t mode) {
+  NoteChange(flags);
   if (int err = Tripped(Call::Open)) return Fail(err);
   return ::open(path, flags, mode);
 }
 
 int OpenAt(int directory, const char* path, int flags, mode_t mode) {
+  NoteChange(flags);
   if (int err = Tripped(Call::Open)) return Fail(err);
   return ::openat(directory, path, flags, mode);
 }
 
 int MakeTemporary(char* pattern, int flags) {
+  NoteChange();
   if (int err = Tripped(Call::Open)) return Fail(err);
   return ::mkostemp(pattern, flags);
 }
@@ -80,41 +91,49 @@ int Fdatasync(int fd) {
 }
 
 int Rename(const char* from, const char* to) {
+  NoteChange();
   if (int err = Tripped(Call::Rename)) return Fail(err);
   return ::rename(from, to);
 }
 
 int RenameAt(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags) {
+  NoteChange();
   if (int err = Tripped(Call::Rename)) return Fail(err);
   return ::renameat2(fromDirectory, from, toDirectory, to, flags);
 }
 
 int LinkAt(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  NoteChange();
   if (int err = Tripped(Call::Link)) return Fail(err);
   return ::linkat(fromDirectory, from, toDirectory, to, flags);
 }
 
 int Unlink(const char* path) {
+  NoteChange();
   if (int err = Tripped(Call::Unlink)) return Fail(err);
   return ::unlink(path);
 }
 
 int UnlinkAt(int directory, const char* path, int flags) {
+  NoteChange();
   if (int err = Tripped(Call::Unlink)) return Fail(err);
   return ::unlinkat(directory, path, flags);
 }
 
 int Mkdir(const char* path, mode_t mode) {
+  NoteChange();
   if (int err = Tripped(Call::Mkdir)) return Fail(err);
   return ::mkdir(path, mode);
 }
 
 int MkdirAt(int directory, const char* path, mode_t mode) {
+  NoteChange();
   if (int err = Tripped(Call::Mkdir)) return Fail(err);
   return ::mkdirat(directory, path, mode);
 }
 
 int Rmdir(const char* path) {
+  NoteChange();
   if (int err = Tripped(Call::Rmdir)) return Fail(err);
   return ::rmdir(path);
 }
@@ -150,11 +169,13 @@ ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size) {
 }
 
 int Chmod(const char* path, mode_t mode) {
+  NoteChange();
   if (int err = Tripped(Call::Chmod)) return Fail(err);
   return ::chmod(path, mode);
 }
 
 int FChmod(int fd, mode_t mode) {
+  NoteChange();
   if (int err = Tripped(Call::Chmod)) return Fail(err);
   return ::fchmod(fd, mode);
 }
@@ -250,5 +271,7 @@ int SetTerminalModes(int fd, int action, const struct termios* modes) {
   if (int err = Tripped(Call::TerminalModes)) return Fail(err);
   return ::tcsetattr(fd, action, modes);
 }
+
+std::uint64_t DiskChanges() { return ChangesMade; }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 
 struct stat;
 struct statvfs;
@@ -71,6 +72,11 @@ int CloseDirectory(int fd);
 DIR* FdOpenDir(int fd);
 dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
+
+// Counts the calls above that may have changed a directory or an entry's status
+// (creating opens, renames, links, removals, new directories, mode changes), made
+// or merely tried: kept listings are dropped whenever it moves.
+std::uint64_t DiskChanges();
 
 // tcsetattr
 int SetTerminalModes(int fd, int action, const struct termios* modes);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos_handles.h"
 #include "platform/dos_names.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_search.h"
 #include "platform/fault_injection.h"
 #include "platform/heap.h"
@@ -37,6 +38,7 @@ void ResetKernelState(int cursorRow) {
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
+  dos::ResetListingCache();
   ResetBios();
   ResetConsole(cursorRow);
   ResetHeap();

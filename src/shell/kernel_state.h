@@ -19,6 +19,7 @@
 //   platform/dos_replace.h     the copies being written under no name (none between commands)
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
+//   platform/dos_listing_cache.h  the directory listings kept between calls
 //   core/shell_state.h         LaunchedByLoader, QuitRequested, LastKey, the user's
 //                              screen, window, cursor row and cursor shape
 //   core/fatal_error.h         PendingIoResult

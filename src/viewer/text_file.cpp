@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/heap.h"
 #include "core/fatal_error.h"
-#include "platform/console.h"
 #include "viewer/text_scan.h"
 
 namespace {
@@ -22,14 +22,16 @@ void PassLineFeed(TextFile& file) {
 
 bool Refill(TextFile& file) {
   if (file.position < file.filled) return true;
-  CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   // A line feed that opens this part belongs to a carriage return that closed the last.
   bool afterCarriageReturn = file.filled > 0 && file.buffer[file.filled - 1] == CarriageReturn;
   file.position = 0;
   file.filled = 0;
   if (file.drained) return false;
+  CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   std::uint32_t done = 0;
   RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
+  file.bufferOffset = file.readOffset;
+  file.readOffset += done;
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
   TextScan scan = ScanText(file.buffer, done, afterCarriageReturn);
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
@@ -88,16 +90,48 @@ bool PassHole(TextFile& file) {
   file.position = 0;
   file.filled = 0;  // what comes next does not follow a carriage return
   file.lineEnds = 0;
+  file.readOffset += static_cast<std::uint64_t>(skipped);
+  file.bufferOffset = file.readOffset;
   return true;
+}
+
+// Empties the buffer: the next byte is the one at `offset` of the file.
+void StartAt(TextFile& file, std::uint64_t offset) {
+  file.position = 0;
+  file.filled = 0;
+  file.lineEnds = 0;
+  file.drained = false;
+  file.bufferOffset = offset;
+  file.readOffset = offset;
 }
 
 void OpenAtStart(TextFile& file, std::string_view name) {
   RequireDosSuccess(dos::Open(name, dos::OpenForReading, file.handle));
   file.isOpen = true;
-  file.position = 0;
-  file.filled = 0;
-  file.lineEnds = 0;
-  file.drained = false;
+  StartAt(file, 0);
+}
+
+// Passes `count` line ends, all of them in the buffer. Whole stretches of the buffer
+// with fewer line ends than are left to pass are counted by the fast scan; only the
+// last stretch is gone through line by line.
+constexpr std::uint32_t PassStretch = 4096;
+
+void PassLineEnds(TextFile& file, std::uint32_t count) {
+  while (count > 0) {
+    std::uint32_t stretch = file.filled - file.position;
+    if (stretch > PassStretch) stretch = PassStretch;
+    TextScan scan = ScanText(file.buffer + file.position, stretch);
+    if (scan.lineEnds >= count) break;
+    count -= scan.lineEnds;
+    file.lineEnds -= scan.lineEnds;
+    file.position += stretch;
+    // A carriage return that closed the stretch takes its line feed along.
+    if (file.buffer[file.position - 1] == CarriageReturn && file.position < file.filled &&
+        file.buffer[file.position] == LineFeed) {
+      ++file.position;
+    }
+  }
+  for (; count > 0; --count) PassToLineEnd(file);
 }
 
 void CloseHandle(TextFile& file) {
@@ -145,6 +179,14 @@ void ReadTextLine(TextFile& file, TextLine& line) {
   }
 }
 
+std::uint64_t TextOffset(const TextFile& file) { return file.bufferOffset + file.position; }
+
+void SeekTextFile(TextFile& file, std::uint64_t offset) {
+  std::int64_t position = 0;
+  RequireDosSuccess(dos::Seek(file.handle, static_cast<std::int64_t>(offset), 0, position));
+  StartAt(file, offset);
+}
+
 void SkipTextLines(TextFile& file, std::uint32_t count) {
   while (count > 0) {
     PassHole(file);
@@ -163,9 +205,10 @@ void SkipTextLines(TextFile& file, std::uint32_t count) {
   }
 }
 
-std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts) {
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
+  if (starts != nullptr) starts->noted = 0;
   while (count <= limit) {
     if (PassHole(file)) lineOpen = true;
     if (!Refill(file)) break;
@@ -174,12 +217,22 @@ std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit) {
       file.position = file.filled;
       continue;
     }
+    lineOpen = false;
+    if (starts != nullptr && starts->noted < starts->capacity &&
+        count + file.lineEnds >= (starts->noted + 1) * starts->every) {
+      // A line start to note lies in this buffer: pass the line ends up to it one
+      // by one; the rest of the buffer is counted as usual.
+      std::uint32_t need = (starts->noted + 1) * starts->every - count;
+      PassLineEnds(file, need);
+      count += need;
+      starts->offsets[starts->noted++] = TextOffset(file);
+      continue;
+    }
     // The line ends of the buffer are counted at once; what follows the last one
     // (its line feed aside) is the start of another line.
     count += file.lineEnds;
     file.lineEnds = 1;  // all but the last are behind
     PassLineEnd(file, LastLineEnd(file));
-    lineOpen = false;
   }
   if (count > limit) return limit + 1;
   return lineOpen ? count + 1 : count;

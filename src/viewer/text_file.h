@@ -39,6 +39,18 @@ struct TextFile {
   std::uint32_t filled;   // the bytes of buffer that hold data of the file
   std::uint32_t lineEnds; // the line ends among buffer[position..filled-1]
   bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
+  std::uint64_t bufferOffset;  // the offset in the file of buffer[0]
+  std::uint64_t readOffset;    // the offset in the file of the next byte to be read into buffer
+};
+
+// Where CountTextLines notes line starts: after every `every` lines, the offset of
+// the next line; offsets[k - 1] is the start of line k * every + 1, for k up to
+// `capacity`. `noted` says how many were noted.
+struct LineStarts {
+  std::uint32_t every;
+  std::uint64_t* offsets;
+  std::uint32_t capacity;
+  std::uint32_t noted;
 };
 
 // Opens `name` for reading, at its start, and obtains the buffer.
@@ -55,9 +67,18 @@ bool TextAtEnd(TextFile& file);
 // line skipped) and moves past its line end. At the end of the file: an empty line.
 void ReadTextLine(TextFile& file, TextLine& line);
 
+// The offset in the file of the next byte to be read from the buffer: after a line
+// has been read or skipped, that of the next line's start.
+std::uint64_t TextOffset(const TextFile& file);
+
+// Goes to `offset` of the file, which must be the start of a line that an earlier
+// reading of the unchanged file reached (TextOffset).
+void SeekTextFile(TextFile& file, std::uint64_t offset);
+
 // Reads and discards `count` lines (fewer when the file ends first).
 void SkipTextLines(TextFile& file, std::uint32_t count);
 
 // Reads the rest of the file and counts its lines, but stops as soon as the count
 // exceeds `limit`: the answer is then limit + 1, whatever follows.
-std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit);
+// With `starts`, also notes where lines start on the way (LineStarts).
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts = nullptr);

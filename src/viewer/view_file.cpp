@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_buffers.h"
+#include "viewer/viewer_ends.h"
 #include "viewer/viewer_moves.h"
 #include "viewer/viewer_screen.h"
 #include "viewer/viewer_state.h"
@@ -25,6 +26,10 @@ void ActOnExtendedKey(std::uint8_t scan) {
     case Scan::PageUp: ViewerPageUp(); break;
     case Scan::Down: ViewerLineDown(); break;
     case Scan::PageDown: ViewerPageDown(); break;
+    case Scan::Home:
+    case Scan::CtrlPageUp: ViewerFirstPage(); break;
+    case Scan::End:
+    case Scan::CtrlPageDown: ViewerLastPage(); break;
     case Scan::Left:
       if (Viewer.FirstColumn != 1) ShiftColumns(-ColumnStep);
       break;

@@ -1,5 +1,8 @@
 #include "viewer/viewer_block.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "platform/activity.h"
@@ -33,9 +36,74 @@ void ShowBeforeReading() {
 }
 
 // Reading a line is real work: it lets KeyPressed look without waiting for a key.
-void DiscardTypedKey() {
+// True when a key was waiting (and is gone now).
+bool DiscardTypedKey() {
   NoteActivity();
-  if (KeyPressed()) ReadKey();
+  if (!KeyPressed()) return false;
+  ReadKey();
+  return true;
+}
+
+// A look at the terminal (a comparison of the screen, a draw, a poll) costs far more
+// than reading a line, so a block load looks for a typed key at its first line,
+// then about once a millisecond, at every line while keys keep coming, and after
+// its last line: every key typed during the load is still seen and thrown away.
+constexpr std::int64_t LookInterval = 1'000'000;  // nanoseconds
+constexpr int LinesPerClockReading = 32;
+
+struct TypedKeyLooks {
+  std::int64_t lastLook = 0;    // monotonic nanoseconds of the latest look
+  int linesSinceClock = 0;
+  int made = 0;                 // looks so far: never more than lines read
+  bool keyFound = true;         // makes the first line look
+  bool lookedAtLine = false;    // the latest line read was followed by a look
+};
+
+std::int64_t MonotonicNow() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+bool LookIsDue(TypedKeyLooks& looks) {
+  if (looks.keyFound) return true;
+  if (++looks.linesSinceClock < LinesPerClockReading) return false;
+  looks.linesSinceClock = 0;
+  return MonotonicNow() - looks.lastLook >= LookInterval;
+}
+
+void Look(TypedKeyLooks& looks) {
+  ++looks.made;
+  looks.keyFound = DiscardTypedKey();
+  looks.lastLook = MonotonicNow();
+  looks.linesSinceClock = 0;
+}
+
+// After each line read.
+void LookForTypedKey(TypedKeyLooks& looks) {
+  looks.lookedAtLine = LookIsDue(looks);
+  if (looks.lookedAtLine) Look(looks);
+}
+
+// After the last line: the look the throttle skipped, and the looks for the rest of
+// what was typed (an extended key is two codes), one for each line read at most.
+void FinishLooks(TypedKeyLooks& looks, int linesRead) {
+  if (linesRead == 0) return;
+  if (!looks.lookedAtLine) Look(looks);
+  while (looks.keyFound && looks.made < linesRead) Look(looks);
+}
+
+// Goes straight to the start of the line after the first `lines` when the count
+// noted it and the file is still the one counted.
+bool GoToNotedStart(std::uint32_t lines) {
+  if (lines == 0 || lines % MaxBlockLines != 0 || lines / MaxBlockLines > Viewer.StartsNoted) return false;
+  dos::FileStamp now;
+  if (!dos::StampOfHandle(Viewer.file.handle, now) || !dos::IsUnchanged(Viewer.Counted, now)) {
+    Viewer.StartsNoted = 0;
+    return false;
+  }
+  SeekTextFile(Viewer.file, Viewer.LineStarts[lines / MaxBlockLines - 1]);
+  return true;
 }
 
 }  // namespace
@@ -44,7 +112,11 @@ void CountLines() {
   ShowViewerStatus(ViewerStatus::Counting);
   ShowBeforeReading();
   ReopenTextFile(Viewer.file, Viewer.name);
-  Viewer.TotalLines = CountTextLines(Viewer.file, MaxFileLines);
+  // The stamp comes first: a change during the count must show as a change.
+  bool stamped = dos::StampOfHandle(Viewer.file.handle, Viewer.Counted);
+  LineStarts starts{MaxBlockLines, Viewer.LineStarts, MaxBlocks - 1, 0};
+  Viewer.TotalLines = CountTextLines(Viewer.file, MaxFileLines, &starts);
+  Viewer.StartsNoted = stamped ? starts.noted : 0;
 }
 
 std::uint32_t LinesUpTo(int b) {
@@ -55,18 +127,26 @@ std::uint32_t LinesUpTo(int b) {
 
 void SkipToBlock(int b) {
   ReopenTextFile(Viewer.file, Viewer.name);
-  SkipTextLines(Viewer.file, LinesUpTo(b - 1));
+  std::uint32_t lines = LinesUpTo(b - 1);
+  if (!GoToNotedStart(lines)) SkipTextLines(Viewer.file, lines);
 }
 
+// The characters between Tabs are copied a run at a time: most lines have none.
 void ExpandTabs(const TextLine& raw, TextLine& expanded) {
   int length = 0;
-  for (int at = 0; at < raw.length && length < MaxLineLength; ++at) {
-    if (raw.chars[at] != Tab) {
-      expanded.chars[length++] = raw.chars[at];
-      continue;
-    }
-    for (int blank = 0; blank < TabWidth && length < MaxLineLength; ++blank) {
-      expanded.chars[length++] = ' ';
+  int at = 0;
+  while (at < raw.length && length < MaxLineLength) {
+    const void* tab = std::memchr(raw.chars + at, Tab, static_cast<std::size_t>(raw.length - at));
+    int runEnd = tab != nullptr ? static_cast<int>(static_cast<const char*>(tab) - raw.chars) : raw.length;
+    int run = std::min(runEnd - at, MaxLineLength - length);
+    std::memcpy(expanded.chars + length, raw.chars + at, static_cast<std::size_t>(run));
+    length += run;
+    at += run;
+    if (at == runEnd && at < raw.length && length < MaxLineLength) {
+      int blanks = std::min(TabWidth, MaxLineLength - length);
+      std::memset(expanded.chars + length, ' ', static_cast<std::size_t>(blanks));
+      length += blanks;
+      ++at;
     }
   }
   expanded.length = static_cast<std::uint8_t>(length);
@@ -93,12 +173,14 @@ void LoadBlock(int b) {
   SkipToBlock(b);
   int n = 0;
   TextLine line;
+  TypedKeyLooks looks;
   while (!TextAtEnd(Viewer.file) && n < MaxBlockLines && MaxAvail() > LineReserve) {
     ++n;
     ReadExpandedLine(line);
     StoreLine(n, line);
-    DiscardTypedKey();
+    LookForTypedKey(looks);
   }
+  FinishLooks(looks, n);
   Viewer.BlockSizes[b] = static_cast<std::uint16_t>(n);
   ShowViewerStatus(ViewerStatus::Help);
   Viewer.AtEnd = TextAtEnd(Viewer.file);

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "console/short_text.h"
+#include "platform/dos_file_stamp.h"
 #include "viewer/text_file.h"
 
 inline constexpr int MaxBlockLines = 5000;           // lines in one block
@@ -53,6 +54,13 @@ struct ViewerState {
   std::uint16_t LastBlock;    // the last block the view may move into: MaxBlocks, or lower once
                               // the block after it could not be loaded with 23 lines (short memory)
   std::uint32_t Redraws;      // times the text rows were drawn since StartViewer (seen by tests)
+  // Where the blocks of full size start, noted by the count so that a block change
+  // can go straight there while the file is the one counted: LineStarts[k - 1] is the
+  // offset of line k * MaxBlockLines + 1, for k = 1 .. StartsNoted. StartsNoted drops
+  // to 0 once the file is found changed, and the file is then read from its start.
+  std::uint64_t LineStarts[MaxBlocks - 1];
+  std::uint32_t StartsNoted;
+  dos::FileStamp Counted;     // the file as it was when its lines were counted
   // The four buffers, from the heap between StartViewer and ReleaseViewer; nullptr
   // otherwise. Slot 0 of each is unused, so that indexes count from 1.
   std::uint16_t* BlockSizes;  // [1..MaxBlocks]: the lines block b held when last loaded

@@ -126,6 +126,25 @@ TEST_F(AttributesTest, ThreeMarkedFilesWithYesGetOneMaskThatStartsEmpty) {
   EXPECT_EQ(SelectedBytes, 0);
 }
 
+// A function key gives 0 and a scan code, and a scan code is no answer to the
+// question of the common mask: Shift+F6 (59h, as "Y") and Del (53h, as "S") are
+// passed over, and the typed N edits each file's own attributes.
+TEST_F(AttributesTest, AFunctionKeyIsNoAnswerToTheQuestion) {
+  Load({"a.txt", "b.txt"});
+  Mark({"A.TXT", "B.TXT"});
+  HeadlessExtendedKey(0x59);
+  HeadlessExtendedKey(0x53);
+  HeadlessKeys("n");
+  std::string name;
+  HeadlessAction([&] { name = ScreenText(17, 12, 14); });
+  EditorKeys("> \r\r");  // A.TXT read-only, B.TXT as it is
+  ChangeAttributes();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(name, "File : A.TXT :");
+  EXPECT_EQ(HostAttributes("A.TXT"), 0x21);
+  EXPECT_EQ(HostAttributes("B.TXT"), 0x20);
+}
+
 TEST_F(AttributesTest, NoEditsEachFilesOwnAttributesAndStopChangesNothing) {
   Load({"a.txt", "b.txt", "c.txt"});
   ASSERT_EQ(dos::SetAttributes("B.TXT", 0x21), 0);

@@ -64,6 +64,38 @@ TEST_F(DeleteFilesTest, AnswersForFiveMarkedFiles) {
   }
 }
 
+// A function key gives 0 and a scan code, and a scan code is no answer: F7 (41h,
+// as "A"), Shift+F6 (59h, as "Y"), Ctrl+F4 (61h, as "a") and Alt+2 (79h, as "y")
+// erase nothing; the question waits for a typed letter. Nor does Del (53h, as "S")
+// stop an "all" run.
+TEST_F(DeleteFilesTest, AFunctionKeyIsNoAnswerToTheQuestion) {
+  Load({"1.txt", "2.txt", "3.txt"});
+  Mark({"1.TXT", "2.TXT", "3.TXT"});
+  for (std::uint8_t scan : {0x41, 0x59, 0x61, 0x79}) HeadlessExtendedKey(scan);
+  HeadlessKeys("n");
+  for (std::uint8_t scan : {0x41, 0x59}) HeadlessExtendedKey(scan);
+  HeadlessKeys("a");
+  HeadlessExtendedKey(0x53);
+  DeleteFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(HostNames(), "1.txt ");
+}
+
+// The refusal box takes any key, a function key whole: its scan code is not left
+// to answer the next file's question (F7, 41h, would answer "A" and erase the rest).
+TEST_F(DeleteFilesTest, AFunctionKeyThatClosesTheRefusalIsNoAnswerToTheNextQuestion) {
+  Load({"1.txt", "2.txt", "3.txt"});
+  chmod(folder.Join("1.txt").c_str(), 0444);
+  Mark({"1.TXT", "2.TXT", "3.TXT"});
+  HeadlessKeys("y");
+  HeadlessExtendedKey(0x41);  // closes " Impossible to erase"
+  HeadlessKeys("nn");
+  DeleteFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(HostNames(), "1.txt 2.txt 3.txt ");
+  chmod(folder.Join("1.txt").c_str(), 0644);
+}
+
 TEST_F(DeleteFilesTest, AReadOnlyFileInAnAllRunIsRefusedAndTheNextFileIsAskedAgain) {
   Load({"1.txt", "2.txt", "3.txt", "4.txt"});
   chmod(folder.Join("2.txt").c_str(), 0444);

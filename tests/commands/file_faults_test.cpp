@@ -4,6 +4,7 @@
 // with its code.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,7 +128,6 @@ TEST_F(RenameOntoTakenFaults, EveryRefusedStepPutsBothFilesBackAndEndsWithItsCod
       // The first erase is the write test's scratch file.
       {Call::Unlink, 2, EIO, 162, "erasing the file put aside"},
       {Call::Unlink, 2, EBUSY, 5, "erasing the file put aside, busy"},
-      {Call::Chmod, 1, EPERM, 5, "making the file put aside erasable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,6 +170,24 @@ TEST_F(RenameOntoTakenFaults, AKillAtAnyStepLosesNeitherFile) {
       if (taken == 0) ExpectDone(what);  // killed after the erase had taken effect
     }
   }
+}
+
+// The replaced name is a hard link of a read-only file that keeps another name:
+// replacing the name changes nothing of that file, not even its read-only bit.
+TEST_F(RenameOntoTakenFaults, ReplacingANameLeavesTheFileOfItsOtherNameAsItWas) {
+  MakeFiles();
+  ASSERT_EQ(link(folder.Join("taken.txt").c_str(), folder.Join("keep.txt").c_str()), 0);
+  struct stat kept {};
+  ASSERT_EQ(stat(folder.Join("keep.txt").c_str(), &kept), 0);
+  RefreshPanel();
+  CursorIndex = IndexOf("OLD.TXT");
+  EXPECT_EQ(RunCommand(Rename), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(folder.Join("keep.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, kept.st_mode) << "still read-only";
+  EXPECT_EQ(after.st_nlink, 1u);
+  EXPECT_EQ(folder.Read("keep.txt"), "taken contents");
+  EXPECT_EQ(folder.Read("taken.txt"), "old contents");
 }
 
 TEST_F(FileFaultsTest, ARefusedPlainRenameEndsWithItsCodeAndTheFileStays) {

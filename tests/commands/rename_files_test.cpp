@@ -78,4 +78,33 @@ TEST_F(RenameFilesTest, ARefusedRenameEndsTheProgramWithItsCodeAndTheFileStays) 
   EXPECT_EQ(folder.Read("a.txt"), "a.txt");
 }
 
+// A name that MS-DOS cuts or resolves to the file's own entry is the old name in
+// another spelling: nothing is done, with no overwrite warning of the file over
+// itself and no end of the program. (An accented letter typed in lower case stays
+// so in the answer, and names the same entry as its upper case.)
+TEST_F(RenameFilesTest, AnotherSpellingOfTheOwnNameLeavesTheFileAlone) {
+  struct Case {
+    const char* hostName;
+    const char* dosName;
+    const char* typed;
+  } cases[] = {
+      {"plain.txt", "PLAIN.TXT", "plain.txtxyz"},
+      {"plain.txt", "PLAIN.TXT", ".\\plain.txt"},
+      {"caf\xC3\xA9.txt", "CAF\x90.TXT", "caf\x82.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    folder.MakeFile(c.hostName, "contents");
+    RefreshPanel();
+    CursorIndex = IndexOf(c.dosName);
+    ASSERT_NE(CursorIndex, 0);
+    Answer(c.typed);
+    EXPECT_EQ(RunCommand(RenameFiles), 0);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+    EXPECT_EQ(HostNames(), std::string(c.hostName) + " ");
+    EXPECT_EQ(folder.Read(c.hostName), "contents");
+    std::filesystem::remove(folder.Join(c.hostName));
+  }
+}
+
 }  // namespace

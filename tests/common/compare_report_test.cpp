@@ -4,7 +4,9 @@
 #include "common/overwrite_warning.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -69,6 +71,66 @@ TEST_F(CompareReportTest, WhatIsReadToDecide) {
   }
   EXPECT_FALSE(SameContents("C:\\ONE.DAT", "C:\\MISSING.DAT"));
   EXPECT_FALSE(SameContents("C:\\MISSING.DAT", "C:\\ONE.DAT"));
+}
+
+// Sparse files of 16 MiB: a hole that both have at the same place reads as zeros in
+// both and is passed without being read; where only one has a hole, the other's
+// bytes there are compared with zeros.
+TEST_F(CompareReportTest, HolesThatBothFilesHaveArePassedNotRead) {
+  constexpr off_t Hole = off_t{16} << 20;
+  struct Case {
+    const char* what;
+    bool secondWritesZeros;  // the second file holds its zeros as data
+    char secondInHole;       // the second file's byte in the middle of the hole
+    char secondLast;
+    bool equal;
+    bool fewReads;
+  };
+  const Case cases[] = {
+      {"both sparse, equal", false, 0, 'z', true, true},
+      {"both sparse, the last byte differing", false, 0, 'y', false, true},
+      {"the second holding its zeros", true, 0, 'z', true, false},
+      {"the second with a byte in the first's hole", true, 'q', 'z', false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.MakeFile("one.dat", "a");
+    folder.MakeFile("two.dat", c.secondWritesZeros ? std::string(Hole, '\0') : "a");
+    int one = open(folder.Join("one.dat").c_str(), O_WRONLY);
+    int two = open(folder.Join("two.dat").c_str(), O_WRONLY);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(two, 0);
+    if (c.secondWritesZeros) {
+      ASSERT_EQ(pwrite(two, "a", 1, 0), 1);
+    }
+    if (c.secondInHole != 0) {
+      ASSERT_EQ(pwrite(two, &c.secondInHole, 1, Hole / 2), 1);
+    }
+    ASSERT_EQ(pwrite(one, "z", 1, Hole), 1);
+    ASSERT_EQ(pwrite(two, &c.secondLast, 1, Hole), 1);
+    close(one);
+    close(two);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.Join("one.dat").c_str(), &st), 0);
+    if (st.st_blocks * 512 > Hole / 2) GTEST_SKIP() << "the file system keeps no holes";
+    host::StartCounting();
+    EXPECT_EQ(SameContents("C:\\ONE.DAT", "C:\\TWO.DAT"), c.equal);
+    if (c.fewReads) {
+      EXPECT_LE(host::CallCount(host::Call::Read), 8);
+    }
+    host::ClearFaults();
+  }
+}
+
+// A long comparison reads no key, but Ctrl+Break still ends the program, as it
+// does at a key read.
+TEST_F(CompareReportTest, CtrlBreakEndsTheProgramWhileTheFilesAreCompared) {
+  std::string data(CompareBlockSize * 200, 'x');
+  folder.MakeFile("one.dat", data);
+  folder.MakeFile("two.dat", data);
+  HeadlessBreak();
+  EXPECT_EQ(RunProgram([] { SameContents("C:\\ONE.DAT", "C:\\TWO.DAT"); }), 255);
+  EXPECT_TRUE(HeadlessScriptEmpty());
 }
 
 TEST_F(CompareReportTest, TheFilesAreOpenedForReadingOnlyAndKeepTheirAttributes) {

@@ -121,6 +121,19 @@ TEST_F(PromptsTest, TheWarningShowsBothFilesAndTakesYOrNInEitherCase) {
   }
 }
 
+// A function key gives 0 and a scan code, and a scan code is no answer: Shift+F6
+// (59h, as "Y"), Grey + (4Eh, as "N"), F9 (43h, as "C") and Alt+2 (79h, as "y")
+// neither replace the file nor compare; the warning waits for a typed letter.
+TEST_F(PromptsTest, AFunctionKeyIsNoAnswerToTheWarning) {
+  folder.MakeFile("SRC.TXT", "a");
+  folder.MakeFile("DST.TXT", "b");
+  for (std::uint8_t scan : {0x59, 0x4E, 0x43, 0x79}) HeadlessExtendedKey(scan);
+  HeadlessKeys("n");
+  EXPECT_EQ(AskOverwrite("C:\\SRC.TXT", "C:\\DST.TXT"), 'N');
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_TRUE(ComparisonCalls.empty());
+}
+
 TEST_F(PromptsTest, CComparesThenShowsTheSameWarningAgainUntilYOrN) {
   folder.MakeFile("A.TXT", "a");
   folder.MakeFile("B.TXT", "bb");

@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "dos_fixture.h"
 #include "platform/letter_case.h"
@@ -138,6 +139,40 @@ TEST_F(DosAttributes, CopyingLeavesNoTraceOnTheSource) {
     EXPECT_EQ(Stored(name), before) << name;
     EXPECT_EQ(Mode(name), mode) << name;
   }
+}
+
+// A link shows and takes the attributes of its file when that file is on the
+// drive; a file outside the drive is no business of the drive's attribute change.
+TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
+  TempFolder outside;
+  outside.MakeFile("far.txt");
+  disk.MakeFile("near.txt");
+  struct Case {
+    const char* link;
+    std::string target;
+    const char* dosName;
+    int error;
+  } cases[] = {
+      {"in.txt", "near.txt", "C:\\IN.TXT", dos::NoError},
+      {"out.txt", outside.Join("far.txt"), "C:\\OUT.TXT", dos::AccessDenied},
+      {"relout.txt", std::filesystem::relative(outside.Join("far.txt"), disk.Path()).string(),
+       "C:\\RELOUT.TXT", dos::AccessDenied},
+      {"chain.txt", "out.txt", "C:\\CHAIN.TXT", dos::AccessDenied},
+      {"dangling.txt", "missing.txt", "C:\\DANGLING.TXT", dos::NoError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(symlink(c.target.c_str(), disk.Join(c.link).c_str()), 0);
+    EXPECT_EQ(dos::SetAttributes(c.dosName, dos::ReadOnly | dos::Hidden | dos::Archive), c.error);
+  }
+  EXPECT_EQ(Mode("near.txt"), 0444u);
+  EXPECT_EQ(Stored("near.txt"), "0x22");
+  struct stat st;
+  EXPECT_NE(stat(disk.Join("missing.txt").c_str(), &st), 0) << "a broken link changes nothing";
+  ASSERT_EQ(stat(outside.Join("far.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "the file outside keeps its mode";
+  EXPECT_EQ(getxattr(outside.Join("far.txt").c_str(), "user.DOSATTRIB", nullptr, 0), -1)
+      << "and stores nothing";
 }
 
 TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {

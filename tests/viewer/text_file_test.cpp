@@ -280,4 +280,37 @@ TEST(ExpandTabsTest, EachTabBecomesEightBlanksAndTheResultIsCut) {
   }
 }
 
+// The expansion one character at a time, as the rule reads.
+std::string ExpandOneByOne(const std::string& raw) {
+  std::string out;
+  for (char c : raw) {
+    if (out.size() >= static_cast<std::size_t>(MaxLineLength)) break;
+    if (c != '\t') {
+      out += c;
+      continue;
+    }
+    for (int blank = 0; blank < 8 && out.size() < static_cast<std::size_t>(MaxLineLength); ++blank) out += ' ';
+  }
+  return out;
+}
+
+TEST(ExpandTabsTest, RunsGiveWhatOneCharacterAtATimeGives) {
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    std::size_t length = (seed >> 8) % (MaxLineLength + 1);
+    std::string raw;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      raw += (seed >> 16) % (1 + round % 16) == 0 ? '\t' : static_cast<char>('a' + (seed >> 20) % 26);
+    }
+    TextLine line{};
+    line.length = static_cast<std::uint8_t>(raw.size());
+    raw.copy(line.chars, raw.size());
+    TextLine expanded{};
+    ExpandTabs(line, expanded);
+    ASSERT_EQ(std::string(expanded.chars, expanded.length), ExpandOneByOne(raw)) << raw;
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <string>
@@ -100,6 +101,12 @@ class ViewerTest : public ::testing::Test {
 
   void MakeFile(std::string_view name, std::string_view contents) { folder_.MakeFile(name, contents); }
   std::string Path(std::string_view name) const { return folder_.Join(std::string(name)); }
+
+  // Sets the file's modification time `seconds` back from now, as for a file that
+  // has not just been written.
+  void AgeFile(std::string_view name, int seconds = 100) {
+    folder_.SetModified(name, static_cast<std::int64_t>(std::time(nullptr)) - seconds);
+  }
 
   void UseHeap(std::size_t capacity) {
     ResetHeap(capacity);

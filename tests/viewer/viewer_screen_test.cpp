@@ -124,7 +124,8 @@ TEST_F(ViewerScreenTest, ColumnsStopAt176AndAt1) {
   View("WIDE.TXT");
 }
 
-TEST_F(ViewerScreenTest, HomeEndAndLettersDoNothingOnlyEscLeaves) {
+// Home and End have their own test (viewer_ends_test.cpp).
+TEST_F(ViewerScreenTest, OtherKeysAndLettersDoNothingOnlyEscLeaves) {
   MakeFile("keys.txt", NumberedLines(100));
   std::string screen;
   std::uint32_t draws = 0;
@@ -133,8 +134,7 @@ TEST_F(ViewerScreenTest, HomeEndAndLettersDoNothingOnlyEscLeaves) {
     screen.assign(reinterpret_cast<const char*>(ScreenMemory), ScreenBytes);
     draws = Viewer.Redraws;
   });
-  Press(Scan::Home);
-  Press(Scan::End);
+  Press(Scan::Insert);
   Press(Scan::F1);
   Type("a");
   Type("Q");

@@ -1,0 +1,60 @@
+#include "viewer/viewer_ends.h"
+
+#include "platform/console.h"
+#include "viewer/viewer_block.h"
+#include "viewer/viewer_moves.h"
+#include "viewer/viewer_screen.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_status.h"
+
+namespace {
+
+int CurrentSize() { return Viewer.BlockSizes[Viewer.CurrentBlock]; }
+
+void ThrowAwayWaitingKey() {
+  if (KeyPressed()) ReadKey();
+}
+
+// The view on the current block's last lines. A block of 23 lines or more fills the
+// rows alone; a shorter one (the file's last block, entered from the one before it,
+// or the first) is reached line by line, keeping the rows above it.
+void GoToBlockFoot() {
+  int size = CurrentSize();
+  if (size < TextRows) {
+    while (Viewer.BottomLine != size) ViewerLineDown();
+    return;
+  }
+  Viewer.TopLine = static_cast<std::uint16_t>(size - TextRows + 1);
+  Viewer.BottomLine = static_cast<std::uint16_t>(size);
+  for (int row = 1; row <= TextRows; ++row) PaddedLine(Viewer.TopLine + row - 1, Viewer.ScreenLines[row]);
+}
+
+}  // namespace
+
+void ViewerFirstPage() {
+  ThrowAwayWaitingKey();
+  if (Viewer.CurrentBlock != 1) {
+    LoadBlock(1);
+    Viewer.CurrentBlock = 1;
+    ShowViewerStatus(ViewerStatus::Buffer);
+  }
+  int size = CurrentSize();
+  Viewer.TopLine = 1;
+  Viewer.BottomLine = static_cast<std::uint16_t>(size < TextRows ? size : TextRows);
+  FillScreenLines();
+  RedrawText();
+}
+
+void ViewerLastPage() {
+  ThrowAwayWaitingKey();
+  Viewer.RedrawOn = false;
+  for (;;) {
+    GoToBlockFoot();
+    if (Viewer.AtEnd || Viewer.CurrentBlock >= Viewer.LastBlock) break;
+    std::uint16_t block = Viewer.CurrentBlock;
+    ViewerLineDown();  // into the next block, unless it cannot be entered
+    if (Viewer.CurrentBlock == block) break;
+  }
+  Viewer.RedrawOn = true;
+  RedrawText();
+}

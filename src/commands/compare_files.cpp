@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/nearest_directory.h"
 #include "common/compare_report.h"
 #include "common/drive_choice.h"
 #include "common/file_exists.h"
@@ -36,9 +37,14 @@ ShortText<79> JoinPath(std::string_view directory, std::string_view name) {
   return PathInDirectory(directory, name);
 }
 
-void ChangeToSavedDirectory(std::string_view saved) {
+// Back in the panel's directory for the next file. False when another program
+// removed or renamed it meanwhile: the panel's names then name no file there (or
+// another one), so the comparison stops, in the nearest directory that is left.
+bool ReturnToSavedDirectory(std::string_view saved) {
   dos::SelectDisk(saved[0] - 'A');
-  RequireDosSuccess(dos::ChangeDirectory(saved));
+  if (TryChangeDirectory(saved)) return true;
+  ChangeToNearestDirectory(saved);
+  return false;
 }
 
 void OpenNamePrompt(std::string_view other) {
@@ -101,10 +107,14 @@ void CompareFiles() {
   SwitchDrive();
   ShortText<67> other = SelectDirectory();
   ModeKey mode = NoMode;
+  bool moved = false;
   while (index != 0 && index <= FileCount && mode != Key::Esc) {
     FileEntry& entry = FileTable[index];
     ShortText<79> otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
-    ChangeToSavedDirectory(savedDirectory.View());
+    if (!ReturnToSavedDirectory(savedDirectory.View())) {
+      moved = true;
+      break;
+    }
     ShortText<79> name = JoinPath(savedDirectory.View(), entry.name.View());
     entry.selected = true;
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
@@ -115,6 +125,10 @@ void CompareFiles() {
   }
   ShowClosingNotice();
   RestoreWindowState(saved);
+  if (moved) {
+    RefreshPanel();
+    return;
+  }
   RecountSelection();
   DrawPanel();
   DrawStatusLines();

@@ -2,11 +2,14 @@
 
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
+#include "panel/panel.h"
 #include "platform/dos.h"
 
 bool TryChangeDirectory(std::string_view path) {
   int error = dos::ChangeDirectory(path);
-  if (error == dos::PathNotFound) return false;
+  // A folder of the path that may no longer be searched is as far out of reach as
+  // a removed one.
+  if (error == dos::PathNotFound || error == dos::AccessDenied) return false;
   RequireDosSuccess(error);
   return true;
 }
@@ -20,4 +23,8 @@ ShortText<67> ChangeToNearestDirectory(std::string_view path) {
     candidate = parent;
   }
   return CurrentDirectoryText();
+}
+
+void RefreshPanelIfMoved(std::string_view shown) {
+  if (CurrentDirectoryText().View() != shown) RefreshPanel();
 }

@@ -8,7 +8,8 @@
 
 // Changes the current directory to `path`. True when it succeeded; false when
 // MS-DOS answered "path not found" (the directory is gone, or the path is longer
-// than MS-DOS allows). Every other refusal is fatal.
+// than MS-DOS allows) or "access denied" (a folder of the path may no longer be
+// searched). Every other refusal (a drive that is not ready) is fatal.
 bool TryChangeDirectory(std::string_view path);
 
 // Changes to `path` (a full directory text, "D:\" or "D:\A\B"), or, when it is gone,
@@ -16,3 +17,10 @@ bool TryChangeDirectory(std::string_view path);
 // a drive that cannot be read at all is fatal. Returns the directory changed to,
 // in full form.
 ShortText<67> ChangeToNearestDirectory(std::string_view path);
+
+// Reads the panel afresh when the current directory is no longer `shown`, the one
+// the panel was read in: a selector had to leave it for the nearest directory
+// because another program removed or renamed it. The panel's names are taken as
+// names of the current directory, so a panel left showing the old names would let
+// a command reach another file of the same name.
+void RefreshPanelIfMoved(std::string_view shown);

@@ -1,6 +1,8 @@
 #include "common/select_directory.h"
 
-#include <new>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "common/nearest_directory.h"
@@ -25,6 +27,35 @@ struct Selector {
   std::uint16_t firstShown;
   std::uint8_t key;
   bool done;
+};
+
+// The left list's slots, from the heap for the length of one call: for every
+// subdirectory a 16-bit count can number, or for as many as the heap can give, so
+// that a small heap shows a cut list (ending with "etc...") rather than ending the
+// program. They go back however the call ends: Ctrl+Break at a key read and a
+// fatal error unwind through here.
+class LeftListBlock {
+ public:
+  LeftListBlock() {
+    std::size_t room = MaxAvail() / HeapGranule * HeapGranule;
+    slots_ = std::clamp<std::size_t>(room / sizeof(SubdirName), MinimumSlots, BrowsedListSlots + 1);
+    list_.slot = static_cast<SubdirName*>(GetMem(Bytes()));
+    std::uninitialized_value_construct_n(list_.slot, slots_);
+    list_.capacity = static_cast<std::uint16_t>(slots_ - 1);
+  }
+  ~LeftListBlock() { FreeMem(list_.slot, Bytes()); }
+  LeftListBlock(const LeftListBlock&) = delete;
+  LeftListBlock& operator=(const LeftListBlock&) = delete;
+
+  BrowsedList* List() { return &list_; }
+
+ private:
+  // Slot 0, the root entry and "etc...": less than that is no list.
+  static constexpr std::size_t MinimumSlots = 3;
+  std::size_t Bytes() const { return slots_ * sizeof(SubdirName); }
+
+  BrowsedList list_{};
+  std::size_t slots_;
 };
 
 bool IsRootText(std::string_view directory) { return directory.size() == 3; }
@@ -164,7 +195,8 @@ void ShowBrowsedDirectory(Selector& s) {
 ShortText<67> SelectDirectory() {
   Selector s{};
   s.entryDirectory = CurrentDirectoryText();
-  s.left = new (GetMem(sizeof(BrowsedList))) BrowsedList;
+  LeftListBlock block;
+  s.left = block.List();
   DrawSelectorFrame();
   // The current directory itself may be gone (removed under the panel).
   s.browsedDirectory = BrowsedForm(ChangeToNearestDirectory(s.entryDirectory));
@@ -174,6 +206,5 @@ ShortText<67> SelectDirectory() {
   } while (!s.done);
   DirectoryText chosen = CurrentDirectoryText();
   ChangeToNearestDirectory(s.entryDirectory);
-  FreeMem(s.left, sizeof(BrowsedList));
   return chosen;
 }

@@ -11,7 +11,8 @@
 // Enter takes the highlighted entry (the root entry "\" is the root), Esc the
 // directory being shown. On return the current drive and the current directory of
 // every drive are what they were on entry - unless the entry directory itself was
-// removed meanwhile, in which case the nearest directory above it is current.
+// removed meanwhile, in which case the nearest directory above it is current (a
+// caller that keeps the panel then reads it afresh: RefreshPanelIfMoved).
 //
 // A directory removed or renamed by another program while it is browsed is never
 // fatal: the selector shows the nearest directory that still exists instead.

@@ -30,10 +30,16 @@ struct SubdirList {
   bool cut;                    // more subdirectories than slots: slot Slots is "etc..."
 };
 
-// The selector's list of the directory being browsed: every subdirectory a
-// 16-bit count can number.
+// The selector's list of the directory being browsed: slots for every
+// subdirectory a 16-bit count can number, or for as many as the heap can give
+// (the selector's storage says which).
 inline constexpr std::uint16_t BrowsedListSlots = 65535;
-using BrowsedList = SubdirList<BrowsedListSlots>;
+struct BrowsedList {
+  SubdirName* slot;        // slots 1..capacity; slot 0 is never used
+  std::uint16_t capacity;  // 2..BrowsedListSlots
+  std::uint16_t count;     // 1..capacity
+  bool cut;                // more subdirectories than slots: slot capacity is "etc..."
+};
 
 // The preview shows the root entry, 19 names and "etc..." at most, so it needs no
 // more than the 20 smallest names.
@@ -51,4 +57,9 @@ template <std::uint16_t Slots>
 void ReadSubdirectories(std::string_view path, SubdirList<Slots>& list) {
   list.cut = ReadSubdirectorySlots(path, list.slot, Slots, list.count);
   if (list.cut) list.slot[Slots] = MoreEntry;
+}
+
+inline void ReadSubdirectories(std::string_view path, BrowsedList& list) {
+  list.cut = ReadSubdirectorySlots(path, list.slot, list.capacity, list.count);
+  if (list.cut) list.slot[list.capacity] = MoreEntry;
 }

@@ -3,20 +3,23 @@
 #include <cstdint>
 
 #include "common/drive_tests.h"
+#include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
 #include "console/boxes.h"
+#include "console/answer_keys.h"
 #include "console/screen_cover.h"
+#include "core/path_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/letter_case.h"
 
 namespace {
 
-// Y or N, upper-cased; every other key is passed over.
+// Y or N, upper-cased; every other key is passed over, a function key whole (its
+// scan code, Shift+F6's 59h above all, is no "Y").
 std::uint8_t ReadYesOrNo() {
   for (;;) {
-    std::uint8_t key = UpperAsciiLetter(ReadKey());
+    std::uint8_t key = ReadAnswerKey();
     if (key == 'Y' || key == 'N') return key;
   }
 }
@@ -52,10 +55,12 @@ void ConfirmRemoveDirectory(std::string_view path) {
 void DeleteDirectory() {
   ScreenCover cover;
   CoverScreen(cover);
+  ShortText<67> shown = CurrentDirectoryText();
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();
   } else {
     ConfirmRemoveDirectory(SelectDirectory());
   }
   UncoverScreen(cover);
+  RefreshPanelIfMoved(shown);
 }

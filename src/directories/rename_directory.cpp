@@ -3,10 +3,12 @@
 #include <string>
 
 #include "common/drive_tests.h"
+#include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
+#include "core/path_texts.h"
 #include "directories/name_field.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -54,6 +56,7 @@ void AskAndRename(std::string_view old) {
 void RenameDirectory() {
   ScreenCover cover;
   CoverScreen(cover);
+  ShortText<67> shown = CurrentDirectoryText();
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();
   } else {
@@ -65,4 +68,5 @@ void RenameDirectory() {
     }
   }
   UncoverScreen(cover);
+  RefreshPanelIfMoved(shown);
 }

@@ -123,6 +123,17 @@ bool WaitForInput(int waitMs, const std::function<void()>& onWake) {
   return true;
 }
 
+// Takes in bytes that already wait in the input, without waiting; true when some
+// came.
+bool TakeWaitingInput() {
+  if (input.gone || input.used == BufferSize) return false;
+  pollfd fd{input.fd, POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+  std::size_t before = input.used;
+  ReadAvailable();
+  return input.used > before;
+}
+
 }  // namespace
 
 long long MonotonicMs() {
@@ -140,8 +151,13 @@ int ReadTerminalKeys(int timeoutMs, KeyEvent* events, int capacity,
   for (;;) {
     long long now = MonotonicMs();
     int count = DecodeBuffered(events, capacity, input.gone);
-    // What is left is the beginning of a key: decided once its time is out.
+    // What is left is the beginning of a key: decided once its time is out. Bytes
+    // read long ago by a program busy since then may end in the middle of a
+    // sequence whose rest has been waiting in the input all along (keys typed
+    // ahead): that rest is taken in first, and the sequence is cut short only when
+    // nothing more is there.
     if (count == 0 && input.used > 0 && now - input.lastByteAt >= SettleMs()) {
+      if (TakeWaitingInput()) continue;
       count = DecodeBuffered(events, capacity, true);
     }
     if (count > 0) return count;

@@ -173,6 +173,30 @@ TEST_F(CompareFilesTest, SkipAutoAndQuiet) {
   EXPECT_EQ(Marked(), "DIFF.TXT GONE.TXT ");
 }
 
+// Another program renames the panel's folder while the prompt is open: the
+// comparison stops instead of ending the program, and the panel shows the names of
+// the directory it ends in (a name of the old panel could reach another file).
+TEST_F(CompareFilesTest, ThePanelsFolderRenamedDuringThePromptStopsTheComparison) {
+  folder.MakeFolder("c/work");
+  Make("work/a.txt", "a.txt", "same");
+  Make("a.txt", "", "another file of the same name, in C:\\ ...");  // 41 bytes
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+  RefreshPanel();
+  CursorIndex = IndexOf("A.TXT");
+  ChooseDriveD();
+  HeadlessAction([this] {
+    ASSERT_EQ(rename(folder.Join("c/work").c_str(), folder.Join("c/moved").c_str()), 0);
+  });
+  HeadlessKeys("\r");
+  ExpectClosingNotice();
+  CompareFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "no result box: nothing was compared";
+  EXPECT_EQ(CurrentDirectoryText().Str(), "C:\\");
+  std::uint16_t shown = IndexOf("A.TXT");
+  ASSERT_NE(shown, 0);
+  EXPECT_EQ(FileTable[shown].size, 41) << "the panel shows the A.TXT of C:\\ now";
+}
+
 TEST_F(CompareFilesTest, OtherFunctionKeysAskAgain) {
   Make("a.txt", "a.txt", "a");
   RefreshPanel();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "common/selector_fixture.h"
 #include "common/subdir_list.h"
 #include "platform/cp437.h"
+#include "platform/fault_injection.h"
+#include "platform/halt.h"
 #include "platform/heap.h"
 
 namespace {
@@ -397,6 +401,68 @@ TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBack) {
   Esc();
   SelectDirectory();
   EXPECT_EQ(MemAvail(), before);
+}
+
+// Ctrl+Break at a key read and a fatal error end the program from inside the
+// selector: its list goes back to the heap on that way out too.
+TEST_F(SelectorTest, TheListsGiveTheirHeapBlockBackHoweverTheProgramEnds) {
+  folder.MakeFolder("tools");
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"Ctrl+Break", [] { HeadlessBreak(); }, 255},
+      {"a disk that fails (general failure)",
+       [] {
+         Down();
+         HeadlessAction([] { host::InjectFault(host::Call::ListDirectory, 1, EIO); });
+         Right();
+       },
+       162},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t before = MemAvail();
+    c.script();
+    EXPECT_EQ(RunProgram([] { SelectDirectory(); }), c.exitCode);
+    host::ClearFaults();
+    EXPECT_EQ(MemAvail(), before);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
+}
+
+// The left list takes from the heap no more than it can give: a small heap lists
+// a directory whole when it can, and otherwise its smallest names and "etc...",
+// rather than ending the program.
+TEST_F(SelectorTest, ASmallHeapListsWhatItCanHoldAndNeverEndsTheProgram) {
+  MakeNumbered(folder, "", 30);
+  struct Case {
+    const char* name;
+    std::size_t heap;
+    const char* last;     // the entry Up on the root entry shows
+    const char* chosen;   // Enter on the entry above it
+  };
+  const Case cases[] = {
+      {"room for all", 64 * 1024, "D030", "C:\\D029"},
+      {"room for 11 slots", 12 * sizeof(SubdirName) + HeapGranule, "etc...", "C:\\D009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetHeap(c.heap);
+    std::string last, chosen;
+    Up();
+    HeadlessAction([&] { last = Highlighted(); });
+    Up();
+    Enter();
+    EXPECT_EQ(RunProgram([&] { chosen = SelectDirectory().Str(); }), 0);
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(MemAvail(), c.heap);
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
+  ResetHeap();
 }
 
 }  // namespace

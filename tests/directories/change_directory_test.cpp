@@ -1,6 +1,7 @@
 // Tab and Backspace: the current directory changed and the panel read afresh.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "directories/change_directory.h"
@@ -81,6 +82,37 @@ TEST_F(ChangeDirectoryTest, TabInADirectoryThatWasRemovedStartsFromTheNearestOne
   ChangeDirectory();
   EXPECT_EQ(CurrentDirectory(), "");
   EXPECT_EQ(FileCount, 1) << "PANEL.TXT of the root";
+}
+
+// A folder of the path that can no longer be searched (its owner took the
+// permission away from another shell) is as far out of reach as a removed one: Tab
+// starts from the nearest directory that can still be reached, whichever listing
+// of the walk is refused.
+TEST_F(ChangeDirectoryTest, TabWhereAFolderOfThePathCannotBeSearchedStartsFromTheNearestOne) {
+  folder.MakeFolder("a/b");
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  host::StartCounting();
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  std::int64_t steps = host::CallCount(host::Call::ListDirectory);
+  int refusals = 0;
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE(n);
+    host::ClearFaults();
+    host::InjectFault(host::Call::ListDirectory, n, EACCES);
+    bool refused = dos::ChangeDirectory("C:\\A\\B") == dos::AccessDenied;
+    host::ClearFaults();
+    if (!refused) continue;  // the drive's own folder: a drive that is not ready
+    ++refusals;
+    host::InjectFault(host::Call::ListDirectory, n, EACCES);
+    Esc();
+    EXPECT_NO_THROW(ChangeDirectory());
+    host::ClearFaults();
+    EXPECT_TRUE(CurrentDirectory() == "A\\B" || CurrentDirectory() == "A" || CurrentDirectory() == "")
+        << CurrentDirectory();
+    EXPECT_TRUE(HeadlessScriptEmpty());
+    ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  }
+  EXPECT_GT(refusals, 0);
 }
 
 }  // namespace

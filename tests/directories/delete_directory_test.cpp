@@ -46,9 +46,11 @@ TEST_F(DeleteDirectoryTest, YesRemovesTheEmptyDirectoryAndOtherKeysWait) {
   });
   HeadlessKeys("x\r");
   HeadlessExtendedKey(Scan::F1);
+  HeadlessExtendedKey(0x59);  // Shift+F6: its scan code is the code of "Y"
   HeadlessAction([this] { EXPECT_TRUE(HostDirectory("empty")) << "nothing yet"; });
   HeadlessKeys("y");
   DeleteDirectory();
+  EXPECT_TRUE(HeadlessScriptEmpty()) << "only the typed y answered";
   EXPECT_FALSE(HostDirectory("empty"));
   EXPECT_TRUE(ScreenAsBefore());
   EXPECT_TRUE(PanelWindowCurrent());

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,29 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   ASSERT_EQ(Read(100), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Extended);
   EXPECT_EQ(keys_[0].code, 0x50);
+}
+
+// Keys typed ahead of a program that is slow between reads (the directory selector
+// reads a directory after every key) wait in the input beyond what one read takes
+// in: a sequence cut by that read's end is completed from the input, never taken
+// for a lone Esc because its first bytes were read long ago.
+TEST_F(TerminalKeysTest, TypedAheadSequencesStayWholeForASlowReader) {
+  constexpr int Downs = 60;  // more than one read takes in
+  std::string burst;
+  for (int i = 0; i < Downs; ++i) burst += "\x1b[B";
+  Send(burst);
+  int seen = 0;
+  while (seen < Downs) {
+    int count = Read(0);
+    ASSERT_GT(count, 0) << "after " << seen << " keys";
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(keys_[i].kind, KeyEvent::Extended) << "key " << seen + i;
+      EXPECT_EQ(keys_[i].code, 0x50) << "key " << seen + i;
+    }
+    seen += count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(SequenceWaitMs + EscapeWaitMs));
+  }
+  EXPECT_EQ(seen, Downs);
 }
 
 TEST_F(TerminalKeysTest, EndOfInputBreaksOnceThenWaitsWithoutSpinning) {

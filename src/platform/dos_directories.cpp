@@ -23,6 +23,15 @@ std::string FullDosPath(const ResolvedPath& where) {
   return where.dosDirectory.empty() ? where.name : where.dosDirectory + "\\" + where.name;
 }
 
+bool EndsInSeparator(std::string_view path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+// "\" or "D:\": a root, which exists already.
+bool IsRootText(std::string_view path) {
+  return path.size() == 1 || (path.size() == 3 && path[1] == ':');
+}
+
 bool IsDirectoryEntry(const std::string& hostPath) {
   struct stat st;
   return host::Stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -53,6 +62,8 @@ int ChangeDirectory(std::string_view path) {
 int MakeDirectory(std::string_view path) {
   NoteActivity();
   if (int error = RefuseReadOnlyDrive(path)) return error;
+  // "NEW\" names no directory to make: MS-DOS refuses it rather than make NEW.
+  if (EndsInSeparator(path) && !IsRootText(path)) return PathNotFound;
   ResolvedPath where;
   if (int error = ResolvePath(path, LastPart::Name, where)) {
     return where.tooLong ? AccessDenied : error;

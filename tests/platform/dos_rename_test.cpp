@@ -139,6 +139,9 @@ TEST_F(DosChanges, DirectoryServices) {
   EXPECT_EQ(dos::MakeDirectory("C:\\NEW"), dos::AccessDenied);
   EXPECT_EQ(dos::MakeDirectory("C:\\FILE.TXT"), dos::AccessDenied);
   EXPECT_EQ(dos::MakeDirectory("C:\\NODIR\\NEW"), dos::PathNotFound);
+  EXPECT_EQ(dos::MakeDirectory("C:\\OTHER\\"), dos::PathNotFound) << "a closing backslash";
+  EXPECT_FALSE(disk.Exists("other"));
+  EXPECT_EQ(dos::MakeDirectory("C:\\"), dos::AccessDenied) << "the root is there";
   EXPECT_EQ(dos::ChangeDirectory("C:\\NONE"), dos::PathNotFound);
   EXPECT_EQ(dos::ChangeDirectory("C:\\FILE.TXT"), dos::PathNotFound);
   EXPECT_EQ(dos::RemoveDirectory("C:\\FULL"), dos::AccessDenied);

@@ -54,7 +54,7 @@ void CopyTarget(const FileEntry& entry, std::string_view destination, bool keepN
   FilePath target = PathInto(destination, NameOfCopy(entry, keepNames));
   FilePath source = ExpandedPath(entry.name);
   OpenProgressBox("Copying :", source, target);
-  if (!FileExists(target) || AskOverwrite(source, target) == 'Y') CopyFile(source, target);
+  if (!FileTaken(target) || AskOverwrite(source, target) == 'Y') CopyFile(source, target);
 }
 
 // Copies the targets into `destination` (a root without its backslash) until

@@ -48,6 +48,16 @@ void OpenChoiceFrame(int left, int top, int right, int bottom) {
   DrawFrame();
 }
 
+// The name part of a typed pattern. The panel lists what the pattern finds, but
+// every command takes the listed names in the current directory: a pattern that
+// reached another directory or drive (..\*.*, D:*.*) would show one file and let
+// the commands copy, move or erase another of the same name.
+Text PatternName(const Text& typed) {
+  std::string_view text = typed.View();
+  std::size_t cut = text.find_last_of("\\/:");
+  return cut == std::string_view::npos ? text : text.substr(cut + 1);
+}
+
 }  // namespace
 
 ShortText<12> AskFilter() {
@@ -67,6 +77,7 @@ ShortText<12> AskFilter() {
     EditLine(typed, key, text, 1, 4, FilterWidth);
     text = UpperText(typed);
   } while (key != Key::Enter && key != Key::Esc);
+  text = PatternName(text);
   if (text.Empty() || key == Key::Esc) text = "*.*";
   HideCursor(UserCursorShape);
   UncoverScreen(cover);

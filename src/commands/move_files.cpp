@@ -61,7 +61,7 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
 }  // namespace
 
 void MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
-  if (FileExists(destination)) {
+  if (FileTaken(destination)) {
     if (AskOverwrite(source, destination) == 'Y') MoveByCopy(source, destination);
   } else if (!sameDrive) {
     MoveByCopy(source, destination);

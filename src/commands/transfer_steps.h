@@ -19,8 +19,10 @@ void ShowOwnDirectoryRefusal(std::string_view firstLine);
 // other directory as it is.
 ShortText<67> WithoutRootBackslash(std::string_view destination);
 
-// A path of the commands: at most 79 characters, a longer one cut.
-using FilePath = ShortText<79>;
+// A path of the commands: the deepest directory MS-DOS takes (67 characters with
+// its drive), a backslash and a full 8.3 name. A path is never cut, which would
+// name another file than the one shown (ABCDEFGH.TX for ABCDEFGH.TXT).
+using FilePath = ShortText<80>;
 
 // `destination` + "\" + `name`.
 FilePath PathInto(std::string_view destination, std::string_view name);

@@ -1,5 +1,7 @@
 #include "common/file_exists.h"
 
+#include <cstdint>
+
 #include "platform/dos.h"
 
 bool FileExists(std::string_view name) {
@@ -7,4 +9,10 @@ bool FileExists(std::string_view name) {
   if (dos::Open(name, dos::OpenForReading, handle) != dos::NoError) return false;
   dos::Close(handle);
   return true;
+}
+
+bool FileTaken(std::string_view name) {
+  if (FileExists(name)) return true;
+  std::uint8_t attr = 0;
+  return dos::GetAttributes(name, attr) == dos::NoError && (attr & dos::Directory) == 0;
 }

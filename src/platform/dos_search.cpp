@@ -119,7 +119,12 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
 SearchRec RecordOf(const std::string& hostPath, std::string_view hostName,
                    std::string_view dosName, const EntryStatus& status,
                    std::uint64_t parentDevice) {
-  return RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
+  SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
+  // A bind mount of the same file system keeps the device: the host must be asked.
+  if ((rec.attr & Directory) != 0 && !rec.isMountRoot && !status.isLink && !status.broken) {
+    rec.isMountRoot = host::IsMountRoot(hostPath.c_str());
+  }
+  return rec;
 }
 
 // An entry shows when each of its hidden, system and directory bits is asked for.

@@ -220,6 +220,16 @@ int FstatAt(int directory, const char* path, struct stat* st, int flags) {
   return ::fstatat(directory, path, st, flags);
 }
 
+bool IsMountRoot(const char* path) {
+  if (Tripped(Call::Stat) != 0) return true;
+  struct statx stx;
+  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &stx) != 0) {
+    return errno != ENOSYS && errno != EINVAL;
+  }
+  return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 int StatVfs(const char* path, struct statvfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::statvfs(path, fs);

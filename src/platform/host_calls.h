@@ -57,6 +57,11 @@ int Lstat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int FstatAt(int directory, const char* path, struct stat* st, int flags);
 int StatVfs(const char* path, struct statvfs* fs);
+// Whether `path` (not followed when it is a link) is the root of a mount. A bind
+// mount of a folder of the same file system has its parent's device, so only the
+// host can tell. A host that cannot say gives false; a failure to look gives true,
+// so that a walk leaves alone what it could not make sure of.
+bool IsMountRoot(const char* path);
 char* RealPath(const char* path, char* resolved);
 
 // Directories are opened only to be read: their opens and closes count as

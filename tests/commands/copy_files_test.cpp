@@ -1,6 +1,7 @@
 // The copy command: which entries it takes, its questions and refusals, the stop
 // key and the full drive.
 #include "commands/copy_files.h"
+#include "commands/move_files.h"
 
 #include <unistd.h>
 
@@ -242,3 +243,45 @@ TEST_F(CopyFilesTest, AWriteProtectedDriveCopiesNothing) {
 }
 
 }  // namespace
+
+// The deepest directory MS-DOS takes (64 characters after "C:\") and a full 8.3
+// name make a path of 80 characters: cut to 79 it would name ABCDEFGH.TX, another
+// file than the one shown.
+class LongestPathTest : public TransferTest {
+ protected:
+  static constexpr const char* Deep =
+      "dir00001.ext/dir00002.ext/dir00003.ext/dir00004.ext/dir00005.ext";
+  void MakeDeepFiles() {
+    source.MakeFile(std::string(Deep) + "/abcdefgh.txt", "shown");
+    source.MakeFile(std::string(Deep) + "/abcdefgh.tx", "other");
+    ASSERT_EQ(dos::ChangeDirectory("C:\\DIR00001.EXT\\DIR00002.EXT\\DIR00003.EXT\\DIR00004.EXT\\DIR00005.EXT"), 0);
+    ShowPanel();
+    for (int i = 1; i <= FileCount; ++i) {
+      if (FileTable[i].name == "ABCDEFGH.TXT") CursorIndex = static_cast<std::uint16_t>(i);
+    }
+  }
+};
+
+TEST_F(LongestPathTest, TheFileShownIsTheOneCopied) {
+  MakeDeepFiles();
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(NamesIn(target), std::vector<std::string>{"abcdefgh.txt"});
+  EXPECT_EQ(target.Read("abcdefgh.txt"), "shown");
+}
+
+TEST_F(LongestPathTest, TheFileShownIsTheOneMovedAndTheOtherStays) {
+  MakeDeepFiles();
+  ChooseDriveAndShownDirectory(1);
+  Pauses();
+
+  MoveFiles();
+
+  EXPECT_EQ(target.Read("abcdefgh.txt"), "shown");
+  EXPECT_EQ(NamesIn(source, Deep), std::vector<std::string>{"abcdefgh.tx"});
+  EXPECT_EQ(source.Read(std::string(Deep) + "/abcdefgh.tx"), "other");
+}

@@ -65,6 +65,12 @@ TEST_F(DisplayOptionsTest, FilterAnswers) {
       {"lower case is stored upper case", "*.*", {"\b\b\b*.txt", "\r"}, "*.TXT"},
       {"a function key goes on with the field", "*.*", {"\b\b\ba*.t", "F1", "xt\r"}, "A*.TXT"},
       {"at most twelve characters", "", {"abcdefghijklmnop\r"}, "ABCDEFGHIJKL"},
+      // The panel's names are taken in the current directory: a pattern that lists
+      // another directory or drive would make the commands act on other files.
+      {"a directory part is dropped", "*.*", {"\b\b\b..\\*.*\r"}, "*.*"},
+      {"a drive part is dropped", "*.*", {"\b\b\bd:*.txt\r"}, "*.TXT"},
+      {"a slash separates too", "*.*", {"\b\b\bsub/a*.c\r"}, "A*.C"},
+      {"a path alone shows every file", "*.*", {"\b\b\b..\\\r"}, "*.*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

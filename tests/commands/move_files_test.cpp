@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "commands/transfer_fixture.h"
+#include "platform/fault_injection.h"
 #include "support/tmpfs_folder.h"
 
 namespace {
@@ -89,6 +90,20 @@ TEST_F(MoveFilesTest, NoToTheWarningLeavesBothFiles) {
 
   EXPECT_EQ(source.Read("a.txt"), "new");
   EXPECT_EQ(target.Read("a.txt"), "old");
+}
+
+// A file the user may not read still exists: it is not replaced unasked.
+TEST_F(MoveFilesTest, AnUnreadableFileAtTheDestinationIsWarnedAbout) {
+  source.MakeFile("a.txt", "new");
+  target.MakeFile("a.txt", "precious");
+  HeadlessKeys("N");
+  host::InjectFault(host::Call::Open, 1, EACCES);  // the look at the destination
+
+  MoveFile("C:\\A.TXT", "D:\\A.TXT", false);
+  host::ClearFaults();
+
+  EXPECT_EQ(source.Read("a.txt"), "new");
+  EXPECT_EQ(target.Read("a.txt"), "precious");
 }
 
 TEST_F(MoveFilesTest, IntoTheShownDirectoryNothingMoves) {

@@ -1,5 +1,5 @@
-// Another file system mounted inside the tree: the view passes over it and the
-// deletion never enters it. Mounting needs a mount namespace of the test's own, in a
+// Another file system mounted inside the tree, or a folder of the same file system
+// bound there: the view passes over it and the deletion never enters it. Mounting needs a mount namespace of the test's own, in a
 // forked child; where the host refuses one the test is skipped.
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -29,9 +29,21 @@ enum MountCheck {
   FilesKept,
 };
 
-class TreeMountsTest : public PanelTest {};
+// A tmpfs has a device of its own; a bind mount shows the device of the folder it
+// binds, the same as the tree's, and is known as a mount only by the host's word.
+enum class MountKind { Tmpfs, BindOfSameFileSystem };
 
-TEST_F(TreeMountsTest, AMountedFileSystemInsideIsNeitherListedNorEntered) {
+class TreeMountsTest : public PanelTest, public ::testing::WithParamInterface<MountKind> {
+ protected:
+  bool MountInside() {
+    std::string mountPoint = folder.Join("tree/mnt");
+    if (GetParam() == MountKind::Tmpfs) return mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr) == 0;
+    return mount(outside.Path().c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  TempFolder outside;  // the folder a bind mount shows inside the tree
+};
+
+TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   folder.MakeFile("tree/a.txt", "a");
   folder.MakeFolder("tree/mnt");
   folder.MakeFile("tree/z.txt", "z");
@@ -39,7 +51,7 @@ TEST_F(TreeMountsTest, AMountedFileSystemInsideIsNeitherListedNorEntered) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", folder.Join("tree/mnt").c_str(), "tmpfs", 0, nullptr) != 0) {
+        !MountInside()) {
       _exit(NoNamespace);
     }
     std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
@@ -64,5 +76,8 @@ TEST_F(TreeMountsTest, AMountedFileSystemInsideIsNeitherListedNorEntered) {
   if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
   EXPECT_EQ(WEXITSTATUS(status), AllHeld);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeMountsTest,
+                         ::testing::Values(MountKind::Tmpfs, MountKind::BindOfSameFileSystem));
 
 }  // namespace

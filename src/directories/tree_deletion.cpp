@@ -3,6 +3,7 @@
 #include "common/drive_tests.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
+#include "console/answer_keys.h"
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
@@ -13,7 +14,6 @@
 #include "panel/panel.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/letter_case.h"
 
 namespace {
 
@@ -41,8 +41,10 @@ void TreeWarning(std::string_view heading, std::string_view target) {
   SetForeground(Colour::Black);
   MoveTo(13, 6);
   Write("(Y)es  (N)o");
+  // A function key is read whole and answers nothing: read as one byte, Shift+F6
+  // (59h, the code of "Y") would say yes to deleting a whole tree.
   do {
-    StopKey = UpperAsciiLetter(ReadKey());
+    StopKey = ReadAnswerKey();
   } while (StopKey != 'Y' && StopKey != 'N');
 }
 

@@ -118,7 +118,9 @@ TEST_F(TreeDeletionTest, TheWarningBoxAndItsKeys) {
     EXPECT_EQ(CellAttr(22, 14), 0x30);
   };
   HeadlessAction([&] { look(first); });
-  HeadlessKeys("x\ry");  // only Y or N answer
+  HeadlessKeys("x\r");  // only Y or N answer
+  HeadlessExtendedKey(0x59);  // Shift+F6, whose scan code is the code of "Y": no answer
+  HeadlessKeys("y");
   HeadlessAction([&] {
     look(second);
     EXPECT_EQ(Tones(), 1);

@@ -33,7 +33,7 @@ constexpr ModeKey NoMode = ' ';
 bool IsAutomatic(ModeKey mode) { return mode == Scan::F2 || mode == Scan::F3; }
 
 // `name` in `directory`, cut to a path's 79 characters.
-ShortText<79> JoinPath(std::string_view directory, std::string_view name) {
+FilePath JoinPath(std::string_view directory, std::string_view name) {
   return PathInDirectory(directory, name);
 }
 
@@ -56,11 +56,11 @@ void OpenNamePrompt(std::string_view other) {
 // The other file for `name`: asked in the prompt (which sets `mode`), or, after F2
 // or F3, taken by the same name. Asked again after Enter on a missing file and
 // after F4 to F10.
-ShortText<79> AskOtherFile(std::string_view other, std::string_view name, ModeKey& mode) {
+FilePath AskOtherFile(std::string_view other, std::string_view name, ModeKey& mode) {
   for (;;) {
     OpenNamePrompt(other);
     SetCursorShape(UserCursorShape);
-    ShortText<79> otherFile;
+    FilePath otherFile;
     if (IsAutomatic(mode)) {
       otherFile = JoinPath(other, name);
     } else {
@@ -110,12 +110,12 @@ void CompareFiles() {
   bool moved = false;
   while (index != 0 && index <= FileCount && mode != Key::Esc) {
     FileEntry& entry = FileTable[index];
-    ShortText<79> otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
+    FilePath otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
     if (!ReturnToSavedDirectory(savedDirectory.View())) {
       moved = true;
       break;
     }
-    ShortText<79> name = JoinPath(savedDirectory.View(), entry.name.View());
+    FilePath name = JoinPath(savedDirectory.View(), entry.name.View());
     entry.selected = true;
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
       entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);

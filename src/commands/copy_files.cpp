@@ -89,7 +89,11 @@ void CopyFiles() {
   SwitchDrive();
   if (CanWriteCurrentDrive()) {
     ShortText<67> destination = SelectDirectory();
-    ReturnToDirectory(saved);
+    if (!ReturnToDirectory(saved)) {
+      RefreshPanel();
+      RestoreWindowState(window);
+      return;
+    }
     char stop = ' ';
     if (keepNames && destination.View() == saved.View()) {
       ShowOwnDirectoryRefusal("Impossible to copy a file");

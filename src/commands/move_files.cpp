@@ -77,8 +77,9 @@ void MoveFiles() {
   SwitchDrive();
   if (CanWriteBothDrives(saved[0])) {
     ShortText<67> destination = SelectDirectory();
-    ReturnToDirectory(saved);
-    if (destination.View() == CurrentDirectoryText().View()) {
+    if (!ReturnToDirectory(saved)) {
+      // Nothing moved: the panel is read where the program now is.
+    } else if (destination.View() == CurrentDirectoryText().View()) {
       ShowOwnDirectoryRefusal("Impossible to move a file");
     } else {
       MoveTargets(WithoutRootBackslash(destination), saved[0]);

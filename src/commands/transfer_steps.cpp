@@ -1,14 +1,18 @@
 #include "commands/transfer_steps.h"
 
+#include "common/nearest_directory.h"
+
 #include "console/boxes.h"
 #include "core/fatal_error.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
 
-void ReturnToDirectory(std::string_view saved) {
+bool ReturnToDirectory(std::string_view saved) {
   dos::SelectDisk(saved[0] - 'A');
-  RequireDosSuccess(dos::ChangeDirectory(saved));
+  if (TryChangeDirectory(saved)) return true;
+  ChangeToNearestDirectory(saved);
+  return false;
 }
 
 void ShowOwnDirectoryRefusal(std::string_view firstLine) {

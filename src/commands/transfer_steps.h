@@ -6,10 +6,14 @@
 #include <string_view>
 
 #include "console/short_text.h"
+#include "core/path_texts.h"  // FilePath
 
-// Makes `saved` ("C:\DOCS", "C:\") current again, drive and directory together. A
-// refusal is fatal.
-void ReturnToDirectory(std::string_view saved);
+// Makes `saved` ("C:\DOCS", "C:\") current again, drive and directory together.
+// False when another program removed or renamed it meanwhile: the nearest
+// directory left is current then, and the panel's names name no file there (or
+// another one), so nothing may be done with them. A drive that cannot be read is
+// fatal.
+bool ReturnToDirectory(std::string_view saved);
 
 // The " Sys-Error " box: `firstLine` ("Impossible to copy a file") and "in its own
 // directory !", then one key. The box stays on the screen for the panel's redraw.
@@ -19,10 +23,6 @@ void ShowOwnDirectoryRefusal(std::string_view firstLine);
 // other directory as it is.
 ShortText<67> WithoutRootBackslash(std::string_view destination);
 
-// A path of the commands: the deepest directory MS-DOS takes (67 characters with
-// its drive), a backslash and a full 8.3 name. A path is never cut, which would
-// name another file than the one shown (ABCDEFGH.TX for ABCDEFGH.TXT).
-using FilePath = ShortText<80>;
 
 // `destination` + "\" + `name`.
 FilePath PathInto(std::string_view destination, std::string_view name);

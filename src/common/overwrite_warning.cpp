@@ -8,6 +8,7 @@
 #include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "console/short_text.h"
+#include "core/path_texts.h"
 #include "panel/entry_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -65,8 +66,8 @@ char ReadAnswer() {
 }  // namespace
 
 char AskOverwrite(std::string_view sourcePath, std::string_view destinationPath) {
-  ShortText<79> source = sourcePath;
-  ShortText<79> destination = destinationPath;
+  FilePath source = sourcePath;
+  FilePath destination = destinationPath;
   for (;;) {
     ScreenCover cover;
     CoverScreen(cover);

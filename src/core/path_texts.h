@@ -21,6 +21,11 @@ ShortText<67> CurrentDirectoryText();
 // a..z upper-cased. A drive alone ("E:") is that drive's current directory.
 std::string ExpandedPath(std::string_view name);
 
+// A file path: the deepest directory MS-DOS takes (67 characters with its drive),
+// a backslash and a full 8.3 name. A path is never cut, which would name another
+// file than the one shown (ABCDEFGH.TX for ABCDEFGH.TXT).
+using FilePath = ShortText<80>;
+
 // `name` inside `directory`: one backslash between them, also when `directory`
 // is a root that ends with its own ("D:\" + "X" is "D:\X").
 std::string PathInDirectory(std::string_view directory, std::string_view name);

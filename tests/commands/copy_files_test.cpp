@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "commands/transfer_fixture.h"
 #include "platform/screen_memory.h"
 #include "support/tmpfs_folder.h"
@@ -53,6 +56,37 @@ TEST_F(CopyFilesTest, MarkedEntriesAreCopiedAndTheCursorEntryOnlyWhenMarked) {
 
   EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"a.txt", "c.txt"}));
   for (int i = 1; i <= FileCount; ++i) EXPECT_FALSE(FileTable[i].selected);
+}
+
+// Another program renames the panel's folder while the directory selector is open:
+// neither command ends the program, and neither copies or moves a file of the same
+// name from the folder the program is left in.
+TEST_F(CopyFilesTest, ThePanelsFolderRenamedInTheSelectorTransfersNothing) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    std::filesystem::remove_all(source.Join("moved"));
+    source.MakeFile("work/a.txt", "in WORK");
+    source.MakeFile("a.txt", "another file of the same name, in C:\\");
+    ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+    ShowPanel();
+    if (!move) HeadlessKeys("y");
+    HeadlessExtendedKey(Scan::Right);
+    HeadlessKeys("\r");
+    HeadlessAction([this] {
+      ASSERT_EQ(rename(source.Join("work").c_str(), source.Join("moved").c_str()), 0);
+    });
+    HeadlessKeys("\x1B");
+    Pauses();
+    if (move) {
+      MoveFiles();
+    } else {
+      CopyFiles();
+    }
+    EXPECT_TRUE(NamesIn(target).empty()) << "nothing reached D:";
+    EXPECT_EQ(source.Read("a.txt"), "another file of the same name, in C:\\");
+    EXPECT_EQ(source.Read("moved/a.txt"), "in WORK");
+    EXPECT_EQ(CurrentDirectoryText().Str(), "C:\\");
+  }
 }
 
 TEST_F(CopyFilesTest, StopAtTheFirstQuestionLeavesThePanelAsItWas) {

@@ -134,6 +134,21 @@ TEST_F(PromptsTest, AFunctionKeyIsNoAnswerToTheWarning) {
   EXPECT_TRUE(ComparisonCalls.empty());
 }
 
+// The longest path MS-DOS takes (80 characters): C compares exactly these files,
+// never names cut to 79 (ABCDEFGH.TX for ABCDEFGH.TXT, another file).
+TEST_F(PromptsTest, CComparesTheWholePathsOfTheDeepestDirectory) {
+  const std::string deep = "DIR00001.EXT\\DIR00002.EXT\\DIR00003.EXT\\DIR00004.EXT\\DIR00005.EXT";
+  folder.MakeFile("dir00001.ext/dir00002.ext/dir00003.ext/dir00004.ext/dir00005.ext/abcdefgh.txt", "a");
+  std::string source = "C:\\" + deep + "\\ABCDEFGH.TXT";
+  ASSERT_EQ(source.size(), 80u);
+  folder.MakeFile("DST.TXT", "b");
+  HeadlessKeys("c");
+  HeadlessKeys("n");
+  EXPECT_EQ(AskOverwrite(source, "C:\\DST.TXT"), 'N');
+  ASSERT_EQ(ComparisonCalls.size(), 1u);
+  EXPECT_EQ(ComparisonCalls[0].first, source);
+}
+
 TEST_F(PromptsTest, CComparesThenShowsTheSameWarningAgainUntilYOrN) {
   folder.MakeFile("A.TXT", "a");
   folder.MakeFile("B.TXT", "bb");

@@ -23,8 +23,8 @@ const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
 class DirectoriesJourney : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) GTEST_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFolder("tools/util");
     folder.MakeFile("tools/hammer.txt", "h\n");
     folder.MakeFile("top.txt", "t\n");

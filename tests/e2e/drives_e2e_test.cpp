@@ -23,8 +23,8 @@ const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
 class DrivesJourney : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) GTEST_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFile("c/cfile.txt", "on c\n");
     folder.MakeFile("d/dfile.txt", "on d\n");
   }

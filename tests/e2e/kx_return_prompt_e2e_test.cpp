@@ -31,14 +31,14 @@ bool HasRedBackground(const std::string& screen) {
 
 TEST(KxReturnPrompt, CtrlCThereRestoresTheRowAndEndsWith255) {
   const std::string kx = std::string(KX_BUILD_DIR) + "/kx";
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
   TempFolder folder;
   folder.MakeFile("notes");
   TmuxSession session("echo before; " + QuoteForShell(kx) + "; echo kx-status=$?; stty -a",
                       folder.Path(),
                       {"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "HOME=" + folder.Path(),
                        "PS1=kxsh$ ", "ENV="});
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
   session.SendKeys({"M-m"});
   ASSERT_TRUE(session.WaitFor("Text Viewer")) << session.Screen();

@@ -32,7 +32,7 @@ TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
   std::string kx = QuoteForShell(std::string(KX_BUILD_DIR) + "/kx");
   TmuxSession session("echo before; " + kx + "; echo kx-status=$?; stty -a", folder.Path(),
                       {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()});
-  if (!session.Started()) GTEST_SKIP() << "tmux cannot start here";
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
   int pid = FindProcess(session, c.target);
   ASSERT_GT(pid, 0) << c.target;

@@ -20,6 +20,7 @@
 #include "loader/shell_quote.h"
 #include "support/temp_folder.h"
 #include "support/terminal_checks.h"
+#include "support/captured_cells.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -69,68 +70,6 @@ std::string RowOf(const std::string& screen, int row) {
   return line;
 }
 
-// One cell of a row captured with its attributes: the colours as terminal colour
-// numbers (-1: the default) and the blink attribute.
-struct Cell {
-  std::string glyph;
-  int foreground = -1;
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-};
-
-void ApplySgr(const std::string& parameters, Cell& pen) {
-  std::istringstream parts(parameters);
-  std::string part;
-  if (parameters.empty()) pen = Cell{};
-  while (std::getline(parts, part, ';')) {
-    int code = part.empty() ? 0 : std::atoi(part.c_str());
-    if (code == 0) pen = Cell{};
-    if (code >= 30 && code <= 37) pen.foreground = code - 30;
-    if (code >= 90 && code <= 97) pen.foreground = code - 90 + 8;
-    if (code == 39) pen.foreground = -1;
-    if (code >= 40 && code <= 47) pen.background = code - 40;
-    if (code == 49) pen.background = -1;
-    if (code == 1) pen.bold = true;
-    if (code == 22) pen.bold = false;
-    if (code == 5) pen.blink = true;
-    if (code == 25) pen.blink = false;
-  }
-}
-
-// The cells of row `row` of capture-pane -e output, 1-based by column. The
-// capture carries the rendition over from one row to the next, so the screen is
-// read from its start.
-std::vector<Cell> CellsOfRow(const std::string& screen, int row) {
-  std::vector<Cell> cells(1);
-  Cell pen;
-  int current = 1;
-  for (std::size_t at = 0; at < screen.size() && current <= row;) {
-    if (screen[at] == '\n') {
-      ++current;
-      ++at;
-      continue;
-    }
-    if (screen[at] == '\x1b' && at + 1 < screen.size() && screen[at + 1] == '[') {
-      std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", at + 2);
-      if (end == std::string::npos) break;
-      if (screen[end] == 'm') ApplySgr(screen.substr(at + 2, end - at - 2), pen);
-      at = end + 1;
-      continue;
-    }
-    std::size_t length = 1;
-    auto lead = static_cast<unsigned char>(screen[at]);
-    if (lead >= 0xF0) length = 4; else if (lead >= 0xE0) length = 3; else if (lead >= 0xC0) length = 2;
-    if (current == row) {
-      Cell cell = pen;
-      cell.glyph = screen.substr(at, length);
-      cells.push_back(cell);
-    }
-    at += length;
-  }
-  return cells;
-}
-
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -167,23 +106,23 @@ constexpr int TerminalColourOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9
 TEST_F(TerminalEndToEnd, ColoursInPcOrderAndBlink) {
   const int* Expected = TerminalColourOfPc;
   std::string screen = session_->ScreenWithAttributes();
-  std::vector<Cell> boxes = CellsOfRow(screen, 3);
+  std::vector<CapturedCell> boxes = CapturedRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
   for (int colour = 0; colour < 16; ++colour) {
-    const Cell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
+    const CapturedCell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
     EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour]));
     EXPECT_EQ(digit.foreground, Expected[colour]) << "PC colour " << colour;
     EXPECT_EQ(digit.background, 0) << "PC colour " << colour;
   }
-  std::vector<Cell> bands = CellsOfRow(screen, 5);
+  std::vector<CapturedCell> bands = CapturedRow(screen, 5);
   ASSERT_GE(bands.size(), 76u);
   for (int background = 0; background < 8; ++background) {
-    const Cell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
+    const CapturedCell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
     EXPECT_EQ(cell.glyph, "b");
     EXPECT_EQ(cell.background, Expected[background]) << "PC background " << background;
     EXPECT_EQ(cell.foreground, 15);
   }
-  std::vector<Cell> title = CellsOfRow(screen, 1);
+  std::vector<CapturedCell> title = CapturedRow(screen, 1);
   ASSERT_GE(title.size(), 61u);
   EXPECT_TRUE(title[60].blink);
   EXPECT_EQ(title[60].foreground, 11);
@@ -218,10 +157,10 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
   ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
   const int* Expected = TerminalColourOfPc;  // 0-7: the dark colours
   std::string screen = session.ScreenWithAttributes();
-  std::vector<Cell> boxes = CellsOfRow(screen, 3);
+  std::vector<CapturedCell> boxes = CapturedRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
   for (int colour = 1; colour < 16; ++colour) {  // black on black shows nothing anyway
-    const Cell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
+    const CapturedCell& digit = boxes[static_cast<std::size_t>(colour * 5 + 3)];
     EXPECT_EQ(digit.glyph, std::string(1, "0123456789ABCDEF"[colour])) << "PC colour " << colour;
     if (colour == 8) {  // dark grey on black has no pair left, but must stay visible
       EXPECT_NE(digit.foreground, 0);
@@ -231,10 +170,10 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
     EXPECT_EQ(digit.bold, colour >= 8) << "PC colour " << colour;
     EXPECT_EQ(digit.background, 0) << "PC colour " << colour;
   }
-  std::vector<Cell> bands = CellsOfRow(screen, 5);
+  std::vector<CapturedCell> bands = CapturedRow(screen, 5);
   ASSERT_GE(bands.size(), 76u);
   for (int background = 0; background < 8; ++background) {
-    const Cell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
+    const CapturedCell& cell = bands[static_cast<std::size_t>(background * 10 + 4)];
     EXPECT_EQ(cell.glyph, "b");
     EXPECT_EQ(cell.background, Expected[background]) << "PC background " << background;
     EXPECT_EQ(cell.foreground, 7) << "PC background " << background;
@@ -280,7 +219,7 @@ TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {
   EXPECT_EQ(TrimRight(RowOf(screen, 1)), "shell-text-before");
   EXPECT_EQ(TrimRight(RowOf(screen, 2)), "kxdemo: goodbye");
   EXPECT_EQ(TrimRight(RowOf(screen, 3)), "kxdemo-status=0");
-  std::vector<Cell> farewell = CellsOfRow(session_->ScreenWithAttributes(), 2);
+  std::vector<CapturedCell> farewell = CapturedRow(session_->ScreenWithAttributes(), 2);
   ASSERT_GE(farewell.size(), 2u);
   EXPECT_EQ(farewell[1].foreground, 10);  // light green
   ExpectTerminalGivenBack(*session_, "shell-text-before");

@@ -23,13 +23,13 @@ void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::millisec
 class TerminalKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFileOfSize("alpha.txt", 100);
     folder.MakeFileOfSize("beta.txt", 900000);
     session = std::make_unique<TmuxSession>(
         QuoteForShell(Kernel) + " -DIRU", folder.Path(),
         std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()});
-    if (!session->Started()) GTEST_SKIP() << "tmux cannot start here";
+    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
     ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
   }
 

@@ -25,7 +25,7 @@ std::string BelowTheClock(TmuxSession& session) {
 class TerminalSizes : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFileOfSize("big.txt", 5000);
     folder.MakeFileOfSize("small.txt", 10);
   }
@@ -35,7 +35,7 @@ class TerminalSizes : public ::testing::Test {
     environment.insert(environment.end(), extra.begin(), extra.end());
     session = std::make_unique<TmuxSession>(QuoteForShell(Kernel) + " -DIRU", folder.Path(),
                                             environment);
-    if (!session->Started()) GTEST_SKIP() << "tmux cannot start here";
+    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
     ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
   }
 

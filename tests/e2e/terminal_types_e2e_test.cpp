@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "loader/shell_quote.h"
+#include "support/captured_cells.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -20,44 +21,17 @@ namespace {
 const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
 
 // Whether each cell of row `row` (1-based columns) of a capture-pane -e text shows
-// in reverse video. The capture carries the rendition from row to row.
+// in reverse video.
 std::vector<bool> ReversedCells(const std::string& screen, int row) {
-  std::vector<bool> cells(1, false);
-  bool reversed = false;
-  int current = 1;
-  for (std::size_t at = 0; at < screen.size() && current <= row;) {
-    if (screen[at] == '\n') {
-      ++current;
-      ++at;
-      continue;
-    }
-    if (screen[at] == '\x1b' && at + 1 < screen.size() && screen[at + 1] == '[') {
-      std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", at + 2);
-      if (end == std::string::npos) break;
-      if (screen[end] == 'm') {
-        std::istringstream parts(screen.substr(at + 2, end - at - 2));
-        std::string part;
-        if (end == at + 2) reversed = false;
-        while (std::getline(parts, part, ';')) {
-          if (part.empty() || part == "0" || part == "27") reversed = false;
-          if (part == "7") reversed = true;
-        }
-      }
-      at = end + 1;
-      continue;
-    }
-    auto lead = static_cast<unsigned char>(screen[at]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (current == row) cells.push_back(reversed);
-    at += length;
-  }
+  std::vector<bool> cells;
+  for (const CapturedCell& cell : CapturedRow(screen, row)) cells.push_back(cell.reverse);
   return cells;
 }
 
 class TerminalTypes : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
     folder.MakeFileOfSize("alpha.txt", 100);
     folder.MakeFileOfSize("beta.txt", 200);
     folder.MakeFileOfSize("gamma.txt", 300);
@@ -66,7 +40,7 @@ class TerminalTypes : public ::testing::TestWithParam<const char*> {
     session = std::make_unique<TmuxSession>(
         command, folder.Path(),
         std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()});
-    if (!session->Started()) GTEST_SKIP() << "tmux cannot start here";
+    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
     ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
   }
 

@@ -49,11 +49,6 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0111);
 }
 
-bool UnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
 // A configure of the source tree in a folder of its own, with the compilers and
 // generator of this build and `options` added.
 Outcome Configure(const TempFolder& scratch, const std::string& options) {
@@ -128,10 +123,7 @@ TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
   files.MakeFileOfSize("readme.txt", 1234);
   TmuxSession session(Quoted(Installed("bin/kx")), files.Path(),
                       {"HOME=" + files.Path(), "KX_DRIVES=C=" + files.Path()});
-  if (!session.Started()) {
-    if (UnderCi()) FAIL() << "tmux cannot start";
-    GTEST_SKIP() << "tmux cannot start here";
-  }
+  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
   EXPECT_NE(session.Screen().find("README   TXT"), std::string::npos) << session.Screen();
   session.SendKeys({"Escape"});
@@ -139,10 +131,7 @@ TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
 }
 
 TEST_F(InstallTest, ManShowsTheInstalledPageWithoutWarnings) {
-  if (RunCommand("command -v man", scratch).status != 0) {
-    if (UnderCi()) FAIL() << "man is not installed";
-    GTEST_SKIP() << "man is not installed";
-  }
+  if (RunCommand("command -v man", scratch).status != 0) E2E_SKIP() << "man is not installed";
   Outcome man = RunCommand("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l " +
                            Quoted(Installed("share/man/man1/kx.1")),
                        scratch);

@@ -255,14 +255,22 @@ bool KeyPressed() {
   return found;
 }
 
+namespace {
+
+// A Ctrl+Break waits: the keys typed before it go, and the program ends with 255.
+void HaltOnBreak() {
+  if (!Console.breakPending) return;
+  Console.breakPending = false;
+  Console.keyCount = 0;
+  Halt(255);
+}
+
+}  // namespace
+
 std::uint8_t ReadKey() {
   NoteActivity();
   for (;;) {
-    if (Console.breakPending) {
-      Console.breakPending = false;
-      Console.keyCount = 0;
-      Halt(255);
-    }
+    HaltOnBreak();
     if (Console.keyCount > 0) {
       std::uint8_t code = Console.keys[Console.keyHead];
       Console.keyHead = (Console.keyHead + 1) % KeyQueueSize;
@@ -279,11 +287,7 @@ void CheckBreak() {
     KeyEvent events[64];
     QueueEvents(events, Backend().PollInput(events, 64));
   }
-  if (Console.breakPending) {
-    Console.breakPending = false;
-    Console.keyCount = 0;
-    Halt(255);
-  }
+  HaltOnBreak();
 }
 
 void Delay(int milliseconds) {

@@ -82,20 +82,7 @@ int ChangeMode(const std::string& hostPath, const EntryStatus& status, bool read
 }  // namespace
 
 int StatEntry(const std::string& hostPath, EntryStatus& status) {
-  status = EntryStatus{};
-  if (host::Lstat(hostPath.c_str(), &status.st) != 0) {
-    return DosErrorFromErrno(errno, HostCall::OpenEntry);
-  }
-  status.isLink = S_ISLNK(status.st.st_mode);
-  if (status.isLink) {
-    struct stat target;
-    if (host::Stat(hostPath.c_str(), &target) == 0) {
-      status.st = target;
-    } else {
-      status.broken = true;
-    }
-  }
-  return 0;
+  return StatEntryAt(AT_FDCWD, hostPath.c_str(), status);
 }
 
 int StatEntryAt(int directory, const char* name, EntryStatus& status) {

@@ -17,6 +17,13 @@ struct DriveRecord {
 // Sets the drives up from the environment on the first call.
 void EnsureDrives();
 
+// The host path `path` is `root` or lies below it (both canonical, without a
+// closing slash; every path lies below "/").
+inline bool IsAtOrBelow(std::string_view path, std::string_view root) {
+  if (root == "/" || path == root) return true;
+  return path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/';
+}
+
 // Drive `index` (0 = A:), or nullptr when no such drive is configured.
 DriveRecord* DriveAt(int index);
 

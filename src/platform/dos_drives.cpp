@@ -134,9 +134,7 @@ int DriveHolding(const std::string& host) {
     const DriveRecord& drive = Drives[i];
     if (!drive.configured) continue;
     const std::string& root = drive.root;
-    bool holds = root == "/" || host == root ||
-                 (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
-    if (holds && (best < 0 || root.size() > bestLength)) {
+    if (IsAtOrBelow(host, root) && (best < 0 || root.size() > bestLength)) {
       best = i;
       bestLength = root.size();
     }
@@ -258,7 +256,7 @@ std::string MalformedDriveEntry(std::string_view spec) {
   DriveRecord table[26] = {};
   std::string bad;
   if (ParseDrives(spec, table, bad)) return {};
-  return bad.empty() ? std::string(spec) : bad;
+  return bad;
 }
 
 std::string StartingPlaceNote() {

@@ -57,11 +57,6 @@ int EraseFound(const SearchRec& rec) {
 
 namespace {
 
-bool IsInside(std::string_view path, std::string_view root) {
-  if (root == "/" || path == root) return true;
-  return path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/';
-}
-
 // The host file whose attributes `where` changes: the entry itself, or the file a
 // symbolic link leads to, which must lie on the link's drive. A link may show a
 // file outside its drive, but a change made on the drive never reaches one there.
@@ -78,7 +73,7 @@ int AttributeTarget(const ResolvedPath& where, std::string& target) {
   const DriveRecord* drive = DriveAt(where.drive);
   char root[PATH_MAX];
   if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
-      !IsInside(resolved, root)) {
+      !IsAtOrBelow(resolved, root)) {
     return AccessDenied;
   }
   target = resolved;

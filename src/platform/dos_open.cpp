@@ -19,6 +19,22 @@
 
 namespace dos {
 
+// The existing regular file `where` names, or the error of what it is.
+int CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
+  if (where.name.empty()) return AccessDenied;  // a root
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (status.broken || !S_ISREG(status.st.st_mode)) return AccessDenied;
+  return NoError;
+}
+
+// The host name a new file called `where.name` gets: that of an open file of the
+// same DOS name (a copy keeps its source's name), else the name in lower case.
+std::string HostNameForNew(const ResolvedPath& where) {
+  const std::string* kept = HostNameOfOpen(where.name);
+  if (kept != nullptr && FindHostName(where.listing, *kept) == nullptr) return *kept;
+  return NewHostName(where.name);
+}
+
 namespace {
 
 // Opens `hostPath` with `flags`, non-blocking; anything but a regular file is
@@ -53,22 +69,6 @@ int Register(int fd, int writeRefusal, std::string_view dosName, const std::stri
   if (AddOpenFile(file, handle)) return NoError;
   host::Close(fd);
   return TooManyOpenFiles;
-}
-
-// The existing regular file `where` names, or the error of what it is.
-int CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
-  if (where.name.empty()) return AccessDenied;  // a root
-  if (int error = StatEntry(where.hostPath, status)) return error;
-  if (status.broken || !S_ISREG(status.st.st_mode)) return AccessDenied;
-  return NoError;
-}
-
-// The host name a new file called `where.name` gets: that of an open file of the
-// same DOS name (a copy keeps its source's name), else the name in lower case.
-std::string HostNameForNew(const ResolvedPath& where) {
-  const std::string* kept = HostNameOfOpen(where.name);
-  if (kept != nullptr && FindHostName(where.listing, *kept) == nullptr) return *kept;
-  return NewHostName(where.name);
 }
 
 int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handle) {

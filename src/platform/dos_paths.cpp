@@ -203,12 +203,7 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
     std::string current = drive->root;
     if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current) != 0) continue;
     if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
-    std::string_view held(resolved);
-    if (held == entry || entry == "/" ||
-        (held.size() > entry.size() && held.substr(0, entry.size()) == entry &&
-         held[entry.size()] == '/')) {
-      return true;
-    }
+    if (IsAtOrBelow(resolved, entry)) return true;
   }
   return false;
 }

@@ -65,6 +65,16 @@ bool HoldsCurrentDirectory(const std::string& hostPath);
 // The host name a new entry called `dosName` gets: its UTF-8 form in lower case.
 std::string NewHostName(std::string_view dosName);
 
+struct EntryStatus;  // dos_attributes.h
+
+// The host name a new file called `where.name` gets: that of an open file of the
+// same DOS name (a copy keeps its source's name), else NewHostName.
+std::string HostNameForNew(const ResolvedPath& where);
+
+// The existing regular file `where` names (its status in `status`), or the error
+// of what it is: 5 for a root, a directory, a device or a dangling link.
+int CheckExistingFile(const ResolvedPath& where, EntryStatus& status);
+
 // Erases the file (or symbolic link) `path` names, as Delete does; a read-only file
 // is refused only with `refuseReadOnly` (the erase of a moved file's source goes
 // in one step, never through clearing its bit first).

@@ -98,20 +98,11 @@ bool NeedsNamedFile(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT;
 }
 
-// The host name a new file called `where.name` gets: that of an open file of the
-// same DOS name (a copy keeps its source's name), else the name in lower case.
-std::string HostNameForNew(const ResolvedPath& where) {
-  const std::string* kept = HostNameOfOpen(where.name);
-  if (kept != nullptr && FindHostName(where.listing, *kept) == nullptr) return *kept;
-  return NewHostName(where.name);
-}
-
 // Where the replacement of an existing entry goes: the entry itself, or the file a
 // symbolic link points to (the link stays a link). 0 or a DOS error.
 int ExistingTarget(const ResolvedPath& where, std::string& directory, std::string& name) {
   EntryStatus status;
-  if (int error = StatEntry(where.hostPath, status)) return error;
-  if (status.broken || !S_ISREG(status.st.st_mode)) return AccessDenied;
+  if (int error = CheckExistingFile(where, status)) return error;
   // A copy onto a file that is open (its own source, through another drive) would
   // have nothing left to copy once it is replaced.
   if (IsHostFileOpen(static_cast<std::uint64_t>(status.st.st_dev),

@@ -298,14 +298,15 @@ int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8
   if (found.dosPath.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
   const DriveRecord* drive = DriveAt(found.drive);
   if (drive == nullptr) return PathNotFound;
-  if (!IsDriveReady(*drive)) return DriveNotReady;
   ResolvedPath where;
   where.drive = found.drive;
   where.dosDirectory = found.dosPath;
   where.hostDirectory = found.hostPath;
   if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
+  // A directory that lists is on a ready drive: only a failure needs the test.
   if (int error = ListDirectory(where.hostDirectory, where.listing)) {
-    return error == FileNotFound ? PathNotFound : error;
+    if (error == FileNotFound) error = PathNotFound;
+    return IsDriveReady(*drive) ? error : DriveNotReady;
   }
   // The directory must still be the one the search found, not another that took its name.
   if (where.listing.id.device != static_cast<std::uint64_t>(found.host.st.st_dev) ||

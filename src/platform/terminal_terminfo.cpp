@@ -54,5 +54,5 @@ bool LoadTerminalStrings(int outputFd, TerminalStrings& strings) {
 
 std::string CursorAddress(const TerminalStrings& strings, int row, int column) {
   if (strings.cursorAddress.empty()) return {};
-  return WithoutPadding(tiparm(strings.cursorAddress.c_str(), row, column));
+  return tiparm(strings.cursorAddress.c_str(), row, column);  // stripped of padding at load
 }

@@ -32,21 +32,6 @@ constexpr ModeKey NoMode = ' ';
 
 bool IsAutomatic(ModeKey mode) { return mode == Scan::F2 || mode == Scan::F3; }
 
-// `name` in `directory`, cut to a path's 79 characters.
-FilePath JoinPath(std::string_view directory, std::string_view name) {
-  return PathInDirectory(directory, name);
-}
-
-// Back in the panel's directory for the next file. False when another program
-// removed or renamed it meanwhile: the panel's names then name no file there (or
-// another one), so the comparison stops, in the nearest directory that is left.
-bool ReturnToSavedDirectory(std::string_view saved) {
-  dos::SelectDisk(saved[0] - 'A');
-  if (TryChangeDirectory(saved)) return true;
-  ChangeToNearestDirectory(saved);
-  return false;
-}
-
 void OpenNamePrompt(std::string_view other) {
   OpenDialogBox(19, 9, 61, 14, " Compare with... ", " ESC=Stop F1=Skip F2=Auto F3=Quiet ");
   WriteLine("Name of the file to be compared in :");
@@ -62,11 +47,11 @@ FilePath AskOtherFile(std::string_view other, std::string_view name, ModeKey& mo
     SetCursorShape(UserCursorShape);
     FilePath otherFile;
     if (IsAutomatic(mode)) {
-      otherFile = JoinPath(other, name);
+      otherFile = PathInDirectory(other, name);
     } else {
       Text typed;
       EditLine(typed, mode, name, 1, 4, 12);
-      otherFile = JoinPath(other, typed.View());
+      otherFile = PathInDirectory(other, typed.View());
     }
     HideCursor(UserCursorShape);
     bool exists = FileExists(otherFile.View());
@@ -102,26 +87,25 @@ void ShowDoesNotExist(std::string_view name) {
 void CompareFiles() {
   WindowState saved;
   SaveWindowState(saved);
-  std::uint16_t index = FirstTarget().current;
+  TargetWalk walk = FirstTarget();
   ShortText<67> savedDirectory = CurrentDirectoryText();
   SwitchDrive();
   ShortText<67> other = SelectDirectory();
   ModeKey mode = NoMode;
   bool moved = false;
-  while (index != 0 && index <= FileCount && mode != Key::Esc) {
-    FileEntry& entry = FileTable[index];
+  for (; walk.current != 0 && mode != Key::Esc; NextTarget(walk, walk.current)) {
+    FileEntry& entry = FileTable[walk.current];
     FilePath otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
-    if (!ReturnToSavedDirectory(savedDirectory.View())) {
+    // Gone meanwhile: the comparison stops where the program is left.
+    if (!ReturnToDirectory(savedDirectory.View())) {
       moved = true;
       break;
     }
-    FilePath name = JoinPath(savedDirectory.View(), entry.name.View());
+    FilePath name = PathInDirectory(savedDirectory.View(), entry.name.View());
     entry.selected = true;
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
       entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
     }
-    ++index;
-    while (index <= FileCount && !FileTable[index].selected) ++index;
   }
   ShowClosingNotice();
   RestoreWindowState(saved);

@@ -10,6 +10,7 @@
 #include "common/targets.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
+#include "common/nearest_directory.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
 #include "platform/console.h"
@@ -51,13 +52,13 @@ ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
 }
 
 void CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
-  FilePath target = PathInto(destination, NameOfCopy(entry, keepNames));
+  FilePath target = PathInDirectory(destination, NameOfCopy(entry, keepNames));
   FilePath source = ExpandedPath(entry.name);
   OpenProgressBox("Copying :", source, target);
   if (!FileTaken(target) || AskOverwrite(source, target) == 'Y') CopyFile(source, target);
 }
 
-// Copies the targets into `destination` (a root without its backslash) until
+// Copies the targets into `destination` (a directory text, "D:\" for a root) until
 // they end, the stop key is S or the next one does not fit.
 void CopyTargets(std::string_view destination, bool keepNames, char stop) {
   char letter = destination[0];
@@ -89,17 +90,15 @@ void CopyFiles() {
   SwitchDrive();
   if (CanWriteCurrentDrive()) {
     ShortText<67> destination = SelectDirectory();
-    if (!ReturnToDirectory(saved)) {
-      RefreshPanel();
-      RestoreWindowState(window);
-      return;
+    // Nothing is copied when the panel's directory went meanwhile.
+    if (ReturnToDirectory(saved)) {
+      char stop = ' ';
+      if (keepNames && destination.View() == saved.View()) {
+        ShowOwnDirectoryRefusal("Impossible to copy a file");
+        stop = 'S';
+      }
+      CopyTargets(destination, keepNames, stop);
     }
-    char stop = ' ';
-    if (keepNames && destination.View() == saved.View()) {
-      ShowOwnDirectoryRefusal("Impossible to copy a file");
-      stop = 'S';
-    }
-    CopyTargets(WithoutRootBackslash(destination), keepNames, stop);
   } else {
     ReturnToDirectory(saved);
   }

@@ -10,6 +10,7 @@
 #include "common/targets.h"
 #include "console/screen.h"
 #include "core/fatal_error.h"
+#include "common/nearest_directory.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
 #include "platform/console.h"
@@ -45,9 +46,9 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
   while (walk.current != 0) {
     FileEntry& entry = FileTable[walk.current];
     if ((!HasRoomFor(entry.size, letter) && !sameDrive) || stop == 'S') break;
-    FilePath target = PathInto(destination, entry.name);
+    FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    OpenProgressBox("Moving :", source, std::string(destination) + "\\");
+    OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
     MoveFile(source, target, sameDrive);
     entry.selected = false;
     NextTarget(walk, walk.current);
@@ -82,7 +83,7 @@ void MoveFiles() {
     } else if (destination.View() == CurrentDirectoryText().View()) {
       ShowOwnDirectoryRefusal("Impossible to move a file");
     } else {
-      MoveTargets(WithoutRootBackslash(destination), saved[0]);
+      MoveTargets(destination, saved[0]);
     }
   } else {
     ReturnToDirectory(saved);

@@ -25,6 +25,13 @@ ShortText<67> ChangeToNearestDirectory(std::string_view path) {
   return CurrentDirectoryText();
 }
 
+bool ReturnToDirectory(std::string_view saved) {
+  dos::SelectDisk(saved[0] - 'A');
+  if (TryChangeDirectory(saved)) return true;
+  ChangeToNearestDirectory(saved);
+  return false;
+}
+
 void RefreshPanelIfMoved(std::string_view shown) {
   if (CurrentDirectoryText().View() != shown) RefreshPanel();
 }

@@ -18,6 +18,13 @@ bool TryChangeDirectory(std::string_view path);
 // in full form.
 ShortText<67> ChangeToNearestDirectory(std::string_view path);
 
+// Makes `saved` ("C:\DOCS", "C:\"), the directory a command started in, current
+// again, drive and directory together. False when another program removed or
+// renamed it meanwhile: the nearest directory left is current then, and the
+// panel's names name no file there (or another one), so nothing may be done with
+// them. A drive that cannot be read is fatal.
+bool ReturnToDirectory(std::string_view saved);
+
 // Reads the panel afresh when the current directory is no longer `shown`, the one
 // the panel was read in: a selector had to leave it for the nearest directory
 // because another program removed or renamed it. The panel's names are taken as

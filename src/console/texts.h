@@ -6,8 +6,8 @@
 
 #include "console/short_text.h"
 
-// A copy of `text` (at most 255 characters) with its letters made capitals by the
-// code page (letter_case.h): a..z, and the accented letters that have a capital.
+// A copy of `text` (at most 255 characters) with the letters a..z made capitals;
+// every other byte, the code page's accented letters included, stays as it is.
 Text UpperText(std::string_view text);
 
 // Writes `text` at the cursor in bright intensity; the intensity bit is clear

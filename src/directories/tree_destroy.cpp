@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/fatal_error.h"
+#include "core/path_texts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
@@ -11,10 +12,8 @@ std::uint8_t StopKey = 0;
 
 namespace {
 
-// A directory of the walk and its entries' paths: at most 67 characters of a
-// directory, a backslash and a name of 12. A path is never cut, which would name
-// another entry.
-using WalkPath = ShortText<80>;
+// A directory of the walk and its entries' paths, never cut.
+using WalkPath = FilePath;
 
 // The progress box shows the latest paths. Writing each one to the screen as it
 // goes would make the terminal the bottleneck of a big tree, so the paths wait here
@@ -64,13 +63,6 @@ void AddProgressLine(std::string_view path) {
   if (Progress.shownAt < 0 || elapsed >= ShowInterval) ShowProgress();
 }
 
-WalkPath Join(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  path += '\\';
-  path += name;
-  return path;
-}
-
 bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
 
 // Any key is taken; only Esc has an effect. The box shows the latest paths then,
@@ -101,7 +93,7 @@ void EraseFoundEntry(const dos::SearchRec& found, std::string_view path) {
 void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
   std::string_view name(entry.name);
   if (IsDotEntry(name)) return;
-  WalkPath path = Join(directory, name);
+  WalkPath path = PathInDirectory(directory, name);
   bool isDirectory = (entry.attr & dos::Directory) != 0;
   if (entry.isLink || !isDirectory) {
     EraseFoundEntry(entry, path);
@@ -126,7 +118,7 @@ void DestroyEntries(std::string_view path, dos::SearchRec& entry, int error) {
 
 void DestroyTree(std::string_view path) {
   dos::SearchRec entry;
-  DestroyEntries(path, entry, dos::FindFirst(Join(path, "*.*"), dos::AnyFile, entry));
+  DestroyEntries(path, entry, dos::FindFirst(PathInDirectory(path, "*.*"), dos::AnyFile, entry));
 }
 
 void DestroyTarget(std::string_view target) {

@@ -19,15 +19,19 @@ CompareOperation CompareEntries = CompareByName;
 
 std::uint16_t LastDosError = 0;
 
+void SetPanelDisplayDefaults() {
+  CompareEntries = CompareByName;
+  SortName = "Name      ";
+  DateOrSize = "size";
+  FileFilter = "*.*";
+}
+
 void ResetPanelState() {
   FileCount = 0;
   CursorIndex = 0;
   FirstShown = 0;
   TotalBytes = 0;
   SelectedBytes = 0;
-  FileFilter = "*.*";
-  DateOrSize = "size";
-  SortName = "Name      ";
-  CompareEntries = CompareByName;
+  SetPanelDisplayDefaults();
   LastDosError = 0;
 }

@@ -46,6 +46,9 @@ extern CompareOperation CompareEntries; // the order of the table after each ref
 // time call made anywhere in the program (0 when it succeeded).
 extern std::uint16_t LastDosError;
 
+// The display settings' defaults, as the start-up sets them: by name, sizes, "*.*".
+void SetPanelDisplayDefaults();
+
 // The state above as before the first refresh: an empty table and the defaults.
 void ResetPanelState();
 

@@ -6,7 +6,6 @@
 #include "console/texts.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
-#include "panel/sorting.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -27,13 +26,6 @@ void SaveUserScreen() {
   UserCursorShape = BiosCursorShape();
 }
 
-void SetPanelDefaults() {
-  CompareEntries = CompareByName;
-  SortName = "Name      ";
-  DateOrSize = "size";
-  FileFilter = "*.*";
-}
-
 }  // namespace
 
 bool IsStandAloneSwitch(const CommandLine& line) {
@@ -52,7 +44,7 @@ void Main(const CommandLine& line) {
   SaveUserScreen();
   dos::SetBreakChecking(false);
   SetTextMode();
-  SetPanelDefaults();
+  SetPanelDisplayDefaults();
   SetForeground(7);
   SetBackground(0);
   ClearWindow();

@@ -36,6 +36,14 @@ void FreeBuffer(T*& buffer, std::size_t bytes) {
   buffer = nullptr;
 }
 
+// Gives back the four buffers (those that were had).
+void FreeBuffers() {
+  FreeBuffer(Viewer.ScreenLines, ScreenLinesBytes);
+  FreeBuffer(Viewer.LineTexts, LineTextsBytes);
+  FreeBuffer(Viewer.LineLengths, LineLengthsBytes);
+  FreeBuffer(Viewer.BlockSizes, BlockSizesBytes);
+}
+
 }  // namespace
 
 void StartViewer() {
@@ -64,10 +72,7 @@ void StartViewer() {
 
 void ReleaseViewer() {
   FreeBlock();
-  FreeBuffer(Viewer.ScreenLines, ScreenLinesBytes);
-  FreeBuffer(Viewer.LineTexts, LineTextsBytes);
-  FreeBuffer(Viewer.LineLengths, LineLengthsBytes);
-  FreeBuffer(Viewer.BlockSizes, BlockSizesBytes);
+  FreeBuffers();
 }
 
 void AbandonViewer() {
@@ -77,9 +82,6 @@ void AbandonViewer() {
       Viewer.LineTexts[i] = nullptr;
     }
   }
-  FreeBuffer(Viewer.ScreenLines, ScreenLinesBytes);
-  FreeBuffer(Viewer.LineTexts, LineTextsBytes);
-  FreeBuffer(Viewer.LineLengths, LineLengthsBytes);
-  FreeBuffer(Viewer.BlockSizes, BlockSizesBytes);
+  FreeBuffers();
   CloseTextFile(Viewer.file);
 }

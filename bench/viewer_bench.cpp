@@ -134,9 +134,7 @@ void ViewAtTheFootOfBlock499() {
   for (int b = 1; b <= 498; ++b) Viewer.BlockSizes[b] = MaxBlockLines;
   LoadBlock(499);
   Viewer.CurrentBlock = 499;
-  Viewer.TopLine = MaxBlockLines - TextRows + 1;
-  Viewer.BottomLine = MaxBlockLines;
-  FillScreenLines();
+  ShowBlockFrom(MaxBlockLines - TextRows + 1);
 }
 
 bool LineIs(int i, std::uint32_t number) {

@@ -195,6 +195,13 @@ void PaddedLine(int i, ScreenLine& out) {
   std::memset(out.chars + length, ' ', static_cast<std::size_t>(MaxLineLength - length));
 }
 
-void FillScreenLines() {
-  for (int row = 1; row <= TextRows; ++row) PaddedLine(row, Viewer.ScreenLines[row]);
+void ShowBlockFrom(int top) {
+  int size = Viewer.BlockSizes[Viewer.CurrentBlock];
+  Viewer.TopLine = static_cast<std::uint16_t>(top);
+  Viewer.BottomLine = static_cast<std::uint16_t>(std::min(size, top + TextRows - 1));
+  for (int row = 1; row <= TextRows; ++row) PaddedLine(top + row - 1, Viewer.ScreenLines[row]);
+}
+
+void ThrowAwayWaitingKey() {
+  if (KeyPressed()) ReadKey();
 }

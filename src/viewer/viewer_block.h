@@ -41,5 +41,10 @@ void LoadBlock(int b);
 // number outside the block gives a blank line.
 void PaddedLine(int i, ScreenLine& out);
 
-// ScreenLines[i] := PaddedLine(i) for the rows 1..23, blank past the block's end.
-void FillScreenLines();
+// The view of the current block from its line `top`: TopLine, BottomLine and the
+// screen lines, the rows below the block's last line blank.
+void ShowBlockFrom(int top);
+
+// A key that waits is read and thrown away (the moves by a page and to an end do
+// not queue up behind a held key).
+void ThrowAwayWaitingKey();

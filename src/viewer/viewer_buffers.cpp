@@ -54,13 +54,11 @@ void StartViewer() {
   Viewer.Redraws = 0;
   LoadBlock(1);
   int size = Viewer.BlockSizes[1];
-  Viewer.TopLine = 1;
-  Viewer.BottomLine = static_cast<std::uint16_t>(size < TextRows ? size : TextRows);
+  ShowBlockFrom(1);
   // A first block cut this short by memory, with more of the file after it, is all
   // that can be shown: the rows below it are blank, and a block entered below them
   // would leave the view without a consistent part of either block.
   if (!Viewer.AtEnd && size < TextRows) Viewer.LastBlock = 1;
-  FillScreenLines();
   Viewer.RedrawOn = true;
   ShowViewerStatus(ViewerStatus::Help);
   // Said at once: nothing below the shown lines can be reached, and the user must

@@ -11,10 +11,6 @@ namespace {
 
 int CurrentSize() { return Viewer.BlockSizes[Viewer.CurrentBlock]; }
 
-void ThrowAwayWaitingKey() {
-  if (KeyPressed()) ReadKey();
-}
-
 // The view on the current block's last lines. A block of 23 lines or more fills the
 // rows alone; a shorter one (the file's last block, entered from the one before it,
 // or the first) is reached line by line, keeping the rows above it.
@@ -24,9 +20,7 @@ void GoToBlockFoot() {
     while (Viewer.BottomLine != size) ViewerLineDown();
     return;
   }
-  Viewer.TopLine = static_cast<std::uint16_t>(size - TextRows + 1);
-  Viewer.BottomLine = static_cast<std::uint16_t>(size);
-  for (int row = 1; row <= TextRows; ++row) PaddedLine(Viewer.TopLine + row - 1, Viewer.ScreenLines[row]);
+  ShowBlockFrom(size - TextRows + 1);
 }
 
 }  // namespace
@@ -38,10 +32,7 @@ void ViewerFirstPage() {
     Viewer.CurrentBlock = 1;
     ShowViewerStatus(ViewerStatus::Buffer);
   }
-  int size = CurrentSize();
-  Viewer.TopLine = 1;
-  Viewer.BottomLine = static_cast<std::uint16_t>(size < TextRows ? size : TextRows);
-  FillScreenLines();
+  ShowBlockFrom(1);
   RedrawText();
 }
 

@@ -14,15 +14,6 @@ namespace {
 int CurrentSize() { return Viewer.BlockSizes[Viewer.CurrentBlock]; }
 int ShownOfBlock() { return Viewer.BottomLine - Viewer.TopLine + 1; }
 
-// The view of the current block again from its line `top`, the rows below its
-// last line blank.
-void ShowBlockFrom(int top) {
-  int size = CurrentSize();
-  Viewer.TopLine = static_cast<std::uint16_t>(top);
-  Viewer.BottomLine = static_cast<std::uint16_t>(std::min(size, top + TextRows - 1));
-  for (int row = 1; row <= TextRows; ++row) PaddedLine(top + row - 1, Viewer.ScreenLines[row]);
-}
-
 // The file has no line after the current block any more (it was cut while it was
 // viewed): the block is read again and its end is the end of the file, and a view
 // that reached below its new end moves up to it.
@@ -91,10 +82,6 @@ void ShiftScreenUp() {
 void ShiftScreenDown() {
   std::memmove(&Viewer.ScreenLines[2], &Viewer.ScreenLines[1], sizeof(ScreenLine) * (TextRows - 1));
   PaddedLine(Viewer.TopLine, Viewer.ScreenLines[1]);
-}
-
-void ThrowAwayWaitingKey() {
-  if (KeyPressed()) ReadKey();
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/terminal.h"
-#include "platform/terminal_device.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_device.h"
 
 struct BenchPty {
   int master = -1;

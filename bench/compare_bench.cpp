@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/compare_report.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
 
 namespace {
 

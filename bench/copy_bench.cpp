@@ -24,12 +24,12 @@
 
 #include "commands/move_files.h"
 #include "common/copy_file.h"
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_replace.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_replace.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 
 extern char** environ;
 

@@ -21,10 +21,10 @@
 #include "panel/cursor_movement.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/terminal.h"
-#include "platform/terminal_device.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_device.h"
 
 namespace {
 

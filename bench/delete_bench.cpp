@@ -13,9 +13,9 @@
 #include "commands/delete_files.h"
 #include "panel/panel.h"
 #include "panel/selection.h"
-#include "platform/console.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_listing_cache.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_listing_cache.h"
 #include "ratio_report.h"
 
 namespace {

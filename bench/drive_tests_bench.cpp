@@ -14,8 +14,8 @@
 #include <string>
 
 #include "common/drive_tests.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "common/select_directory.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/keys.h"
 #include "shell/kernel_state.h"
 
 extern char** environ;

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "panel/panel_state.h"
-#include "platform/dos_drives.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 

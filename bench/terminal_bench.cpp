@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/screen_memory.h"
+#include "platform/console/clock.h"
+#include "platform/console/console.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/screen_memory.h"
 
 #include "bench_pty.h"
 

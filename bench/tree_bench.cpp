@@ -18,10 +18,10 @@
 #include "console/boxes.h"
 #include "directories/tree_destroy.h"
 #include "directories/tree_nodes.h"
-#include "platform/console.h"
-#include "platform/dos_drives.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 
 #include "bench_pty.h"
 

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_drives.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/heap.h"
 #include "ratio_report.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
 #include "viewer/text_file.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_buffers.h"

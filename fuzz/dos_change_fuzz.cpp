@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_handles.h"
-#include "platform/dos_search.h"
-#include "platform/fault_injection.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_search.h"
+#include "platform/host/fault_injection.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_names.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/halt.h"
-#include "platform/key_decoder.h"
-#include "platform/screen_memory.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/screen_memory.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos_drives.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
-#include "platform/screen_memory.h"
-#include "platform/terminal_stream.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
+#include "platform/terminal/terminal_stream.h"
+#include "platform/text/cp437.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 

@@ -9,8 +9,8 @@
 #include "console/screen_cover.h"
 #include "console/short_text.h"
 #include "core/menu_bar.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 
 const char AboutBarShades[AboutBarLength + 1] =
     "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";

@@ -9,9 +9,9 @@
 #include "console/screen.h"
 #include "console/short_text.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "common/nearest_directory.h"
 #include "common/compare_report.h"
 #include "common/drive_choice.h"
 #include "common/file_exists.h"
+#include "common/nearest_directory.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/boxes.h"
@@ -19,9 +19,9 @@
 #include "panel/cursor_movement.h"
 #include "panel/panel.h"
 #include "panel/selection.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include "common/drive_choice.h"
 #include "common/drive_tests.h"
 #include "common/file_exists.h"
+#include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
-#include "common/nearest_directory.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/letter_case.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

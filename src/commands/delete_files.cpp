@@ -9,8 +9,8 @@
 #include "console/screen.h"
 #include "console/screen_cover.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

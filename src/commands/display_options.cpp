@@ -13,8 +13,8 @@
 #include "core/shell_state.h"
 #include "panel/panel.h"
 #include "panel/sorting.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "console/screen_cover.h"
 #include "console/short_text.h"
 #include "console/texts.h"
-#include "panel/cursor_movement.h"
-#include "panel/panel.h"
-#include "panel/panel_state.h"
-#include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/keys.h"
 #include "core/mailbox.h"
 #include "core/path_texts.h"
 #include "core/shell_state.h"
+#include "panel/cursor_movement.h"
+#include "panel/panel.h"
+#include "panel/panel_state.h"
+#include "platform/console/console.h"
+#include "platform/pc/environment.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

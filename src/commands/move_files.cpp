@@ -5,17 +5,17 @@
 #include "common/drive_choice.h"
 #include "common/drive_tests.h"
 #include "common/file_exists.h"
+#include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/screen.h"
 #include "core/fatal_error.h"
-#include "common/nearest_directory.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_replace.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_replace.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "console/short_text.h"
 #include "core/fatal_error.h"
 #include "panel/panel.h"
-#include "platform/dos.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_replace.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "console/boxes.h"
 #include "core/fatal_error.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/letter_case.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/text/letter_case.h"
 
 void ShowOwnDirectoryRefusal(std::string_view firstLine) {
   OpenAlertBox(22, 10, 59, 16, " Sys-Error ", "");

@@ -8,11 +8,11 @@
 #include "console/colours.h"
 #include "console/screen_cover.h"
 #include "core/fatal_error.h"
-#include "platform/activity.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/activity.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "core/fatal_error.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_replace.h"
-#include "platform/heap.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_replace.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/console/clock.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen_cover.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

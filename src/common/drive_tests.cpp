@@ -5,7 +5,7 @@
 
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

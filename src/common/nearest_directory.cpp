@@ -3,7 +3,7 @@
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 bool TryChangeDirectory(std::string_view path) {
   int error = dos::ChangeDirectory(path);

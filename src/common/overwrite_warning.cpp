@@ -10,8 +10,8 @@
 #include "console/short_text.h"
 #include "core/path_texts.h"
 #include "panel/entry_texts.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 OverwriteComparisonProc OverwriteComparison = CompareWithReport;
 

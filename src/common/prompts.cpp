@@ -9,8 +9,8 @@
 #include "console/texts.h"
 #include "core/shell_state.h"
 #include "panel/cursor_movement.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

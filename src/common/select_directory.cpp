@@ -9,9 +9,9 @@
 #include "common/selector_screen.h"
 #include "common/subdir_list.h"
 #include "core/path_texts.h"
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "common/selector_screen.h"
 
 #include "console/colours.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

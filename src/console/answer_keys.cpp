@@ -1,8 +1,8 @@
 #include "console/answer_keys.h"
 
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/letter_case.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
+#include "platform/text/letter_case.h"
 
 std::uint8_t ReadAnswerKey() {
   std::uint8_t key = ReadKey();

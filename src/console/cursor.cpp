@@ -1,6 +1,6 @@
 #include "console/cursor.h"
 
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 namespace {
 // CH = 20h switches the cursor off; CL does not matter and is left 0.

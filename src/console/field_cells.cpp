@@ -1,7 +1,7 @@
 #include "console/field_cells.h"
 
-#include "platform/console.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

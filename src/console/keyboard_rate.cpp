@@ -1,6 +1,6 @@
 #include "console/keyboard_rate.h"
 
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 namespace {
 

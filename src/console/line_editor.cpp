@@ -2,8 +2,8 @@
 
 #include "console/cursor.h"
 #include "console/field_cells.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

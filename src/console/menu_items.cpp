@@ -1,7 +1,7 @@
 #include "console/menu_items.h"
 
 #include "console/boxes.h"
-#include "platform/letter_case.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

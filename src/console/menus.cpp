@@ -3,10 +3,10 @@
 #include "console/boxes.h"
 #include "console/cursor.h"
 #include "console/menu_items.h"
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/letter_case.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

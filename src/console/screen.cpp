@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/heap.h"
+#include "platform/console/console.h"
+#include "platform/pc/heap.h"
 
 namespace {
 bool OnScreen(int column, int row) {

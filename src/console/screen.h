@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/screen_memory.h"
+#include "platform/pc/screen_memory.h"
 
 // The 4000 bytes of the text screen, character and attribute per cell, row by row,
 // in the layout of the screen memory.

@@ -1,7 +1,7 @@
 #include "console/screen_cover.h"
 
 #include "console/boxes.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 void CoverScreen(ScreenCover& cover) {
   SaveWindowState(cover.window);

@@ -1,7 +1,7 @@
 #include "console/texts.h"
 
-#include "platform/console.h"
-#include "platform/letter_case.h"
+#include "platform/console/console.h"
+#include "platform/text/letter_case.h"
 
 // a..z only: the kernel's typed texts and parameters compare as MS-DOS upper-cases
 // command letters; the code page's accented letters stay as they are.

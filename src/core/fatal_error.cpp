@@ -1,6 +1,6 @@
 #include "core/fatal_error.h"
 
-#include "platform/halt.h"
+#include "platform/pc/halt.h"
 
 std::int16_t PendingIoResult = 0;
 

@@ -1,6 +1,6 @@
 #include "core/mailbox.h"
 
-#include "platform/loader_link.h"
+#include "platform/link/loader_link.h"
 
 LoaderMailbox* Mailbox = nullptr;
 

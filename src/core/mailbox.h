@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/short_text.h"
-#include "platform/loader_mailbox.h"
+#include "platform/link/loader_mailbox.h"
 
 // The loader's mailbox for this run; null when there is none.
 extern LoaderMailbox* Mailbox;

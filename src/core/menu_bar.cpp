@@ -2,7 +2,7 @@
 
 #include "console/colours.h"
 #include "console/screen.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/path_texts.h"
 
-#include "platform/dos.h"
-#include "platform/letter_case.h"
+#include "platform/dos/dos.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "common/nearest_directory.h"
 #include "common/prompts.h"
 #include "common/select_directory.h"
-#include "console/boxes.h"
 #include "console/answer_keys.h"
+#include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "core/path_texts.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "console/screen_cover.h"
 #include "core/shell_state.h"
 #include "directories/name_field.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "directories/name_field.h"
 
 #include "console/line_editor.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "console/screen_cover.h"
 #include "core/path_texts.h"
 #include "directories/name_field.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

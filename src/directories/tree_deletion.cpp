@@ -12,8 +12,8 @@
 #include "directories/tree_destroy.h"
 #include "panel/entry_texts.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

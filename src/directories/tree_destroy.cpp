@@ -4,9 +4,9 @@
 
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 std::uint8_t StopKey = 0;
 

@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/heap.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/drive_tests.h"
 #include "console/colours.h"
 #include "console/screen_cover.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

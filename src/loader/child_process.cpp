@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/loader_link.h"
+#include "platform/link/loader_link.h"
 
 namespace {
 

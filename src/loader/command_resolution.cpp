@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "loader/shell_quote.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/letter_case.h"
-#include "platform/loader_mailbox.h"
+#include "platform/dos/dos.h"
+#include "platform/link/loader_mailbox.h"
+#include "platform/text/cp437.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "loader/kernel_path.h"
 #include "loader/loader_loop.h"
-#include "platform/dos_drives.h"
+#include "platform/dos/dos_drives.h"
 
 namespace {
 

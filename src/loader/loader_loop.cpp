@@ -10,7 +10,7 @@
 #include "loader/child_process.h"
 #include "loader/command_resolution.h"
 #include "loader/terminal_rescue.h"
-#include "platform/loader_link.h"
+#include "platform/link/loader_link.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/terminal_terminfo.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "console/screen.h"
 #include "panel/panel.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

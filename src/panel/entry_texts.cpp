@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/path_texts.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

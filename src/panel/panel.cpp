@@ -1,7 +1,7 @@
 #include "panel/panel.h"
 
 #include "panel/sorting.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

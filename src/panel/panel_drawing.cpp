@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "panel/entry_texts.h"
 #include "panel/panel.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

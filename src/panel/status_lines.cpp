@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "panel/entry_texts.h"
-#include "panel/panel_state.h"
-#include "platform/console.h"
-#include "platform/dos.h"
 #include "core/menu_bar.h"
 #include "core/path_texts.h"
+#include "panel/entry_texts.h"
+#include "panel/panel_state.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/clock_display.h"
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

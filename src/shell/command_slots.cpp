@@ -3,9 +3,9 @@
 #include "commands/copy_files.h"
 #include "commands/delete_files.h"
 #include "commands/execute.h"
+#include "core/shell_state.h"
 #include "directories/change_directory.h"
 #include "shell/menu_bar_loop.h"
-#include "core/shell_state.h"
 
 void StartDeleteFiles() { DeleteFiles(); }
 

@@ -1,7 +1,7 @@
 #include "shell/credits.h"
 
 #include "console/message_texts.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 void WriteCreditsLine() {
   Write(KernelFileName);

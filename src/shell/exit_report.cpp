@@ -6,13 +6,13 @@
 #include "console/message_texts.h"
 #include "console/screen.h"
 #include "console/texts.h"
-#include "panel/panel_state.h"
-#include "platform/console.h"
-#include "platform/halt.h"
-#include "shell/credits.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "panel/panel_state.h"
+#include "platform/console/console.h"
+#include "platform/pc/halt.h"
+#include "shell/credits.h"
 
 namespace {
 

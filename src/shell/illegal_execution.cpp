@@ -1,8 +1,8 @@
 #include "shell/illegal_execution.h"
 
 #include "console/texts.h"
-#include "platform/console.h"
-#include "platform/halt.h"
+#include "platform/console/console.h"
+#include "platform/pc/halt.h"
 #include "shell/credits.h"
 
 void ShowIllegalExecution() {

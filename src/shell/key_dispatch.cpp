@@ -1,13 +1,13 @@
 #include "shell/key_dispatch.h"
 
+#include "core/shell_state.h"
 #include "panel/cursor_movement.h"
 #include "panel/panel_state.h"
 #include "panel/selection.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 #include "shell/command_slots.h"
-#include "core/shell_state.h"
 
 namespace {
 

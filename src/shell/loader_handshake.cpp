@@ -1,7 +1,7 @@
 #include "shell/loader_handshake.h"
 
-#include "shell/illegal_execution.h"
 #include "core/mailbox.h"
+#include "shell/illegal_execution.h"
 #include "shell/return_prompt.h"
 
 namespace {

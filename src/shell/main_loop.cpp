@@ -1,12 +1,12 @@
 #include "shell/main_loop.h"
 
+#include "core/shell_state.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 #include "shell/clock_display.h"
 #include "shell/key_dispatch.h"
-#include "core/shell_state.h"
 
 namespace {
 

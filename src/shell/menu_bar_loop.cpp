@@ -1,7 +1,7 @@
 #include "shell/menu_bar_loop.h"
 
 #include "commands/about.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "shell/pull_downs.h"
 
 namespace {

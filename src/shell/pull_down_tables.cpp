@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "panel/panel_state.h"
-#include "platform/dos.h"
 #include "core/shell_state.h"
+#include "panel/panel_state.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

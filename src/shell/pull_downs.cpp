@@ -5,12 +5,12 @@
 #include "commands/execute.h"
 #include "console/menus.h"
 #include "console/screen_cover.h"
+#include "core/menu_bar.h"
+#include "core/shell_state.h"
 #include "panel/selection.h"
 #include "shell/command_slots.h"
-#include "core/menu_bar.h"
 #include "shell/menu_slots.h"
 #include "shell/pull_down_tables.h"
-#include "core/shell_state.h"
 
 namespace {
 

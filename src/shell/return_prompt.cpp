@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/cursor.h"
-#include "platform/console.h"
-#include "platform/halt.h"
+#include "platform/console/console.h"
+#include "platform/pc/halt.h"
 #include "shell/exit_report.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include "console/keyboard_rate.h"
 #include "console/screen.h"
 #include "console/texts.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/bios.h"
 #include "shell/exit_report.h"
 #include "shell/loader_handshake.h"
-#include "core/mailbox.h"
 #include "shell/main_loop.h"
-#include "core/shell_state.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos_drives.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "platform/terminal.h"
-#include "shell/loader_handshake.h"
-#include "shell/illegal_execution.h"
 #include "core/mailbox.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/halt.h"
+#include "platform/terminal/terminal.h"
+#include "platform/text/cp437.h"
+#include "shell/illegal_execution.h"
+#include "shell/loader_handshake.h"
 #include "shell/startup.h"
 #include "viewer/viewer_buffers.h"
 

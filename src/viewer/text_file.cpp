@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/heap.h"
 #include "core/fatal_error.h"
+#include "platform/console/console.h"
+#include "platform/pc/heap.h"
 #include "viewer/text_scan.h"
 
 namespace {

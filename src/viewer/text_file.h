@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 inline constexpr int MaxLineLength = 255;
 inline constexpr std::uint32_t TextBufferSize = 128u * 1024u;

@@ -1,9 +1,9 @@
 #include "viewer/view_file.h"
 
 #include "console/cursor.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_buffers.h"
 #include "viewer/viewer_ends.h"

@@ -1,13 +1,12 @@
 #include "viewer/viewer_block.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "platform/activity.h"
-#include "platform/console.h"
-#include "platform/heap.h"
+#include "platform/console/console.h"
+#include "platform/pc/activity.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/monotonic_clock.h"
 #include "viewer/viewer_status.h"
 
 namespace {
@@ -59,23 +58,17 @@ struct TypedKeyLooks {
   bool lookedAtLine = false;    // the latest line read was followed by a look
 };
 
-std::int64_t MonotonicNow() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 bool LookIsDue(TypedKeyLooks& looks) {
   if (looks.keyFound) return true;
   if (++looks.linesSinceClock < LinesPerClockReading) return false;
   looks.linesSinceClock = 0;
-  return MonotonicNow() - looks.lastLook >= LookInterval;
+  return MonotonicNanoseconds() - looks.lastLook >= LookInterval;
 }
 
 void Look(TypedKeyLooks& looks) {
   ++looks.made;
   looks.keyFound = DiscardTypedKey();
-  looks.lastLook = MonotonicNow();
+  looks.lastLook = MonotonicNanoseconds();
   looks.linesSinceClock = 0;
 }
 

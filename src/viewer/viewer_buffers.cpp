@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_screen.h"
 #include "viewer/viewer_state.h"

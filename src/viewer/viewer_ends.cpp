@@ -1,6 +1,6 @@
 #include "viewer/viewer_ends.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_moves.h"
 #include "viewer/viewer_screen.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_screen.h"
 #include "viewer/viewer_state.h"

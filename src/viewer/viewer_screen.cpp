@@ -1,6 +1,6 @@
 #include "viewer/viewer_screen.h"
 
-#include "platform/screen_memory.h"
+#include "platform/pc/screen_memory.h"
 #include "viewer/viewer_state.h"
 #include "viewer/viewer_status.h"
 

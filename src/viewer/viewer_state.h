@@ -25,7 +25,7 @@
 #include <cstdint>
 
 #include "console/short_text.h"
-#include "platform/dos_file_stamp.h"
+#include "platform/dos/dos_file_stamp.h"
 #include "viewer/text_file.h"
 
 inline constexpr int MaxBlockLines = 5000;           // lines in one block

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_state.h"
 

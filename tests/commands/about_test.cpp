@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/message_texts.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/pc/screen_memory.h"
 #include "shell/kernel_state.h"
 
 namespace {

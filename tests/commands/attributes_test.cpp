@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "file_commands_fixture.h"
-#include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

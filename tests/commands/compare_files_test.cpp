@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "file_commands_fixture.h"
-#include "platform/dos_drives.h"
-#include "platform/keys.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

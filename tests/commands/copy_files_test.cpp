@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "commands/transfer_fixture.h"
-#include "platform/screen_memory.h"
+#include "platform/pc/screen_memory.h"
 #include "support/tmpfs_folder.h"
 
 namespace {

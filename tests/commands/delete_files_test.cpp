@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "file_commands_fixture.h"
-#include "platform/dos_drives.h"
-#include "platform/letter_case.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/shell_state.h"
 #include "panel/panel_fixture.h"
-#include "platform/bios.h"
-#include "platform/keys.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/keys.h"
 #include "shell/menu_slots.h"
 
 namespace {

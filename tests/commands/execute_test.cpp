@@ -1,7 +1,7 @@
 // Running the cursor file through the loader: which files are refused, the
 // parameters prompt, and the command and tail left in the mailbox.
-#include "platform/keys.h"
 #include "commands/execute.h"
+#include "platform/pc/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "panel/panel_fixture.h"
-#include "panel/panel_state.h"
 #include "console/cursor.h"
-#include "platform/bios.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "panel/panel_fixture.h"
+#include "panel/panel_state.h"
+#include "platform/pc/bios.h"
 #include "support/test_loader_link.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "core/shell_state.h"
 #include "panel/panel_fixture.h"
-#include "platform/dos_handles.h"
-#include "platform/dos_search.h"
-#include "platform/halt.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_search.h"
+#include "platform/pc/halt.h"
 
 class FileCommandTest : public PanelTest {
  protected:

@@ -17,8 +17,8 @@
 #include "commands/rename_files.h"
 #include "file_commands_fixture.h"
 #include "panel/selection.h"
-#include "platform/fault_injection.h"
-#include "platform/keys.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "commands/move_files.h"
 #include "common/copy_fixture.h"
-#include "platform/halt.h"
+#include "platform/pc/halt.h"
 #include "support/tmpfs_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "commands/transfer_fixture.h"
-#include "platform/fault_injection.h"
+#include "platform/host/fault_injection.h"
 #include "support/tmpfs_folder.h"
 
 namespace {

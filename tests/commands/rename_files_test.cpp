@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "file_commands_fixture.h"
-#include "platform/dos_drives.h"
+#include "platform/dos/dos_drives.h"
 
 namespace {
 

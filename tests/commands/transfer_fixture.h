@@ -10,8 +10,8 @@
 
 #include "common/copy_fixture.h"
 #include "panel/panel.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/pc/keys.h"
 #include "shell/kernel_state.h"
 
 class TransferTest : public ::testing::Test {

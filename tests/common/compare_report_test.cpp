@@ -11,11 +11,11 @@
 #include <string>
 
 #include "panel/panel_fixture.h"
-#include "platform/dos_handles.h"
-#include "platform/dos_search.h"
-#include "platform/fault_injection.h"
-#include "platform/halt.h"
-#include "platform/keys.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_search.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

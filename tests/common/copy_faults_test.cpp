@@ -6,7 +6,7 @@
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "core/fatal_error.h"
-#include "platform/halt.h"
+#include "platform/pc/halt.h"
 
 namespace {
 

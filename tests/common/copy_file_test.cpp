@@ -8,8 +8,8 @@
 #include "common/copy_fixture.h"
 #include "common/copy_progress.h"
 #include "common/file_exists.h"
-#include "platform/console.h"
-#include "platform/halt.h"
+#include "platform/console/console.h"
+#include "platform/pc/halt.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_handles.h"
-#include "platform/fault_injection.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/heap.h"
 #include "support/temp_folder.h"
 
 // Everything of a host file that a copy must leave alone.

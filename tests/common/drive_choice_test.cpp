@@ -8,10 +8,10 @@
 
 #include "common/drive_tests.h"
 #include "panel/panel_fixture.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

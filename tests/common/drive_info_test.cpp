@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "panel/panel_fixture.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 
 #include "core/fatal_error.h"
 #include "panel/panel_fixture.h"
-#include "platform/fault_injection.h"
-#include "platform/halt.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/letter_case.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/halt.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

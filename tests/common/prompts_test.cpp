@@ -14,11 +14,11 @@
 #include "console/screen.h"
 #include "core/shell_state.h"
 #include "panel/panel_fixture.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen_memory.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

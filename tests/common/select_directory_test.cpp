@@ -13,10 +13,10 @@
 #include "common/select_directory.h"
 #include "common/selector_fixture.h"
 #include "common/subdir_list.h"
-#include "platform/cp437.h"
-#include "platform/fault_injection.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
 #include "shell/kernel_state.h"
 #include "support/temp_folder.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

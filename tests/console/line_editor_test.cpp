@@ -1,7 +1,7 @@
 // The line editor driven by key scripts: the field on the screen, the keys, insert
 // and overwrite typing, the endings and the cursor shapes.
-#include "platform/keys.h"
 #include "console/line_editor.h"
+#include "platform/pc/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/cursor.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

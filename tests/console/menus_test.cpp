@@ -1,7 +1,7 @@
 // The menu bar and the pull-down engine: layout and colours, the selection bar,
 // enable masks, hot letters and exit keys, and tables at their limits.
-#include "platform/keys.h"
 #include "console/menus.h"
+#include "platform/pc/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/menu_items.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/screen_memory.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "console/keyboard_rate.h"
 #include "console/short_text.h"
 #include "console/texts.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_fixture.h"
+#include "platform/dos/dos_fixture.h"
 
 namespace {
 

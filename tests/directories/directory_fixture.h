@@ -13,7 +13,7 @@
 #include "common/selector_fixture.h"
 #include "core/shell_state.h"
 #include "panel/panel.h"
-#include "platform/fault_injection.h"
+#include "platform/host/fault_injection.h"
 
 class DirectoryCommandTest : public SelectorTest {
  protected:

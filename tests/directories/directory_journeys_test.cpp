@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/shell_state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "scenario/kernel_scenario.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "directories/directory_fixture.h"
 #include "directories/make_directory.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "directories/tree_destroy.h"
 #include "directories/tree_fixture.h"
 #include "panel/entry_texts.h"
-#include "platform/dos.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

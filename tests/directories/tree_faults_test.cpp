@@ -11,9 +11,9 @@
 #include "core/fatal_error.h"
 #include "directories/tree_destroy.h"
 #include "directories/tree_fixture.h"
-#include "platform/console.h"
-#include "platform/fault_injection.h"
-#include "platform/halt.h"
+#include "platform/console/console.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/halt.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "directories/tree_destroy.h"
 #include "directories/tree_fixture.h"
 #include "directories/tree_nodes.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "directories/tree_fixture.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/keys.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

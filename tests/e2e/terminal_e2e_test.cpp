@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "loader/shell_quote.h"
+#include "platform/text/cp437.h"
+#include "support/captured_cells.h"
 #include "support/temp_folder.h"
 #include "support/terminal_checks.h"
-#include "support/captured_cells.h"
 #include "support/tmux_session.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "loader/shell_quote.h"
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_search.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_search.h"
 #include "support/temp_folder.h"
 
 namespace {

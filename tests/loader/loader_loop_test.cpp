@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_drives.h"
-#include "platform/loader_link.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/link/loader_link.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The six cursor movements, scrolling by one row and by pages, and the refusal tone.
-#include "platform/keys.h"
 #include "panel/cursor_movement.h"
+#include "platform/pc/keys.h"
 
 #include <gtest/gtest.h>
 

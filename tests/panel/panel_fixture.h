@@ -11,10 +11,10 @@
 
 #include "panel/panel.h"
 #include "panel/sorting.h"
-#include "platform/console.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
-#include "platform/screen_memory.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/screen_memory.h"
 #include "shell/kernel_state.h"
 #include "support/temp_folder.h"
 

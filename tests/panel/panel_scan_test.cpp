@@ -9,7 +9,7 @@
 #include <string>
 
 #include "panel_fixture.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "console/screen.h"
 #include "panel_fixture.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

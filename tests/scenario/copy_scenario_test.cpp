@@ -3,7 +3,7 @@
 // program with the disk write error, named in the exit report, with no partial
 // file left on D:.
 #include "common/copy_fixture.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "scenario/kernel_scenario.h"
 
 namespace {

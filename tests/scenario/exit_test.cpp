@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
 #include "console/message_texts.h"
 #include "console/screen.h"
-#include "kernel_scenario.h"
-#include "platform/bios.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "shell/credits.h"
 #include "core/fatal_error.h"
+#include "kernel_scenario.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keys.h"
+#include "shell/credits.h"
 #include "shell/startup.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/message_texts.h"
-#include "platform/dos.h"
 #include "kernel_scenario.h"
+#include "platform/dos/dos.h"
 #include "shell/credits.h"
 #include "support/test_loader_link.h"
 

@@ -3,8 +3,8 @@
 // lines; and the main loop's bar and clock while it waits for keys.
 #include <regex>
 
-#include "platform/keys.h"
 #include "kernel_scenario.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The link between loader and kernel: one shared file, safe to map, carrying the
 // mailbox and the MS-DOS state from one run to the next.
-#include "platform/loader_link.h"
+#include "platform/link/loader_link.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 #include <tuple>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
 #include "core/mailbox.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
 #include "support/temp_folder.h"
 #include "support/test_loader_link.h"
 

@@ -1,6 +1,6 @@
 // The menu bar's loop from title to title, the five pull-downs with their enable
 // masks, and the Files and Macro items that run commands of their own.
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "shell/menu_bar_loop.h"
 
 #include <unistd.h>
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "commands/about.h"
+#include "core/mailbox.h"
+#include "core/shell_state.h"
 #include "panel/panel_fixture.h"
 #include "panel/panel_state.h"
 #include "panel/selection.h"
-#include "platform/dos.h"
-#include "platform/screen_memory.h"
-#include "core/mailbox.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/screen_memory.h"
 #include "shell/pull_down_tables.h"
-#include "core/shell_state.h"
 #include "support/test_loader_link.h"
 
 namespace {

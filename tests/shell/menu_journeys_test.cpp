@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/keys.h"
-#include "scenario/kernel_scenario.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "platform/pc/keys.h"
+#include "scenario/kernel_scenario.h"
 #include "support/test_loader_link.h"
 
 namespace {

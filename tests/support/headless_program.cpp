@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "panel/panel_state.h"
-#include "platform/halt.h"
-#include "platform/headless.h"
-#include "shell/command_line.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
+#include "panel/panel_state.h"
+#include "platform/console/headless.h"
+#include "platform/pc/halt.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "viewer/viewer_buffers.h"
 

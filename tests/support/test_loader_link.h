@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/loader_link.h"
+#include "platform/link/loader_link.h"
 
 class TestLoaderLink {
  public:

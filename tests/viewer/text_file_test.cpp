@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 #include "support/temp_folder.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_block.h"

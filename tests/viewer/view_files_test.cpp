@@ -7,7 +7,7 @@
 
 #include "commands/view_files.h"
 #include "panel/panel_state.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

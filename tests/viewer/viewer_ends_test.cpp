@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/keys.h"
-#include "platform/screen_memory.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/screen_memory.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

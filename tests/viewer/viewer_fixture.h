@@ -19,16 +19,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/dos_drives.h"
-#include "platform/headless.h"
-#include "platform/heap.h"
-#include "platform/screen_memory.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/screen_memory.h"
+#include "shell/kernel_state.h"
 #include "support/temp_folder.h"
+#include "viewer/view_file.h"
 #include "viewer/viewer_block.h"
 #include "viewer/viewer_state.h"
-#include "viewer/view_file.h"
-#include "shell/kernel_state.h"
 
 namespace viewer_test {
 

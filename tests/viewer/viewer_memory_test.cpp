@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_state.h"
-#include "platform/fault_injection.h"
-#include "platform/keys.h"
+#include "platform/console/console_state.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/keys.h"
 #include "viewer/viewer_buffers.h"
 #include "viewer/viewer_fixture.h"
 

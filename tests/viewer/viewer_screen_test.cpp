@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/keys.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/halt.h"
+#include "platform/console/console.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/halt.h"
+#include "platform/pc/keys.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {

@@ -1,0 +1,151 @@
+#include "platform/dos/dos_attributes.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/host/host_calls.h"
+
+namespace dos {
+
+namespace {
+
+constexpr const char* StoredAttributeName = "user.DOSATTRIB";
+// The bits the stored value carries; read-only and directory come from the mode.
+constexpr std::uint8_t StoredBits = Hidden | SysFile | Archive;
+
+// Parses a stored value: "0x" and hex digits; whatever follows a NUL (the binary
+// part of newer file server values) is ignored. False when it is not of that form.
+bool ParseStoredValue(const char* text, ssize_t length, std::uint8_t& bits) {
+  if (length < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+  unsigned value = 0;
+  ssize_t i = 2;
+  for (; i < length && text[i] != '\0'; ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) break;
+    value = ((value << 4) | static_cast<unsigned>(digit)) & 0xFFFFu;
+  }
+  if (i == 2) return false;
+  bits = static_cast<std::uint8_t>(value & StoredBits);
+  return true;
+}
+
+// The stored bits of `hostPath`; false when there is no (readable) stored value.
+bool ReadStoredBits(const std::string& hostPath, std::uint8_t& bits) {
+  char buffer[256];
+  ssize_t length = host::GetXattr(hostPath.c_str(), StoredAttributeName, buffer, sizeof buffer);
+  return length > 0 && ParseStoredValue(buffer, length, bits);
+}
+
+bool IsDotName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
+
+bool CanStore(const EntryStatus& status) {
+  return !status.broken && (S_ISREG(status.st.st_mode) || S_ISDIR(status.st.st_mode));
+}
+
+std::uint8_t DefaultBits(const EntryStatus& status) {
+  return S_ISREG(status.st.st_mode) ? Archive : 0;
+}
+
+bool IsIgnorableXattrError(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
+
+// Writes (or removes, for the default bits) the stored value.
+int StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t defaults) {
+  int result;
+  if (bits == defaults) {
+    result = host::RemoveXattr(hostPath.c_str(), StoredAttributeName);
+    if (result != 0 && errno == ENODATA) return 0;
+  } else {
+    char text[8];
+    int length = std::snprintf(text, sizeof text, "0x%x", bits);
+    result = host::SetXattr(hostPath.c_str(), StoredAttributeName, text, static_cast<size_t>(length), 0);
+  }
+  if (result == 0 || IsIgnorableXattrError(errno)) return 0;
+  return DosErrorFromErrno(errno, HostCall::Other);
+}
+
+int ChangeMode(const std::string& hostPath, const EntryStatus& status, bool readOnly) {
+  mode_t mode = status.st.st_mode & 07777;
+  mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+  if (host::Chmod(hostPath.c_str(), mode) == 0) return 0;
+  return DosErrorFromErrno(errno, HostCall::Other);
+}
+
+}  // namespace
+
+int StatEntry(const std::string& hostPath, EntryStatus& status) {
+  return StatEntryAt(AT_FDCWD, hostPath.c_str(), status);
+}
+
+int StatEntryAt(int directory, const char* name, EntryStatus& status) {
+  status = EntryStatus{};
+  if (host::FstatAt(directory, name, &status.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  }
+  status.isLink = S_ISLNK(status.st.st_mode);
+  if (status.isLink) {
+    struct stat target;
+    if (host::FstatAt(directory, name, &target, 0) == 0) {
+      status.st = target;
+    } else {
+      status.broken = true;
+    }
+  }
+  return 0;
+}
+
+std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
+                          const EntryStatus& status) {
+  std::uint8_t attr = IsDotName(hostName) ? Hidden : 0;
+  if (!CanStore(status)) return attr | SysFile;
+  if ((status.st.st_mode & S_IWUSR) == 0) attr |= ReadOnly;
+  if (S_ISDIR(status.st.st_mode)) attr |= Directory;
+  std::uint8_t stored;
+  attr |= ReadStoredBits(hostPath, stored) ? stored : DefaultBits(status);
+  return attr;
+}
+
+int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr) {
+  EntryStatus status;
+  if (int error = StatEntry(hostPath, status)) return error;
+  std::uint8_t current = AttributesOf(hostPath, hostName, status);
+  bool readOnly = (attr & ReadOnly) != 0;
+  bool modeChanges = readOnly != ((current & ReadOnly) != 0) && !status.broken;
+  // A dot name is hidden by its name: its stored value never holds the bit.
+  std::uint8_t fixed = IsDotName(hostName) ? Hidden : 0;
+  std::uint8_t wanted = (attr & StoredBits & ~fixed) | (current & fixed);
+  bool bitsChange = CanStore(status) && wanted != (current & StoredBits);
+  // Write permission must be there while the stored value is written.
+  if (modeChanges && !readOnly) {
+    if (int error = ChangeMode(hostPath, status, false)) return error;
+  }
+  if (bitsChange) {
+    if (int error = StoreBits(hostPath, wanted & ~fixed, DefaultBits(status))) return error;
+  }
+  if (modeChanges && readOnly) return ChangeMode(hostPath, status, true);
+  return 0;
+}
+
+int CopyStoredAttributes(int fromFd, int toFd) {
+  // Samba's binary forms can be longer than the text form: ask for the size.
+  ssize_t length = host::FGetXattr(fromFd, StoredAttributeName, nullptr, 0);
+  std::vector<char> value(length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (length > 0) length = host::FGetXattr(fromFd, StoredAttributeName, value.data(), value.size());
+  if (length < 0) return errno == ENODATA || IsIgnorableXattrError(errno) ? 0 : errno;
+  if (length == 0) return 0;
+  if (host::FSetXattr(toFd, StoredAttributeName, value.data(), static_cast<std::size_t>(length), 0) == 0) {
+    return 0;
+  }
+  // A file system that cannot store it loses nothing that it could have kept.
+  return IsIgnorableXattrError(errno) ? 0 : errno;
+}
+
+}  // namespace dos

@@ -1,0 +1,94 @@
+// 47h current directory, 3Bh change, 39h make and 3Ah remove directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_attributes.h"
+#include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/host/host_calls.h"
+#include "platform/pc/activity.h"
+
+namespace dos {
+
+namespace {
+
+// The DOS path of the entry `where` names ("A\B"; "" a root).
+std::string FullDosPath(const ResolvedPath& where) {
+  if (where.name.empty()) return where.dosDirectory;
+  return where.dosDirectory.empty() ? where.name : where.dosDirectory + "\\" + where.name;
+}
+
+bool EndsInSeparator(std::string_view path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+// "\" or "D:\": a root, which exists already.
+bool IsRootText(std::string_view path) {
+  return path.size() == 1 || (path.size() == 3 && path[1] == ':');
+}
+
+bool IsDirectoryEntry(const std::string& hostPath) {
+  struct stat st;
+  return host::Stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int GetCurrentDirectory(int drive, std::string& path) {
+  // A read of the MS-DOS state only: nothing on the host is touched.
+  const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
+  if (record == nullptr) return InvalidDrive;
+  path = record->directory;
+  return NoError;
+}
+
+int ChangeDirectory(std::string_view path) {
+  NoteActivity();
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
+  if (!where.Exists() || !IsDirectoryEntry(where.hostPath)) return PathNotFound;
+  std::string full = FullDosPath(where);
+  if (full.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
+  DriveRecord* drive = DriveAt(where.drive);
+  std::memcpy(drive->directory, full.c_str(), full.size() + 1);
+  return NoError;
+}
+
+int MakeDirectory(std::string_view path) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  // "NEW\" names no directory to make: MS-DOS refuses it rather than make NEW.
+  if (EndsInSeparator(path) && !IsRootText(path)) return PathNotFound;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) {
+    return where.tooLong ? AccessDenied : error;
+  }
+  if (where.Exists()) return AccessDenied;
+  if (FullDosPath(where).size() > static_cast<std::size_t>(DosPathLimit)) return AccessDenied;
+  // The lower-case host name is taken by an entry of another DOS name.
+  if (FindHostName(where.listing, NewHostName(where.name)) != nullptr) return AccessDenied;
+  if (host::Mkdir(where.hostPath.c_str(), 0777) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  return NoError;
+}
+
+int RemoveDirectory(std::string_view path) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
+  if (where.name.empty()) return AccessDenied;  // a root
+  if (!where.Exists()) return PathNotFound;
+  EntryStatus status;
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (status.isLink || !S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (HoldsCurrentDirectory(where.hostPath)) return CurrentDirectoryError;
+  if (host::Rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  return NoError;
+}
+
+}  // namespace dos

@@ -1,0 +1,132 @@
+// 41h delete and the tree deletion's erase, 43h attributes, 36h free space, and the host
+// path of a DOS path.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_attributes.h"
+#include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_search.h"
+#include "platform/host/host_calls.h"
+#include "platform/pc/activity.h"
+
+namespace dos {
+
+int EraseEntry(std::string_view path, bool refuseReadOnly) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (where.name.empty()) return AccessDenied;  // a root
+  if (!where.Exists()) return FileNotFound;
+  EntryStatus status;
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  // A symbolic link goes as a file, whatever it points to: only the link is removed.
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  // MS-DOS refuses to erase a file with the read-only attribute.
+  if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
+  if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
+}
+
+int Delete(std::string_view path) {
+  return EraseEntry(path, true);
+}
+
+int EraseFound(const SearchRec& rec) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found)) return FileNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  EntryStatus status;
+  if (int error = StatEntry(found.hostPath, status)) return error;
+  if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
+    return FileNotFound;
+  }
+  if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
+  if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  return NoError;
+}
+
+namespace {
+
+// The host file whose attributes `where` changes: the entry itself, or the file a
+// symbolic link leads to, which must lie on the link's drive. A link may show a
+// file outside its drive, but a change made on the drive never reaches one there.
+// The link is followed once, here, so that turning it elsewhere afterwards changes
+// nothing. Empty for a broken link: nothing of it can be changed.
+int AttributeTarget(const ResolvedPath& where, std::string& target) {
+  target = where.hostPath;
+  struct stat st;
+  if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (!S_ISLNK(st.st_mode)) return NoError;
+  target.clear();
+  char resolved[PATH_MAX];
+  if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
+  const DriveRecord* drive = DriveAt(where.drive);
+  char root[PATH_MAX];
+  if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
+      !IsAtOrBelow(resolved, root)) {
+    return AccessDenied;
+  }
+  target = resolved;
+  return NoError;
+}
+
+}  // namespace
+
+int GetAttributes(std::string_view path, std::uint8_t& attr) {
+  NoteActivity();
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (!where.Exists()) return FileNotFound;
+  if (where.name.empty()) {
+    attr = Directory;  // a root has no entry of its own to carry more
+    return NoError;
+  }
+  EntryStatus status;
+  if (int error = StatEntry(where.hostPath, status)) return error;
+  attr = AttributesOf(where.hostPath, where.Entry().hostName, status);
+  return NoError;
+}
+
+int SetAttributes(std::string_view path, std::uint8_t attr) {
+  NoteActivity();
+  if (int error = RefuseReadOnlyDrive(path)) return error;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (where.name.empty()) return AccessDenied;  // a root keeps its mode
+  if (!where.Exists()) return FileNotFound;
+  std::string target;
+  if (int error = AttributeTarget(where, target)) return error;
+  if (target.empty()) return NoError;
+  return ChangeAttributes(target, where.Entry().hostName, attr);
+}
+
+DiskSpace GetDiskSpace(int drive) {
+  NoteActivity();
+  const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
+  struct statvfs fs;
+  if (record == nullptr || !IsDriveReady(*record) || host::StatVfs(record->root.c_str(), &fs) != 0) {
+    return {-1, -1};
+  }
+  auto unit = static_cast<std::int64_t>(fs.f_frsize);
+  return {static_cast<std::int64_t>(fs.f_blocks) * unit, static_cast<std::int64_t>(fs.f_bavail) * unit};
+}
+
+int HostPath(std::string_view dosPath, std::string& hostPath) {
+  NoteActivity();
+  ResolvedPath where;
+  if (int error = ResolvePath(dosPath, LastPart::Name, where)) return error;
+  hostPath = where.hostPath;
+  return NoError;
+}
+
+}  // namespace dos

@@ -1,0 +1,49 @@
+// One host directory as MS-DOS sees it: its entries with their DOS names.
+//
+// Listings are kept (dos_listing_cache.h) and given again while the directory is
+// provably unchanged; otherwise the directory is listed again. Either way the
+// aliases stay put, through the memory of dos_names.h, and a kept listing gives
+// exactly the names a fresh one would.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos_names.h"
+
+namespace dos {
+
+struct ListedEntry {
+  std::string hostName;  // the entry's name on the host (never "." or "..", no '/')
+  std::string dosName;   // its 8.3 name, unique in the directory
+};
+
+// What one listing found; shared, never changed once made.
+struct ListedDirectory {
+  std::vector<ListedEntry> entries;    // in ascending host name order
+  std::vector<std::uint32_t> byDosName;  // indexes of entries, in DOS name order
+};
+
+struct Listing {
+  DirectoryId id{};                                 // device and inode of the directory
+  std::shared_ptr<const ListedDirectory> contents;  // null before the first listing
+  const std::vector<ListedEntry>& entries() const;
+};
+
+// Lists `hostDirectory`. Returns 0, or the MS-DOS code of the failure as for a
+// directory of a path (3 missing or not a directory, 5 unreadable, ...).
+int ListDirectory(const std::string& hostDirectory, Listing& listing);
+
+// The entry of `listing` whose DOS name is `dosName` (already upper case), or nullptr.
+const ListedEntry* FindDosName(const Listing& listing, std::string_view dosName);
+
+// The entry whose host name is `hostName`, or nullptr.
+const ListedEntry* FindHostName(const Listing& listing, std::string_view hostName);
+
+// `directory` + "/" + `name`, without doubling the slash of the host root.
+std::string JoinHostPath(const std::string& directory, std::string_view name);
+
+}  // namespace dos

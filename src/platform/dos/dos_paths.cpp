@@ -1,0 +1,215 @@
+#include "platform/dos/dos_paths.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drive_table.h"
+#include "platform/host/host_calls.h"
+#include "platform/text/cp437.h"
+#include "platform/text/letter_case.h"
+
+namespace dos {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Splits at separators; empty components (doubled or closing separators) are kept.
+std::vector<std::string_view> SplitComponents(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || IsSeparator(text[i])) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::string JoinDos(const std::vector<std::string>& components, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += '\\';
+    text += components[i];
+  }
+  return text;
+}
+
+// Applies one component to the lexical path `components`; false when illegal.
+bool ApplyComponent(std::string_view part, std::vector<std::string>& components) {
+  if (part == ".") return true;
+  if (part == "..") {
+    if (!components.empty()) components.pop_back();  // never above the root
+    return true;
+  }
+  std::string cut;
+  if (!CutToShortName(part, false, cut)) return false;
+  components.push_back(cut);
+  return true;
+}
+
+// The components of `path` (after the drive) as an absolute lexical path; the last
+// part is left out in Pattern mode and returned in `pattern`.
+int LexicalPath(const DriveRecord& drive, std::string_view rest, LastPart mode,
+                std::vector<std::string>& components, std::string& pattern) {
+  bool absolute = !rest.empty() && IsSeparator(rest[0]);
+  if (absolute) rest.remove_prefix(1);
+  if (!absolute && drive.directory[0] != '\0') {
+    for (std::string_view part : SplitComponents(drive.directory)) components.emplace_back(part);
+  }
+  std::vector<std::string_view> parts = SplitComponents(rest);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    if (last && mode == LastPart::Pattern) {
+      if (!CutToShortName(parts[i], true, pattern)) return PathNotFound;
+    } else if (parts[i].empty()) {
+      // Only a closing separator, or no path at all ("X:"), leaves an empty part.
+      if (!last) return PathNotFound;
+    } else if (!ApplyComponent(parts[i], components)) {
+      return PathNotFound;
+    }
+  }
+  return 0;
+}
+
+// Walks `components[0..count)` down from the drive's root; `host` is the result.
+int WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
+                    std::size_t count, std::string& host) {
+  host = drive.root;
+  Listing listing;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (int error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
+    const ListedEntry* entry = FindDosName(listing, components[i]);
+    if (entry == nullptr) return PathNotFound;
+    host = JoinHostPath(host, entry->hostName);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int DriveOfPath(std::string_view path) {
+  EnsureDrives();
+  if (path.size() >= 2 && path[1] == ':') {
+    char letter = path[0];
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+  }
+  return CurrentDriveIndex();
+}
+
+int RefuseReadOnlyDrive(std::string_view path) {
+  const DriveRecord* drive = DriveAt(DriveOfPath(path));
+  return drive != nullptr && drive->readOnly && IsDriveReady(*drive) ? WriteProtected : 0;
+}
+
+int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
+  out = ResolvedPath();
+  out.drive = DriveOfPath(path);
+  const DriveRecord* drive = DriveAt(out.drive);
+  if (drive == nullptr) return PathNotFound;
+  if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+  std::vector<std::string> components;
+  if (int error = LexicalPath(*drive, path, mode, components, out.name)) return error;
+  if (mode == LastPart::Name && !components.empty()) {
+    out.name = components.back();
+    components.pop_back();
+  }
+  out.dosDirectory = JoinDos(components, components.size());
+  if (out.dosDirectory.size() > static_cast<std::size_t>(DosPathLimit)) {
+    out.tooLong = true;
+    return PathNotFound;
+  }
+  // A drive whose root lists is ready: only a failure needs the test of its own.
+  int error = WalkDirectories(*drive, components, components.size(), out.hostDirectory);
+  if (error == 0) {
+    error = ListDirectory(out.hostDirectory, out.listing);
+    if (error == FileNotFound) error = PathNotFound;
+  }
+  if (error != 0) return IsDriveReady(*drive) ? error : DriveNotReady;
+  if (mode == LastPart::Pattern) return 0;
+  if (out.name.empty()) {
+    out.hostPath = out.hostDirectory;
+    return 0;
+  }
+  const ListedEntry* entry = FindDosName(out.listing, out.name);
+  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries().data());
+  out.hostPath = JoinHostPath(out.hostDirectory, entry ? entry->hostName : NewHostName(out.name));
+  return 0;
+}
+
+int ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::string& hostPath) {
+  const DriveRecord* drive = DriveAt(driveIndex);
+  if (drive == nullptr) return PathNotFound;
+  if (!IsDriveReady(*drive)) return DriveNotReady;
+  std::vector<std::string> components;
+  if (!dosDirectory.empty()) {
+    for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
+  }
+  if (int error = WalkDirectories(*drive, components, components.size(), hostPath)) return error;
+  Listing listing;
+  int error = ListDirectory(hostPath, listing);
+  return error == FileNotFound ? PathNotFound : error;
+}
+
+std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirectory) {
+  const DriveRecord* drive = DriveAt(driveIndex);
+  std::vector<std::string> components;
+  if (!dosDirectory.empty()) {
+    for (std::string_view part : SplitComponents(dosDirectory)) {
+      std::string cut;
+      if (!CutToShortName(part, false, cut) || cut != part) break;
+      components.push_back(cut);
+    }
+  }
+  if (drive == nullptr) return std::string();
+  std::size_t count = components.size();
+  if (IsDriveReady(*drive)) {
+    std::string host = drive->root;
+    Listing listing;
+    for (count = 0; count < components.size(); ++count) {
+      if (ListDirectory(host, listing) != 0) break;
+      const ListedEntry* entry = FindDosName(listing, components[count]);
+      if (entry == nullptr) break;
+      // A directory that can be entered but not listed still exists: it is kept,
+      // and only what lies below it cannot be found again.
+      std::string next = JoinHostPath(host, entry->hostName);
+      struct stat st;
+      if (host::Stat(next.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) break;
+      host = next;
+    }
+  }
+  std::string text = JoinDos(components, count);
+  while (text.size() > static_cast<std::size_t>(DosPathLimit)) {
+    text = JoinDos(components, --count);
+  }
+  return text;
+}
+
+bool HoldsCurrentDirectory(const std::string& hostPath) {
+  char resolved[PATH_MAX];
+  if (host::RealPath(hostPath.c_str(), resolved) == nullptr) return false;
+  std::string entry = resolved;
+  for (int i = 0; i < 26; ++i) {
+    const DriveRecord* drive = DriveAt(i);
+    if (drive == nullptr) continue;
+    // A drive at its root needs no walk: the root is its current directory.
+    std::string current = drive->root;
+    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current) != 0) continue;
+    if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
+    if (IsAtOrBelow(resolved, entry)) return true;
+  }
+  return false;
+}
+
+std::string NewHostName(std::string_view dosName) {
+  return Cp437ToUtf8(LowerCaseText(dosName));
+}
+
+}  // namespace dos

@@ -1,0 +1,83 @@
+// How a DOS path becomes a host path.
+//
+// The path is cut into components at \ and /, after an optional drive letter and
+// colon; a relative path starts at the drive's current directory. "." and ".."
+// are resolved lexically, inside the drive and never above its root. Every other
+// component is cut to 8.3 and matched against the DOS names of its directory, and
+// the host path is built only from the host names of entries actually listed: no
+// DOS path leads out of its drive except through a symbolic link that stands
+// inside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos_listing.h"
+
+namespace dos {
+
+// What the last component of a path is.
+enum class LastPart {
+  Name,     // a name; "." and ".." resolve, so the path may end up naming a root
+  Pattern,  // a find pattern with * and ?; kept as it is and not looked up
+};
+
+struct ResolvedPath {
+  int drive = 0;               // 0 = A:
+  std::string dosDirectory;    // the directory holding the last part: "" root, "A\B"
+  std::string hostDirectory;   // its host path
+  Listing listing;             // its entries, as listed for this resolution
+  std::string name;            // the last part cut to 8.3; "" when the path is a root
+  int entry = -1;              // index in listing of the entry called `name`; -1 none
+  std::string hostPath;        // that entry's host path, or the one a new entry of
+                               // that name gets; the root's host path for a root
+  bool tooLong = false;        // refused because the directory part is too long
+  bool Exists() const { return entry >= 0 || name.empty(); }
+  const ListedEntry& Entry() const { return listing.entries()[static_cast<std::size_t>(entry)]; }
+};
+
+// The drive a path names (0 = A:): its drive letter, or the current drive.
+int DriveOfPath(std::string_view path);
+
+// 150 when the drive of `path` is configured read-only, else 0 (before anything
+// on the host is changed). A read-only drive that is not ready gives 0, so that
+// the service goes on to report 152: without its disk a drive cannot tell
+// whether the disk is write-protected.
+int RefuseReadOnlyDrive(std::string_view path);
+
+// Resolves `path`. Errors: 3 an unknown drive, an illegal component, a directory
+// of the path missing or not a directory, or a directory part longer than
+// DosPathLimit; 152 the drive is not ready; 5 a directory that cannot be listed.
+// A last part that does not exist is no error (entry stays -1).
+int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
+
+// The host path of the directory `dosDirectory` ("" root, "A\B") of drive `drive`.
+int ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);
+
+// The longest leading part of `dosDirectory` ("A\B") that is an existing
+// directory of drive `drive`; all of it (when its names are valid) when the drive
+// is not ready, since nothing can be known then.
+std::string NearestExistingDirectory(int drive, std::string_view dosDirectory);
+
+// The entry `hostPath` is, or holds, the current directory of a drive.
+bool HoldsCurrentDirectory(const std::string& hostPath);
+
+// The host name a new entry called `dosName` gets: its UTF-8 form in lower case.
+std::string NewHostName(std::string_view dosName);
+
+struct EntryStatus;  // dos_attributes.h
+
+// The host name a new file called `where.name` gets: that of an open file of the
+// same DOS name (a copy keeps its source's name), else NewHostName.
+std::string HostNameForNew(const ResolvedPath& where);
+
+// The existing regular file `where` names (its status in `status`), or the error
+// of what it is: 5 for a root, a directory, a device or a dangling link.
+int CheckExistingFile(const ResolvedPath& where, EntryStatus& status);
+
+// Erases the file (or symbolic link) `path` names, as Delete does; a read-only file
+// is refused only with `refuseReadOnly` (the erase of a moved file's source goes
+// in one step, never through clearing its bit first).
+int EraseEntry(std::string_view path, bool refuseReadOnly);
+
+}  // namespace dos

@@ -1,0 +1,347 @@
+#include "platform/dos/dos_search.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_attributes.h"
+#include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/host/host_calls.h"
+#include "platform/pc/activity.h"
+
+namespace dos {
+
+namespace {
+
+// How many entries are looked at ahead of the one given out: their status is read
+// in one go, relative to the directory, a batch at a time.
+constexpr std::size_t BatchSize = 64;
+
+// The entries of a search not looked at yet: those of find first's listing that
+// match the pattern. Each is looked at (its status and attributes read) only when
+// the search comes to it, so a search given up early reads little.
+struct PendingEntries {
+  std::string hostDirectory;
+  std::shared_ptr<const ListedDirectory> contents;
+  std::uint64_t device = 0;  // of the directory, which tells mount roots
+  std::uint8_t mask = 0;
+  std::vector<std::uint32_t> candidates;  // indexes into contents->entries
+  std::size_t nextCandidate = 0;
+};
+
+struct SearchSlot {
+  std::vector<SearchRec> matches;  // the matches looked at and not all given out yet
+  std::vector<FoundHost> hosts;    // the host entry of each match, in the same order
+  int drive = 0;                   // the drive searched, 0 = A:
+  std::string dosDirectory;        // the directory searched: "" root, "A\B"
+  std::string hostDirectory;       // its host path
+  struct stat directoryStatus {};  // its status, when the search had it ("." or the finder)
+  bool directoryStatusKnown = false;
+  std::size_t next = 0;            // index of the entry find next gives
+  PendingEntries pending;
+  std::uint32_t generation = 0;    // counts the searches this slot held
+  std::uint64_t lastUse = 0;       // SearchClock at the slot's last use
+  bool inUse = false;              // a search is under way in the slot
+};
+
+// The searches under way.
+SearchSlot Slots[SearchSlotCount];
+// Counts the uses of slots, for choosing the least recently used.
+std::uint64_t SearchClock = 0;
+
+// SearchRec::search: the slot number + 1 in the low 8 bits, the generation above;
+// 0 is never a search, so a blank record is stale.
+std::uint32_t SearchToken(std::size_t slot) {
+  return (Slots[slot].generation & 0xFFFFFFu) << 8 | static_cast<std::uint32_t>(slot + 1);
+}
+
+SearchSlot* SlotOf(std::uint32_t token) {
+  std::size_t slot = (token & 0xFFu);
+  if (slot == 0 || slot > SearchSlotCount) return nullptr;
+  SearchSlot& s = Slots[slot - 1];
+  if (!s.inUse || SearchToken(slot - 1) != token) return nullptr;
+  return &s;
+}
+
+std::size_t TakeSlot() {
+  std::size_t chosen = 0;
+  for (std::size_t i = 0; i < SearchSlotCount; ++i) {
+    if (!Slots[i].inUse) {
+      chosen = i;
+      break;
+    }
+    if (Slots[i].lastUse < Slots[chosen].lastUse) chosen = i;
+  }
+  SearchSlot& s = Slots[chosen];
+  s.matches.clear();
+  s.next = 0;
+  ++s.generation;
+  s.inUse = true;
+  s.lastUse = ++SearchClock;
+  return chosen;
+}
+
+void Release(SearchSlot& slot) {
+  slot.inUse = false;
+  slot.matches.clear();
+  slot.matches.shrink_to_fit();
+  slot.hosts.clear();
+  slot.hosts.shrink_to_fit();
+  slot.pending = PendingEntries();
+}
+
+void GiveOut(const SearchRec& match, SearchRec& rec) {
+  std::uint32_t search = rec.search;
+  rec = match;
+  rec.search = search;
+}
+
+SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntryStatus& status,
+                     std::uint64_t parentDevice) {
+  SearchRec rec;
+  rec.attr = attr;
+  rec.time = PackHostTime(static_cast<std::int64_t>(status.st.st_mtime));
+  bool regular = !status.broken && S_ISREG(status.st.st_mode);
+  rec.size = regular ? static_cast<std::int64_t>(status.st.st_size) : 0;
+  std::memcpy(rec.name, dosName.data(), dosName.size());
+  rec.isLink = status.isLink;
+  rec.isMountRoot = (rec.attr & Directory) != 0 && !status.broken &&
+                    static_cast<std::uint64_t>(status.st.st_dev) != parentDevice;
+  return rec;
+}
+
+SearchRec RecordOf(const std::string& hostPath, std::string_view hostName,
+                   std::string_view dosName, const EntryStatus& status,
+                   std::uint64_t parentDevice) {
+  SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
+  // A bind mount of the same file system keeps the device: the host must be asked.
+  if ((rec.attr & Directory) != 0 && !rec.isMountRoot && !status.isLink && !status.broken) {
+    rec.isMountRoot = host::IsMountRoot(hostPath.c_str());
+  }
+  return rec;
+}
+
+// An entry shows when each of its hidden, system and directory bits is asked for.
+bool FitsMask(std::uint8_t entryAttr, std::uint8_t mask) {
+  return (entryAttr & (Hidden | SysFile | Directory) & ~mask) == 0;
+}
+
+// What a search started from the search that found its directory knows already:
+// the directory's status and host path of its parent, so that "." and ".." need no
+// walk from the root and, where the statuses are known, no host call.
+struct KnownDirectories {
+  const struct stat* self = nullptr;      // the directory searched
+  const std::string* parentHost = nullptr;
+  const struct stat* parent = nullptr;    // null when not known
+};
+
+// "." and ".." of a subdirectory, first, as MS-DOS lists them. `selfStatus` gets the
+// status of "." when it was taken.
+void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vector<SearchRec>& out,
+                   std::vector<FoundHost>& found, const KnownDirectories* known,
+                   struct stat* selfStatus, bool& selfKnown) {
+  std::string parentHost;
+  if (known != nullptr) {
+    parentHost = *known->parentHost;
+  } else {
+    std::string_view parent(where.dosDirectory);
+    std::size_t cut = parent.rfind('\\');
+    parent = cut == std::string_view::npos ? std::string_view() : parent.substr(0, cut);
+    if (ResolveDosDirectory(where.drive, parent, parentHost) != 0) parentHost = where.hostDirectory;
+  }
+  const std::string* hosts[2] = {&where.hostDirectory, &parentHost};
+  const struct stat* statuses[2] = {known ? known->self : nullptr, known ? known->parent : nullptr};
+  const char* names[2] = {".", ".."};
+  for (int i = 0; i < 2; ++i) {
+    if (!FcbMatches(pattern, ToFcb(names[i]))) continue;  // "?" matches "." only
+    EntryStatus status;
+    if (statuses[i] != nullptr) {
+      status.st = *statuses[i];
+    } else if (StatEntry(*hosts[i], status) != 0) {
+      continue;
+    }
+    if (i == 0) {
+      *selfStatus = status.st;
+      selfKnown = true;
+    }
+    // Only the directory bit: their stored attributes are never asked for.
+    SearchRec rec = RecordWith(Directory, names[i], status, status.st.st_dev);
+    rec.isLink = false;
+    out.push_back(rec);
+    found.push_back(FoundHost{});  // never a name of its own to act on
+  }
+}
+
+// A directory cannot fit a mask without the directory bit, whatever its stored
+// bits: it is left out before they are read.
+bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
+  return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
+}
+
+// Looks at pending entries until `out` holds BatchSize matches or none is left.
+// Returns 0, or the code of a directory that cannot be opened again (gone, renamed,
+// or an error of the disk): the search ends there, with that error.
+int LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
+  if (pending.nextCandidate >= pending.candidates.size()) return 0;
+  int fd = host::OpenDirectory(pending.hostDirectory.c_str());
+  if (fd < 0) {
+    pending.nextCandidate = pending.candidates.size();
+    int error = DosErrorFromErrno(errno, HostCall::WalkPath);
+    return error == FileNotFound ? PathNotFound : error;
+  }
+  while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
+    const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
+    EntryStatus status;
+    if (StatEntryAt(fd, entry.hostName.c_str(), status) != 0) continue;  // gone since the listing
+    if (LeftOutByMode(status, pending.mask)) continue;
+    std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
+    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
+    if (!FitsMask(rec.attr, pending.mask)) continue;
+    out.push_back(rec);
+    found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
+  }
+  host::CloseDirectory(fd);  // only read: a failed close loses nothing
+  return 0;
+}
+
+// The matches of the pattern, to be looked at as the search goes on.
+void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
+  FcbName pattern = ToFcb(where.name);
+  pending.hostDirectory = where.hostDirectory;
+  pending.contents = where.listing.contents;
+  pending.device = where.listing.id.device;
+  pending.mask = mask;
+  const std::vector<ListedEntry>& entries = where.listing.entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (FcbMatches(pattern, ToFcb(entries[i].dosName))) pending.candidates.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+// Find first on a resolved directory and pattern.
+int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
+                const KnownDirectories* known = nullptr) {
+  // A search for the volume label alone: the drives have none.
+  if (attr == VolumeId) return NoMoreFiles;
+  std::vector<SearchRec> matches;
+  std::vector<FoundHost> found;
+  struct stat selfStatus {};
+  bool selfKnown = false;
+  if (known != nullptr) {
+    selfStatus = *known->self;
+    selfKnown = true;
+  }
+  if ((attr & Directory) != 0 && !where.dosDirectory.empty()) {
+    AddDotEntries(where, ToFcb(where.name), matches, found, known, &selfStatus, selfKnown);
+  }
+  PendingEntries pending;
+  PendMatches(where, attr, pending);
+  if (int error = LookAtBatch(pending, matches, found)) return error;
+  if (matches.empty()) return NoMoreFiles;
+  std::size_t slot = TakeSlot();
+  SearchSlot& s = Slots[slot];
+  s.matches = std::move(matches);
+  s.hosts = std::move(found);
+  s.pending = std::move(pending);
+  s.drive = where.drive;
+  s.dosDirectory = std::move(where.dosDirectory);
+  s.hostDirectory = std::move(where.hostDirectory);
+  s.directoryStatus = selfStatus;
+  s.directoryStatusKnown = selfKnown;
+  rec.search = SearchToken(slot);
+  return FindNext(rec);
+}
+
+}  // namespace
+
+int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+  NoteActivity();
+  rec.search = 0;
+  ResolvedPath where;
+  if (int error = ResolvePath(path, LastPart::Pattern, where)) return error;
+  return StartSearch(where, attr, rec);
+}
+
+bool IsSameEntry(const FoundHost& a, const FoundHost& b) {
+  return a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino && a.st.st_size == b.st.st_size &&
+         a.st.st_mtim.tv_sec == b.st.st_mtim.tv_sec && a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec &&
+         a.isLink == b.isLink;
+}
+
+bool LastFound(const SearchRec& rec, FoundEntry& found) {
+  SearchSlot* slot = SlotOf(rec.search);
+  if (slot == nullptr || slot->next == 0) return false;
+  const FoundHost& host = slot->hosts[slot->next - 1];
+  if (host.hostName.empty()) return false;
+  found.drive = slot->drive;
+  const std::string& name = slot->matches[slot->next - 1].name;
+  found.dosPath = slot->dosDirectory.empty() ? name : slot->dosDirectory + "\\" + name;
+  found.hostPath = JoinHostPath(slot->hostDirectory, host.hostName);
+  found.parentHostPath = slot->hostDirectory;
+  found.parentStatus = slot->directoryStatus;
+  found.parentStatusKnown = slot->directoryStatusKnown;
+  found.host = host;
+  return true;
+}
+
+int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8_t attr,
+                SearchRec& rec) {
+  NoteActivity();
+  rec.search = 0;
+  FoundEntry found;
+  if (!LastFound(directory, found) || found.host.isLink) return PathNotFound;
+  if (found.dosPath.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive == nullptr) return PathNotFound;
+  ResolvedPath where;
+  where.drive = found.drive;
+  where.dosDirectory = found.dosPath;
+  where.hostDirectory = found.hostPath;
+  if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
+  // A directory that lists is on a ready drive: only a failure needs the test.
+  if (int error = ListDirectory(where.hostDirectory, where.listing)) {
+    if (error == FileNotFound) error = PathNotFound;
+    return IsDriveReady(*drive) ? error : DriveNotReady;
+  }
+  // The directory must still be the one the search found, not another that took its name.
+  if (where.listing.id.device != static_cast<std::uint64_t>(found.host.st.st_dev) ||
+      where.listing.id.inode != static_cast<std::uint64_t>(found.host.st.st_ino)) {
+    return PathNotFound;
+  }
+  KnownDirectories known{&found.host.st, &found.parentHostPath,
+                         found.parentStatusKnown ? &found.parentStatus : nullptr};
+  return StartSearch(where, attr, rec, &known);
+}
+
+int FindNext(SearchRec& rec) {
+  NoteActivity();
+  SearchSlot* slot = SlotOf(rec.search);
+  if (slot == nullptr) return NoMoreFiles;
+  if (slot->next >= slot->matches.size()) {
+    slot->matches.clear();
+    slot->hosts.clear();
+    slot->next = 0;
+    if (int error = LookAtBatch(slot->pending, slot->matches, slot->hosts)) {
+      Release(*slot);
+      return error;
+    }
+  }
+  if (slot->matches.empty()) {
+    Release(*slot);
+    return NoMoreFiles;
+  }
+  slot->lastUse = ++SearchClock;
+  GiveOut(slot->matches[slot->next++], rec);
+  return NoError;
+}
+
+void ResetSearches() {
+  for (SearchSlot& slot : Slots) Release(slot);
+}
+
+}  // namespace dos

@@ -1,0 +1,57 @@
+// The searches of find first and find next.
+//
+// Find first takes the names of the matching entries from the directory's listing;
+// their status and attributes are read a batch at a time as find next comes to
+// them, so a search given up early (a full file table) does not read the whole
+// folder. An entry gone by then is left out. The searches live in a bounded table of slots, the least recently used one
+// reused first; SearchRec::search names a slot and the generation of its search,
+// so a record whose search is over or was pushed out gets "no more files".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+#include "platform/dos/dos.h"
+
+namespace dos {
+
+// The host entry behind one match of a search: its name in the directory searched,
+// and its identity as the search saw it (of what it points to, for a link). A file
+// removed and another made under its name may get the same inode number, so its
+// size and modification time count too (not its change time, which moves when
+// another hard link of it goes). Empty for "." and "..", which have no name of
+// their own to act on.
+struct FoundHost {
+  std::string hostName;
+  struct stat st {};  // as the search saw it
+  bool isLink = false;
+};
+
+// True when two identities name the same entry.
+bool IsSameEntry(const FoundHost& a, const FoundHost& b);
+
+// The entry a search gave last through `rec`, for the services that act on it.
+struct FoundEntry {
+  int drive = 0;          // 0 = A:
+  std::string dosPath;    // its DOS path without the drive: "A\B\NAME"
+  std::string hostPath;        // its host path
+  std::string parentHostPath;  // the host path of the directory searched
+  struct stat parentStatus {}; // the status of that directory, when its search had it
+  bool parentStatusKnown = false;
+  FoundHost host;
+};
+
+// False when the search is over or gone, or the entry is "." or "..".
+bool LastFound(const SearchRec& rec, FoundEntry& found);
+
+// How many searches can be under way at once.
+inline constexpr std::size_t SearchSlotCount = 128;
+
+// Tests: ends every search.
+void ResetSearches();
+
+}  // namespace dos

@@ -1,7 +1,0 @@
-// The built-in headless backend (see headless.h for what tests can do with it).
-#pragma once
-
-#include "platform/backend.h"
-
-// The one headless backend of the process; active until a program chooses another.
-ConsoleBackend& BuiltInHeadlessBackend();

@@ -1,0 +1,102 @@
+// The armed faults and the counts of host calls: this file is their one home.
+#include "platform/host/fault_injection.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/host/fault_trips.h"
+
+namespace host {
+
+bool faultsArmed = false;
+
+namespace {
+
+enum class Kind : std::uint8_t { Fail, Kill, ShortWrite };
+
+struct ArmedFault {
+  bool armed;
+  Call call;
+  Kind kind;
+  std::int64_t at;     // the count of `call` at which it strikes
+  int err;             // Fail: the errno given
+  std::size_t bytes;   // ShortWrite: what the write lets through
+};
+
+constexpr int MaxFaults = 16;
+ArmedFault Faults[MaxFaults];
+std::int64_t Counts[CallKinds];
+
+struct NoSpace {
+  bool armed;
+  std::int64_t left;  // bytes the disk still takes
+  int err;
+};
+NoSpace Space;
+
+void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
+  faultsArmed = true;
+  for (ArmedFault& fault : Faults) {
+    if (fault.armed) continue;
+    fault = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
+    return;
+  }
+  // More faults at once than any test needs: a test that asks for one is wrong.
+  raise(SIGABRT);
+}
+
+}  // namespace
+
+void InjectFault(Call call, int nth, int err) { Arm(call, nth, Kind::Fail, err, 0); }
+
+void InjectKill(Call call, int nth) { Arm(call, nth, Kind::Kill, 0, 0); }
+
+void InjectShortWrite(int nth, std::size_t bytes) { Arm(Call::Write, nth, Kind::ShortWrite, 0, bytes); }
+
+void InjectNoSpaceAfter(std::int64_t bytes, int err) {
+  faultsArmed = true;
+  Space = {true, std::max<std::int64_t>(bytes, 0), err};
+}
+
+void StartCounting() { faultsArmed = true; }
+
+std::int64_t CallCount(Call call) { return Counts[static_cast<int>(call)]; }
+
+void ClearFaults() {
+  faultsArmed = false;
+  std::fill(std::begin(Faults), std::end(Faults), ArmedFault{});
+  std::fill(std::begin(Counts), std::end(Counts), 0);
+  Space = {};
+}
+
+int TripFault(Call call) {
+  std::int64_t count = ++Counts[static_cast<int>(call)];
+  for (ArmedFault& fault : Faults) {
+    if (!fault.armed || fault.call != call || fault.at != count) continue;
+    if (fault.kind == Kind::Kill) raise(SIGKILL);
+    if (fault.kind == Kind::Fail) {
+      fault.armed = false;
+      return fault.err;
+    }
+  }
+  return 0;
+}
+
+int TripWrite(std::size_t& count) {
+  if (int err = TripFault(Call::Write)) return err;
+  std::int64_t now = Counts[static_cast<int>(Call::Write)];
+  for (ArmedFault& fault : Faults) {
+    if (!fault.armed || fault.kind != Kind::ShortWrite || fault.at != now) continue;
+    fault.armed = false;
+    count = std::min(count, fault.bytes);
+  }
+  if (!Space.armed || count == 0) return 0;
+  if (Space.left == 0) return Space.err;
+  count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), Space.left));
+  Space.left -= static_cast<std::int64_t>(count);
+  return 0;
+}
+
+}  // namespace host

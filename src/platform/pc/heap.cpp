@@ -1,0 +1,77 @@
+#include "platform/pc/heap.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/pc/activity.h"
+#include "platform/pc/halt.h"
+
+namespace {
+
+// The heap's state: its capacity and the bytes counted out, both in granules'
+// worth of bytes. Invariant: used <= capacity.
+struct HeapState {
+  bool configured = false;
+  std::size_t capacity = DefaultHeapCapacity;
+  std::size_t used = 0;
+};
+HeapState heap;
+
+std::size_t CapacityFromEnvironment() {
+  const char* text = std::getenv("KX_HEAP");
+  if (text == nullptr || *text == '\0') return DefaultHeapCapacity;
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(text, &end, 10);
+  if (end == text || *end != '\0') return DefaultHeapCapacity;
+  return static_cast<std::size_t>(value);
+}
+
+void Configure() {
+  if (heap.configured) return;
+  heap.capacity = CapacityFromEnvironment();
+  heap.used = 0;
+  heap.configured = true;
+}
+
+std::size_t Rounded(std::size_t size) {
+  if (size == 0) size = 1;
+  return (size + HeapGranule - 1) / HeapGranule * HeapGranule;
+}
+
+}  // namespace
+
+void* GetMem(std::size_t size) {
+  Configure();
+  NoteActivity();
+  std::size_t rounded = Rounded(size);
+  if (rounded < size || rounded > heap.capacity - heap.used) Halt(203);
+  void* block = std::malloc(rounded);
+  if (block == nullptr) Halt(203);
+  heap.used += rounded;
+  return block;
+}
+
+void FreeMem(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  Configure();
+  NoteActivity();
+  std::size_t rounded = Rounded(size);
+  std::free(block);
+  // More given back than is out: the caller's sizes are wrong, and counting on
+  // would make room that is not there. The run-time library stops the program.
+  if (rounded > heap.used) Halt(204);
+  heap.used -= rounded;
+}
+
+std::size_t MaxAvail() {
+  Configure();
+  return heap.capacity - heap.used;
+}
+
+std::size_t MemAvail() { return MaxAvail(); }
+
+void ResetHeap(std::size_t capacity) {
+  heap.configured = true;
+  heap.capacity = capacity == 0 ? CapacityFromEnvironment() : capacity;
+  heap.used = 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/pc/screen_memory.h"
+
+std::uint8_t ScreenMemory[ScreenBytes] = {};

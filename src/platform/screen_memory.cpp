@@ -1,3 +1,0 @@
-#include "platform/screen_memory.h"
-
-std::uint8_t ScreenMemory[ScreenBytes] = {};

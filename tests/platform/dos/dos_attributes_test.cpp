@@ -1,0 +1,190 @@
+// Attributes: the owner's write bit, dot names and user.DOSATTRIB, both ways.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "dos_fixture.h"
+#include "platform/text/letter_case.h"
+
+namespace {
+
+class DosAttributes : public DosDrive {
+ protected:
+  void SetUp() override {
+    DosDrive::SetUp();
+    disk.MakeFile("probe");
+    if (setxattr(disk.Join("probe").c_str(), "user.test", "1", 1, 0) != 0) {
+      GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
+    }
+  }
+
+  // The stored value, "" when there is none.
+  std::string Stored(const std::string& relative) {
+    char buffer[64] = {};
+    ssize_t n = getxattr(disk.Join(relative).c_str(), "user.DOSATTRIB", buffer, sizeof buffer - 1);
+    return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+  }
+  void Store(const std::string& relative, std::string_view value) {
+    ASSERT_EQ(setxattr(disk.Join(relative).c_str(), "user.DOSATTRIB", value.data(), value.size(), 0), 0);
+  }
+  mode_t Mode(const std::string& relative) {
+    struct stat st;
+    EXPECT_EQ(stat(disk.Join(relative).c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+  std::uint8_t Get(const std::string& path) {
+    std::uint8_t attr = 0xFF;
+    EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+    return attr;
+  }
+};
+
+TEST_F(DosAttributes, DefaultsOfFilesDirectoriesAndDotNames) {
+  disk.MakeFile("file.txt");
+  disk.MakeFolder("dir");
+  disk.MakeFile(".dotfile");
+  EXPECT_EQ(Get("C:\\FILE.TXT"), dos::Archive);
+  EXPECT_EQ(Get("C:\\DIR"), dos::Directory);
+  std::string alias = Entry("C:\\*.*", dos::Hidden).name;
+  EXPECT_EQ(Get("C:\\" + alias), dos::Hidden | dos::Archive);
+}
+
+TEST_F(DosAttributes, ReadOnlyIsTheOwnersWriteBit) {
+  disk.MakeFile("f.txt");
+  ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0664), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::ReadOnly | dos::Archive), 0);
+  EXPECT_EQ(Mode("f.txt"), 0444u) << "every write bit goes";
+  EXPECT_EQ(Get("C:\\F.TXT"), dos::ReadOnly | dos::Archive);
+  EXPECT_EQ(Stored("f.txt"), "") << "read-only is not stored";
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Archive), 0);
+  EXPECT_EQ(Mode("f.txt"), 0644u) << "the owner's write bit comes back";
+  ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0464), 0);
+  EXPECT_EQ(Get("C:\\F.TXT") & dos::ReadOnly, dos::ReadOnly) << "group write does not count";
+}
+
+TEST_F(DosAttributes, HiddenSystemAndArchiveAreStoredInTheCommonForm) {
+  disk.MakeFile("f.txt");
+  struct Case {
+    std::uint8_t set;
+    const char* stored;
+  } cases[] = {
+      {dos::Hidden | dos::Archive, "0x22"},
+      {dos::SysFile, "0x4"},
+      {dos::Hidden | dos::SysFile | dos::Archive, "0x26"},
+      {0, "0x0"},
+      {dos::Archive, ""},  // the default removes the stored value
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", c.set), 0);
+    EXPECT_EQ(Stored("f.txt"), c.stored) << int(c.set);
+    EXPECT_EQ(Get("C:\\F.TXT"), c.set) << int(c.set);
+  }
+}
+
+TEST_F(DosAttributes, ValuesOfOtherProgramsAreRead) {
+  disk.MakeFile("f");
+  struct Case {
+    std::string value;
+    std::uint8_t attr;
+  } cases[] = {
+      {"0x22", dos::Hidden | dos::Archive},
+      {"0X6", dos::Hidden | dos::SysFile},
+      {std::string("0x20\0\x04\x00\x04\x00garbage", 16), dos::Archive},  // newer binary tail
+      {"0x827", dos::Hidden | dos::SysFile | dos::Archive},              // bits beyond DOS's
+      {"0x1", 0},                                                        // read-only is the mode's
+      {"junk", dos::Archive},                                            // not the form: ignored
+  };
+  for (const Case& c : cases) {
+    Store("f", c.value);
+    EXPECT_EQ(Get("C:\\F"), c.attr) << c.value;
+  }
+}
+
+TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {
+  disk.MakeFolder("d");
+  ASSERT_EQ(dos::SetAttributes("C:\\D", dos::Hidden), 0);
+  EXPECT_EQ(Get("C:\\D"), dos::Directory | dos::Hidden);
+  EXPECT_EQ(Stored("d"), "0x2");
+  ASSERT_EQ(dos::SetAttributes("C:\\D", 0), 0);
+  EXPECT_EQ(Stored("d"), "") << "no bits is a directory's default";
+  EXPECT_EQ(Get("C:\\D"), dos::Directory);
+}
+
+TEST_F(DosAttributes, ADotNameStaysHiddenAndStoresNoHiddenBit) {
+  disk.MakeFile(".rc");
+  std::string path = std::string("C:\\") + Entry("C:\\*.*", dos::Hidden).name;
+  ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
+  EXPECT_EQ(Get(path), dos::Hidden | dos::Archive);
+  EXPECT_EQ(Stored(".rc"), "");
+  ASSERT_EQ(dos::SetAttributes(path, dos::Hidden | dos::SysFile | dos::Archive), 0);
+  EXPECT_EQ(Stored(".rc"), "0x24");
+}
+
+TEST_F(DosAttributes, CopyingLeavesNoTraceOnTheSource) {
+  // The copy command sets archive-only on its source, then gives the old bits back.
+  disk.MakeFile("plain.txt");
+  disk.MakeFile("wine.txt");
+  Store("wine.txt", "0x20");
+  disk.MakeFile("ro.txt");
+  ASSERT_EQ(chmod(disk.Join("ro.txt").c_str(), 0444), 0);
+  for (const char* name : {"plain.txt", "wine.txt", "ro.txt"}) {
+    std::string path = std::string("C:\\") + UpperCaseText(name);
+    std::string before = Stored(name);
+    mode_t mode = Mode(name);
+    std::uint8_t attr = Get(path);
+    ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
+    ASSERT_EQ(dos::SetAttributes(path, attr), 0);
+    EXPECT_EQ(Stored(name), before) << name;
+    EXPECT_EQ(Mode(name), mode) << name;
+  }
+}
+
+// A link shows and takes the attributes of its file when that file is on the
+// drive; a file outside the drive is no business of the drive's attribute change.
+TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
+  TempFolder outside;
+  outside.MakeFile("far.txt");
+  disk.MakeFile("near.txt");
+  struct Case {
+    const char* link;
+    std::string target;
+    const char* dosName;
+    int error;
+  } cases[] = {
+      {"in.txt", "near.txt", "C:\\IN.TXT", dos::NoError},
+      {"out.txt", outside.Join("far.txt"), "C:\\OUT.TXT", dos::AccessDenied},
+      {"relout.txt", std::filesystem::relative(outside.Join("far.txt"), disk.Path()).string(),
+       "C:\\RELOUT.TXT", dos::AccessDenied},
+      {"chain.txt", "out.txt", "C:\\CHAIN.TXT", dos::AccessDenied},
+      {"dangling.txt", "missing.txt", "C:\\DANGLING.TXT", dos::NoError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(symlink(c.target.c_str(), disk.Join(c.link).c_str()), 0);
+    EXPECT_EQ(dos::SetAttributes(c.dosName, dos::ReadOnly | dos::Hidden | dos::Archive), c.error);
+  }
+  EXPECT_EQ(Mode("near.txt"), 0444u);
+  EXPECT_EQ(Stored("near.txt"), "0x22");
+  struct stat st;
+  EXPECT_NE(stat(disk.Join("missing.txt").c_str(), &st), 0) << "a broken link changes nothing";
+  ASSERT_EQ(stat(outside.Join("far.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "the file outside keeps its mode";
+  EXPECT_EQ(getxattr(outside.Join("far.txt").c_str(), "user.DOSATTRIB", nullptr, 0), -1)
+      << "and stores nothing";
+}
+
+TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {
+  std::uint8_t attr;
+  EXPECT_EQ(dos::GetAttributes("C:\\NONE.TXT", attr), dos::FileNotFound);
+  EXPECT_EQ(dos::GetAttributes("C:\\NODIR\\NONE.TXT", attr), dos::PathNotFound);
+  EXPECT_EQ(dos::SetAttributes("C:\\NONE.TXT", 0), dos::FileNotFound);
+  disk.MakeFile("f");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ",ro", ""));
+  EXPECT_EQ(dos::SetAttributes("C:\\F", dos::ReadOnly), dos::WriteProtected);
+  EXPECT_EQ(Mode("f") & 0200, 0200u);
+  EXPECT_EQ(dos::GetAttributes("C:\\F", attr), 0);
+}
+
+}  // namespace

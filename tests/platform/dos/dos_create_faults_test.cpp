@@ -1,0 +1,67 @@
+// Create with attributes that the host refuses: the create fails as a whole.
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "dos_fixture.h"
+#include "platform/host/fault_injection.h"
+
+namespace {
+
+using host::Call;
+using DosCreateFaults = DosDrive;
+
+TEST_F(DosCreateFaults, RefusedAttributesFailTheCreateAndLeaveNothingBehind) {
+  disk.MakeFile("old.txt", "old contents");
+  struct Case {
+    const char* path;
+    std::uint8_t attr;
+    Call call;
+    int err;
+    int code;
+  } cases[] = {
+      {"C:\\NEW.TXT", dos::Hidden, Call::SetXattr, EIO, 162},
+      {"C:\\NEW.TXT", dos::SysFile, Call::SetXattr, EDQUOT, dos::AccessDenied},
+      {"C:\\NEW.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},
+      {"C:\\OLD.TXT", dos::Hidden, Call::SetXattr, EIO, 162},
+      {"C:\\OLD.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},
+      {"C:\\OLD.TXT", 0, Call::Truncate, EIO, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.attr));
+    host::InjectFault(c.call, 1, c.err);
+    dos::Handle h = 0;
+    EXPECT_EQ(dos::Create(c.path, c.attr, h), c.code);
+    EXPECT_FALSE(disk.Exists("new.txt"));
+    EXPECT_EQ(disk.Read("old.txt"), "old contents") << "the old contents are kept";
+    EXPECT_EQ(dos::Close(h), dos::InvalidHandle) << "no handle is left open";
+    host::ClearFaults();
+  }
+}
+
+TEST_F(DosCreateFaults, AFileSystemWithoutStoredAttributesStillCreates) {
+  for (int err : {ENOTSUP, EOPNOTSUPP}) {
+    host::InjectFault(Call::SetXattr, 1, err);
+    dos::Handle h = 0;
+    ASSERT_EQ(dos::Create("C:\\NEW.TXT", dos::Hidden, h), dos::NoError);
+    std::uint32_t done = 0;
+    EXPECT_EQ(dos::Write(h, "data", 4, done), dos::NoError);
+    EXPECT_EQ(dos::Close(h), dos::NoError);
+    EXPECT_EQ(disk.Read("new.txt"), "data");
+    host::ClearFaults();
+  }
+}
+
+TEST_F(DosCreateFaults, ATruncatingCreateStillEmptiesAFileItMakesReadOnly) {
+  disk.MakeFile("old.txt", "old contents");
+  dos::Handle h = 0;
+  ASSERT_EQ(dos::Create("C:\\OLD.TXT", dos::ReadOnly, h), dos::NoError);
+  std::uint32_t done = 0;
+  EXPECT_EQ(dos::Write(h, "new", 3, done), dos::NoError);
+  EXPECT_EQ(done, 3u);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
+  EXPECT_EQ(disk.Read("old.txt"), "new");
+  EXPECT_EQ(Entry("C:\\OLD.TXT").attr & dos::ReadOnly, dos::ReadOnly);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Kept listings: the services give exactly what they give when every directory is
+// listed afresh, also across changes made behind the program's back.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_search.h"
+#include "shell/kernel_state.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+// Sets the modification time of a directory `seconds` into the past, as for a
+// folder nobody has touched for a while.
+void Age(const std::string& path, int seconds = 100) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void Build(TempFolder& disk) {
+  disk.MakeFile("readme.txt", "0123456789");
+  disk.MakeFile("Long File Name.document", "twenty bytes of text");
+  disk.MakeFile("case.txt", "a");
+  disk.MakeFile("CASE.TXT", "bb");
+  disk.MakeFile(".profile", "ccc");
+  disk.MakeFile("sub/inner.txt", "dddd");
+  disk.MakeFile("sub/Another long name.txt", "eeeee");
+  disk.MakeFolder("Program Files");
+  ASSERT_EQ(setxattr(disk.Join("readme.txt").c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
+  Age(disk.Join("sub"));
+  Age(disk.Path());
+}
+
+// Everything the services say about the drive: every entry found with its
+// attributes, size and time, what opening it gives, and the errors of a few
+// names that do not exist.
+void Dump(Transcript& out) {
+  for (const char* pattern : {"C:\\*.*", "C:\\SUB\\*.*", "C:\\*.TXT", "C:\\NOWHERE\\*.*"}) {
+    dos::SearchRec rec;
+    int error = dos::FindFirst(pattern, dos::AnyFile, rec);
+    for (; error == 0; error = dos::FindNext(rec)) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%s %s %02x %lld %08x", pattern, rec.name, rec.attr,
+                    static_cast<long long>(rec.size), rec.time);
+      out.push_back(line);
+      std::string directory(pattern);
+      std::string path = directory.substr(0, directory.rfind('\\') + 1) + rec.name;
+      dos::Handle handle = 0;
+      int opened = dos::Open(path, dos::OpenForReading, handle);
+      if (opened == 0) dos::Close(handle);
+      std::uint8_t attr = 0;
+      out.push_back(path + " open " + std::to_string(opened) + " attr " +
+                    std::to_string(dos::GetAttributes(path, attr)) + " " + std::to_string(attr));
+    }
+    out.push_back(std::string(pattern) + " ends " + std::to_string(error));
+  }
+  for (const char* missing : {"C:\\README.TXT", "C:\\GONE.TXT", "C:\\SUB\\INNER.TXT", "C:\\NO\\X"}) {
+    dos::Handle handle = 0;
+    int opened = dos::Open(missing, dos::OpenForReading, handle);
+    if (opened == 0) dos::Close(handle);
+    out.push_back(std::string(missing) + " " + std::to_string(opened));
+  }
+}
+
+// A session of calls with changes in between, made behind the program's back and
+// by the program itself. `forged` notes whether the dump after a change whose
+// modification time was put back saw the change.
+Transcript Session(bool keeping, std::uint64_t& hits) {
+  TempFolder disk;
+  Build(disk);
+  ResetKernelState();
+  EXPECT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Path()));
+  dos::SetKeepingListings(keeping);
+  Transcript out;
+  Dump(out);
+  Dump(out);
+  // Behind the program's back: a new file, a removed one, a renamed one.
+  disk.MakeFile("new file.txt", "ffffff");
+  EXPECT_EQ(unlink(disk.Join("readme.txt").c_str()), 0);
+  EXPECT_EQ(rename(disk.Join("Long File Name.document").c_str(), disk.Join("Long File Name2.document").c_str()), 0);
+  Dump(out);
+  Age(disk.Path());
+  Dump(out);
+  Dump(out);
+  // A change within the same timestamp as the kept listing's: the modification
+  // time is put back to what it was, as a file system with coarse times would.
+  struct stat before;
+  EXPECT_EQ(stat(disk.Path().c_str(), &before), 0);
+  disk.MakeFile("late.txt", "g");
+  EXPECT_EQ(unlink(disk.Join("case.txt").c_str()), 0);
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  EXPECT_EQ(utimensat(AT_FDCWD, disk.Path().c_str(), times, 0), 0);
+  Dump(out);
+  // In a subdirectory too, with an entry's size changed behind the program's back.
+  disk.MakeFile("sub/inner.txt", "a longer text than before");
+  EXPECT_EQ(stat(disk.Join("sub").c_str(), &before), 0);
+  disk.MakeFile("sub/added.txt");
+  struct timespec subTimes[2] = {before.st_atim, before.st_mtim};
+  EXPECT_EQ(utimensat(AT_FDCWD, disk.Join("sub").c_str(), subTimes, 0), 0);
+  Dump(out);
+  // The program's own changes.
+  dos::Handle handle = 0;
+  EXPECT_EQ(dos::Create("C:\\MADE.TXT", 0, handle), 0);
+  dos::Close(handle);
+  Dump(out);
+  EXPECT_EQ(dos::Delete("C:\\LATE.TXT"), 0);
+  EXPECT_EQ(dos::SetAttributes("C:\\SUB\\INNER.TXT", dos::ReadOnly), 0);
+  Dump(out);
+  hits = dos::KeptListingHits();
+  dos::CloseAllHandles();
+  dos::ResetSearches();
+  return out;
+}
+
+TEST(KeptListings, GiveWhatFreshListingsGiveAcrossChanges) {
+  std::uint64_t freshHits = 0;
+  std::uint64_t keptHits = 0;
+  Transcript fresh = Session(false, freshHits);
+  Transcript kept = Session(true, keptHits);
+  EXPECT_EQ(freshHits, 0u);
+  EXPECT_GT(keptHits, 100u) << "the listings were kept and used";
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], fresh[i]) << "line " << i;
+  // The changes themselves showed: a kept listing did not hide them.
+  auto shows = [&](const std::string& text) {
+    for (const std::string& line : kept) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("C:\\*.* LATE.TXT"));
+  EXPECT_TRUE(shows("C:\\SUB\\*.* ADDED.TXT"));
+  EXPECT_TRUE(shows("C:\\*.* MADE.TXT"));
+  EXPECT_TRUE(shows("C:\\SUB\\*.* INNER.TXT 20 25"));
+}
+
+TEST(KeptListings, AreTrustedOnlyWellAfterTheirDirectoryChanged) {
+  constexpr std::int64_t second = 1'000'000'000;
+  const std::int64_t readAt = 1'700'000'000 * second;
+  struct Case {
+    std::int64_t modifiedBefore;  // how long before the reading the directory changed
+    bool trusted;
+  } cases[] = {
+      {100 * second, true}, {3 * second, true}, {dos::TrustMarginNanoseconds + 1, true},
+      {dos::TrustMarginNanoseconds, false}, {2 * second, false}, {1, false}, {0, false},
+      {-5 * second, false},  // a modification time in the future
+  };
+  for (const Case& c : cases) {
+    struct stat st {};
+    std::int64_t modified = readAt - c.modifiedBefore;
+    st.st_mtim.tv_sec = modified / second;
+    st.st_mtim.tv_nsec = modified % second;
+    EXPECT_EQ(dos::CanTrustListing(st, readAt), c.trusted) << c.modifiedBefore;
+  }
+}
+
+}  // namespace

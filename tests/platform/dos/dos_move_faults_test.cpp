@@ -1,0 +1,173 @@
+// A move between two host file systems (forced here by failing the first rename
+// with EXDEV), failed or killed at each of its host calls in turn: the file is
+// never lost, and a failed move leaves the disk as it was. Both ways of writing
+// the copy are taken: unnamed until complete, and (where the file system cannot
+// do that, forced here) under a temporary name.
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "platform/host/fault_injection.h"
+
+namespace {
+
+using host::Call;
+
+constexpr Call SteppedCalls[] = {Call::Open,   Call::Read,     Call::Write,    Call::Close,
+                                 Call::Sync,   Call::Chmod,    Call::Utimes,   Call::Rename,
+                                 Call::Link,   Call::Unlink,   Call::GetXattr, Call::SetXattr,
+                                 Call::Stat};
+
+// The open of the unnamed copy comes after the open of the source.
+constexpr int UnnamedCopyOpen = 2;
+
+class DosMoveFaults : public DosDrive {
+ protected:
+  void SetUp() override {
+    DosDrive::SetUp();
+    // Several reads and writes of the copy's buffer.
+    for (int i = 0; contents.size() < 200000; ++i) contents += "line " + std::to_string(i) + "\n";
+    Reset();
+  }
+
+  void Reset() {
+    for (const std::string& name : HostNames()) std::filesystem::remove_all(disk.Join(name));
+    disk.MakeFile("src.txt", contents);
+    host::ClearFaults();
+    host::InjectFault(Call::Rename, 1, EXDEV);
+    if (named) host::InjectFault(Call::Open, UnnamedCopyOpen, EOPNOTSUPP);
+  }
+
+  // The uses a sweep may fail: not those that set the move up.
+  std::int64_t FirstUse(Call call) const {
+    if (call == Call::Rename) return 2;
+    return named && call == Call::Open ? UnnamedCopyOpen + 1 : 1;
+  }
+
+  int Move() { return dos::Rename("C:\\SRC.TXT", "C:\\DST.TXT"); }
+
+  std::vector<std::string> HostNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // How often each kind of call is used by a move that succeeds.
+  std::vector<std::int64_t> CountSteps() {
+    Reset();
+    EXPECT_EQ(Move(), dos::NoError);
+    std::vector<std::int64_t> counts;
+    for (Call call : SteppedCalls) counts.push_back(host::CallCount(call));
+    EXPECT_EQ(disk.Read("dst.txt"), contents);
+    EXPECT_EQ(host::CallCount(Call::Link), named ? 0 : 1) << "the way of writing the copy";
+    EXPECT_GE(host::CallCount(Call::Read), 4) << "the copy takes several reads";
+    return counts;
+  }
+
+  // Runs `step(call, n)` after Reset for the nth use of every kind of call that a
+  // move makes, both ways of writing the copy.
+  template <typename Step>
+  void ForEachStep(Step step) {
+    for (bool withName : {false, true}) {
+      named = withName;
+      std::vector<std::int64_t> counts = CountSteps();
+      for (std::size_t kind = 0; kind < std::size(SteppedCalls); ++kind) {
+        for (std::int64_t n = FirstUse(SteppedCalls[kind]); n <= counts[kind]; ++n) {
+          SCOPED_TRACE("named " + std::to_string(named) + " call " + std::to_string(kind) +
+                       " use " + std::to_string(n));
+          Reset();
+          step(SteppedCalls[kind], static_cast<int>(n));
+        }
+      }
+    }
+  }
+
+  std::string contents;
+  bool named = false;  // the copy is written under a temporary name
+};
+
+TEST_F(DosMoveFaults, AFailedStepLeavesTheSourceAndNothingElse) {
+  ForEachStep([&](Call call, int n) {
+    host::InjectFault(call, n, EIO);
+    if (Move() == dos::NoError) {
+      // Only a step whose failure loses nothing may be passed over.
+      EXPECT_EQ(disk.Read("dst.txt"), contents);
+      EXPECT_FALSE(disk.Exists("src.txt"));
+      return;
+    }
+    EXPECT_EQ(disk.Read("src.txt"), contents);
+    EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
+  });
+}
+
+TEST_F(DosMoveFaults, AFullTargetDiskFailsTheMove) {
+  host::InjectNoSpaceAfter(100000);
+  EXPECT_NE(Move(), dos::NoError);
+  EXPECT_EQ(disk.Read("src.txt"), contents);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
+}
+
+TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {
+  if (setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) != 0) {
+    GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
+  }
+  host::InjectFault(Call::SetXattr, 1, EIO);
+  EXPECT_EQ(Move(), 162);
+  EXPECT_EQ(disk.Read("src.txt"), contents);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
+
+  // A target file system that cannot hold them at all is no reason to refuse.
+  Reset();
+  setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0);
+  host::InjectFault(Call::SetXattr, 1, EOPNOTSUPP);
+  EXPECT_EQ(Move(), dos::NoError);
+  EXPECT_EQ(disk.Read("dst.txt"), contents);
+
+  Reset();
+  setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0);
+  EXPECT_EQ(Move(), dos::NoError);
+  char value[8] = {};
+  EXPECT_EQ(getxattr(disk.Join("dst.txt").c_str(), "user.DOSATTRIB", value, sizeof value - 1), 4);
+  EXPECT_STREQ(value, "0x24");
+}
+
+TEST_F(DosMoveFaults, AMoveKilledAtAnyStepKeepsOneWholeCopy) {
+  ForEachStep([&](Call call, int n) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      host::InjectKill(call, n);
+      Move();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    bool source = disk.Exists("src.txt");
+    bool target = disk.Exists("dst.txt");
+    EXPECT_TRUE(source || target);
+    if (source) {
+      EXPECT_EQ(disk.Read("src.txt"), contents);
+    }
+    if (target) {
+      EXPECT_EQ(disk.Read("dst.txt"), contents);
+    }
+    // A copy without a name goes with the process; a named one may stay.
+    if (!named) {
+      for (const std::string& name : HostNames()) {
+        EXPECT_TRUE(name == "src.txt" || name == "dst.txt") << name << " is left";
+      }
+    }
+  });
+}
+
+}  // namespace

@@ -266,7 +266,7 @@ namespace {
 // A Quit ends it the same way, normally.
 void HaltOnBreak() {
   if (!HaltPending()) return;
-  int code = Console.breakPending ? 255 : 0;
+  RunCode code = Console.breakPending ? RunCode::CtrlBreak : RunCode::NormalEnd;
   Console.breakPending = false;
   Console.quitPending = false;
   Console.keyCount = 0;

@@ -140,7 +140,7 @@ void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDriv
       std::snprintf(name, sizeof name, "\\F%05d.TXT", i);
       if (sameDrive || flush == CopyFlush::WhenReplacing) {
         MoveFile(fromDos + name, toDos + name, sameDrive);
-      } else if (CopyFile(fromDos + name, toDos + name, flush)) {
+      } else if (CopyFile(fromDos + name, toDos + name, flush) == CopyResult::Copied) {
         RequireDosSuccess(dos::DeleteMovedFile(fromDos + name));
       }
     }

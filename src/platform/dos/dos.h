@@ -52,6 +52,7 @@ struct SearchRec {
   std::uint8_t attr = 0;     // attribute byte of the entry
   std::uint32_t time = 0;    // packed date (high 16 bits) and time (low 16 bits)
   std::int64_t size = 0;     // size in bytes
+  std::int64_t allocated = 0;  // bytes its data takes on the disk: less than size where it has holes
   char name[13] = {};        // the DOS name, NUL-terminated, code page 437
   bool isLink = false;       // the host entry is a symbolic link
   bool isMountRoot = false;  // a directory that is the root of another mounted file system
@@ -128,6 +129,10 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 57h/00h and 57h/01h: the file's packed date and time.
 [[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
 [[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
+// As 57h/00h on `from` and 57h/01h on `to`, for a copy: `to` gets the host's own
+// modification time of `from`, to the nanosecond and whatever the year, which the
+// packed form would round to two seconds and hold to 1980-2107.
+[[nodiscard]] Error CopyFileTime(Handle from, Handle to);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 [[nodiscard]] Error Delete(std::string_view path);

@@ -139,4 +139,20 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   return NoError;
 }
 
+Error CopyFileTime(Handle from, Handle to) {
+  NoteActivity();
+  OpenFile* source = OpenFileOf(from);
+  OpenFile* target = OpenFileOf(to);
+  if (source == nullptr || target == nullptr) return InvalidHandle;
+  if (target->writeRefusal == WriteProtected) return WriteProtected;
+  struct stat st;
+  if (host::Fstat(source->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = st.st_mtim;
+  if (host::Futimens(target->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  return NoError;
+}
+
 }  // namespace dos

@@ -31,12 +31,13 @@ struct Table {
   std::vector<Row> rows;
 };
 
-// The first thing that went wrong, with the README's line number; empty while all
-// is well.
+// The first thing that went wrong, with the README's line number where there is
+// one (0: none); empty while all is well.
 std::string Problem;
 
 void Fail(int line, const std::string& what) {
-  if (Problem.empty()) Problem = "README.md:" + std::to_string(line) + ": " + what;
+  if (!Problem.empty()) return;
+  Problem = line > 0 ? "README.md:" + std::to_string(line) + ": " + what : "README.md: " + what;
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -85,13 +86,13 @@ bool IsSeparatorRow(const std::string& line) {
   return line.find_first_not_of("|-: ") == std::string::npos;
 }
 
-// The table that starts at or after `at` (blank lines and one line of text may
-// stand before it); its first row is the heading and is left out.
-Table ReadTable(const std::vector<std::string>& lines, std::size_t& at, std::size_t end) {
+// The table that starts at or after `at`, below the heading on line `heading`
+// (text may stand between them); its first row is the heading and is left out.
+Table ReadTable(const std::vector<std::string>& lines, std::size_t& at, std::size_t end, int heading) {
   Table table;
   while (at < end && !IsTableLine(lines[at]) && lines[at].rfind("#", 0) != 0) ++at;
   if (at >= end || !IsTableLine(lines[at])) {
-    Fail(static_cast<int>(at + 1), "a table is missing here");
+    Fail(heading, "a table is missing under this heading");
     return table;
   }
   ++at;  // the heading row
@@ -168,7 +169,7 @@ std::string KeysPart(const std::vector<std::string>& lines) {
     std::string title = lines[at].substr(4);
     int line = static_cast<int>(at + 1);
     ++at;
-    Table table = ReadTable(lines, at, end);
+    Table table = ReadTable(lines, at, end, line);
     out += ".SS " + Roff(title, line, false) + "\n" + TaggedParagraphs(table);
     --at;
   }
@@ -183,7 +184,7 @@ std::string EnvironmentPart(const std::vector<std::string>& lines) {
     return {};
   }
   std::size_t at = first;
-  return TaggedParagraphs(ReadTable(lines, at, end));
+  return TaggedParagraphs(ReadTable(lines, at, end, static_cast<int>(first)));
 }
 
 void Replace(std::string& text, const std::string& mark, const std::string& value) {

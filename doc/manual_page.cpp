@@ -121,6 +121,14 @@ bool FindSection(const std::vector<std::string>& lines, const std::string& headi
   return true;
 }
 
+// FindSection, noting the problem when the README has no such section.
+bool RequireSection(const std::vector<std::string>& lines, const std::string& heading,
+                    std::size_t& first, std::size_t& end) {
+  if (FindSection(lines, heading, first, end)) return true;
+  Fail(0, "no \"" + heading + "\" section");
+  return false;
+}
+
 // Text as roff reads it: a backslash is \e, a minus in `code` is \-; `code` is in
 // bold unless `bold` already holds the whole text.
 std::string Roff(std::string_view text, int line, bool bold) {
@@ -159,10 +167,7 @@ std::string TaggedParagraphs(const Table& table) {
 // Each "### " subsection of the keys with its table, as a subsection of the page.
 std::string KeysPart(const std::vector<std::string>& lines) {
   std::size_t first = 0, end = 0;
-  if (!FindSection(lines, "## Keys", first, end)) {
-    Fail(0, "no \"## Keys\" section");
-    return {};
-  }
+  if (!RequireSection(lines, "## Keys", first, end)) return {};
   std::string out;
   for (std::size_t at = first; at < end; ++at) {
     if (lines[at].rfind("### ", 0) != 0) continue;
@@ -179,10 +184,7 @@ std::string KeysPart(const std::vector<std::string>& lines) {
 
 std::string EnvironmentPart(const std::vector<std::string>& lines) {
   std::size_t first = 0, end = 0;
-  if (!FindSection(lines, "## Settings", first, end)) {
-    Fail(0, "no \"## Settings\" section");
-    return {};
-  }
+  if (!RequireSection(lines, "## Settings", first, end)) return {};
   std::size_t at = first;
   return TaggedParagraphs(ReadTable(lines, at, end, static_cast<int>(first)));
 }

@@ -57,7 +57,8 @@ const char* ProgramName(const CommandLine& line) {
 int RunWithoutTerminal(const CommandLine& line) {
   UseHeadlessBackend();
   bool refused = false;
-  RunProgram([&] {
+  // The way out is told by whether the start was refused, not by the run's code.
+  (void)RunProgram([&] {
     if (!IsStandAloneSwitch(line) && !FindLoaderMailbox(line)) {
       refused = true;
       ShowIllegalExecution();

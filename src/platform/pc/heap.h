@@ -32,12 +32,12 @@ void FreeMem(void* block, std::size_t size);
 // A KX_HEAP value as a capacity: decimal digits only, no sign, no blanks, no unit,
 // within the range of a size. False for anything else; an empty value is the
 // default (`capacity` is then DefaultHeapCapacity).
-bool ReadHeapSetting(std::string_view text, std::size_t& capacity);
+[[nodiscard]] bool ReadHeapSetting(std::string_view text, std::size_t& capacity);
 
 // When KX_HEAP is set to something ReadHeapSetting refuses: says so on standard
 // error in one line, as `program`, and answers true (the program then ends
 // without starting, rather than run on a heap the user did not ask for).
-bool RefuseMalformedHeap(const char* program);
+[[nodiscard]] bool RefuseMalformedHeap(const char* program);
 
 // Tests: sets the capacity and forgets what was counted (blocks still out must not
 // be given back afterwards). 0 reads KX_HEAP again.

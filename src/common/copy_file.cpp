@@ -116,6 +116,25 @@ bool DiskIsFull(CopyHold& hold, dos::Error code) {
   return false;
 }
 
+// Opens the replacement of `destination` and the buffer: Copied when the copy
+// can go on, else what became of it (refused with a box, or no room).
+CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
+  // The destination is never opened for writing when it is the source itself
+  // (under another name, a hard link, two drives on one folder): the open source
+  // is what the replacement recognises it by.
+  dos::ReplaceRefusal refusal = dos::ReplaceRefusal::None;
+  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal);
+  if (refusal != dos::ReplaceRefusal::None) {
+    ShowCopyRefusal(destination, refusal == dos::ReplaceRefusal::SameFile ? "onto itself !"
+                                                                           : "its owner cannot be kept !");
+    return CopyResult::Skipped;
+  }
+  if (DiskIsFull(hold, created)) return CopyResult::DriveFull;
+  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
+  hold.buffer = GetMem(hold.bufferSize);
+  return CopyResult::Copied;
+}
+
 }  // namespace
 
 CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
@@ -123,28 +142,13 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   Delay(0);
   CopyProgress progress;
   StartCopyProgress(progress, 0);
-  bool same = false;
-  RequireDosSuccess(dos::IsSameHostFile(source, destination, same));
-  if (same) {
-    ShowCopyRefusal(destination, "onto itself !");
-    return CopyResult::Skipped;
-  }
-  std::uint8_t attr = 0;
-  RequireDosSuccess(dos::GetAttributes(source, attr));
   CopyHold hold;
   RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
-  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
-  hold.buffer = GetMem(hold.bufferSize);
+  std::uint8_t attr = 0;
+  Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
   progress.total = SizeOf(hold);
-  bool ownerNotKept = false;
-  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, ownerNotKept);
-  if (ownerNotKept) {
-    ShowCopyRefusal(destination, "its owner cannot be kept !");
-    return CopyResult::Skipped;
-  }
-  if (DiskIsFull(hold, created) || DiskIsFull(hold, StreamData(hold, progress))) {
-    return CopyResult::DriveFull;
-  }
+  if (CopyResult started = StartReplacement(hold, destination); started != CopyResult::Copied) return started;
+  if (DiskIsFull(hold, StreamData(hold, progress))) return CopyResult::DriveFull;
   Require(hold, dos::CopyFileTime(hold.source, hold.replacement));
   dos::Handle input = hold.source;
   hold.source = 0;

@@ -130,8 +130,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 [[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
 [[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
 // As 57h/00h on `from` and 57h/01h on `to`, for a copy: `to` gets the host's own
-// modification time of `from`, to the nanosecond and whatever the year, which the
-// packed form would round to two seconds and hold to 1980-2107.
+// modification time that `from` had when it was opened (as cp -p keeps it), to the
+// nanosecond and whatever the year, which the packed form would round to two
+// seconds and hold to 1980-2107.
 [[nodiscard]] Error CopyFileTime(Handle from, Handle to);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
@@ -155,6 +156,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // file's default bits (archive only) removes the stored value.
 [[nodiscard]] Error GetAttributes(std::string_view path, std::uint8_t& attr);
 [[nodiscard]] Error SetAttributes(std::string_view path, std::uint8_t attr);
+// 43h/00h for the file open under `handle`, without naming it by a path again:
+// read-only as its mode was when it was opened, the other bits as stored now.
+[[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
 
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.

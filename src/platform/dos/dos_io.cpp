@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/host/host_calls.h"
@@ -139,18 +140,24 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   return NoError;
 }
 
+Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr) {
+  NoteActivity();
+  OpenFile* file = OpenFileOf(handle);
+  if (file == nullptr) return InvalidHandle;
+  attr = AttributesOfOpen(file->fd, file->hostName, file->status);
+  return NoError;
+}
+
 Error CopyFileTime(Handle from, Handle to) {
   NoteActivity();
   OpenFile* source = OpenFileOf(from);
   OpenFile* target = OpenFileOf(to);
   if (source == nullptr || target == nullptr) return InvalidHandle;
   if (target->writeRefusal == WriteProtected) return WriteProtected;
-  struct stat st;
-  if (host::Fstat(source->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
-  times[1] = st.st_mtim;
+  times[1] = source->status.st_mtim;
   if (host::Futimens(target->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   return NoError;
 }

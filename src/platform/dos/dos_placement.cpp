@@ -7,7 +7,6 @@
 
 #include <cerrno>
 
-#include "platform/dos/dos_listing.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/monotonic_clock.h"
 
@@ -140,7 +139,6 @@ void CloseAll(Placement& p) {
 int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool replaces, mode_t mode,
                   Placement& p) {
   p = Placement();
-  p.directory = hostDirectory;
   p.name = name;
   p.replaces = replaces;
   p.directoryFd = host::OpenDirectory(hostDirectory.c_str());
@@ -156,11 +154,6 @@ int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool 
   p.temporaryName.clear();
   CloseAll(p);
   return err;
-}
-
-std::string PlacementPath(const Placement& p) {
-  if (p.temporaryName.empty()) return DescriptorPath(p.fd);
-  return JoinHostPath(p.directory, p.temporaryName);
 }
 
 int PlaceFile(Placement& p, bool flush) {

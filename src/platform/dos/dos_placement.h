@@ -25,8 +25,7 @@
 namespace dos {
 
 struct Placement {
-  std::string directory;       // the host path of the directory it goes in
-  int directoryFd = -1;        // that directory, open until the file is placed
+  int directoryFd = -1;        // the directory it goes in, open until the file is placed
   int fd = -1;                 // the file, open for reading and writing
   std::string name;            // the host name it takes there
   std::string temporaryName;   // its hidden name while it has one; empty while nameless
@@ -38,10 +37,6 @@ struct Placement {
 // be replaced. 0 or an errno value; nothing is left on failure.
 int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool replaces, mode_t mode,
                   Placement& placement);
-
-// The path through which the host reaches the file before it is placed, for what
-// must be set by path (its attributes).
-std::string PlacementPath(const Placement& placement);
 
 // Puts the complete file in its place (flushed by the rule above, `flush` asking
 // for it too) and closes it. 0 or an errno value; on failure the file is discarded

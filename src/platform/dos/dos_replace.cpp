@@ -80,13 +80,14 @@ Error LinkTarget(const ResolvedPath& where, std::string& real, bool& inside) {
 // The target of an existing entry: the entry itself, the file a symbolic link
 // points to inside the drives (the link stays a link), or the link itself when
 // that file lies outside them.
-Error ExistingTarget(const ResolvedPath& where, Target& t) {
+Error ExistingTarget(const ResolvedPath& where, Target& t, ReplaceRefusal& refusal) {
   EntryStatus status;
   if (Error error = CheckExistingFile(where, status)) return error;
-  // A copy onto a file that is open (its own source, through another drive) would
-  // have nothing left to copy once it is replaced.
+  // A copy onto a file that is open (its own source, under another name, through
+  // a hard link or another drive) would have nothing left to copy once replaced.
   if (IsHostFileOpen(static_cast<std::uint64_t>(status.st.st_dev),
                      static_cast<std::uint64_t>(status.st.st_ino))) {
+    refusal = ReplaceRefusal::SameFile;
     return AccessDenied;
   }
   t.directory = where.hostDirectory;
@@ -108,9 +109,9 @@ Error ExistingTarget(const ResolvedPath& where, Target& t) {
   return NoError;
 }
 
-Error TargetOf(const ResolvedPath& where, Target& t) {
+Error TargetOf(const ResolvedPath& where, Target& t, ReplaceRefusal& refusal) {
   t.replaces = where.entry >= 0;
-  if (t.replaces) return ExistingTarget(where, t);
+  if (t.replaces) return ExistingTarget(where, t, refusal);
   t.directory = where.hostDirectory;
   t.name = HostNameForNew(where);
   // The host name is taken by an entry of another DOS name (a case twin).
@@ -160,9 +161,9 @@ Error Register(Replacement& r, std::string_view dosName) {
 
 }  // namespace
 
-Error CreateReplacement(std::string_view path, Handle source, Handle& handle, bool& ownerNotKept) {
+Error CreateReplacement(std::string_view path, Handle source, Handle& handle, ReplaceRefusal& refusal) {
   NoteActivity();
-  ownerNotKept = false;
+  refusal = ReplaceRefusal::None;
   if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
@@ -171,10 +172,9 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, bo
   if (from == nullptr) return InvalidHandle;
   Replacement* r = FreeReplacement();
   if (r == nullptr || !HasFreeHandle()) return TooManyOpenFiles;
-  struct stat copied;
-  if (host::Fstat(from->fd, &copied) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  const struct stat& copied = from->status;
   Target t;
-  if (Error error = TargetOf(where, t)) return error;
+  if (Error error = TargetOf(where, t, refusal)) return error;
   mode_t mode = t.keepsOwner ? StartMode(t.old.st_mode) : StartMode(copied.st_mode);
   if (int err = OpenPlacement(t.directory, t.name, t.replaces, mode, r->placement)) {
     return DosErrorFromErrno(err, HostCall::Other);
@@ -182,8 +182,9 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, bo
   int err = 0;
   if (t.keepsOwner && !KeepOwnerAndMode(r->placement.fd, t.old, err)) {
     DiscardPlacement(r->placement);
-    ownerNotKept = err == 0;
-    return err == 0 ? AccessDenied : DosErrorFromErrno(err, HostCall::Other);
+    if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
+    refusal = ReplaceRefusal::OwnerNotKept;
+    return AccessDenied;
   }
   r->source = source;
   r->data = StartDataCopy(from->fd, r->placement.fd, copied);
@@ -211,7 +212,7 @@ Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   if (r == nullptr || OpenFileOf(handle) == nullptr) return InvalidHandle;
   // The attributes go on while the file has no visible name, as the name it gets
   // would show them (a dot name is hidden by its name).
-  Error error = ChangeAttributes(PlacementPath(r->placement), r->placement.name, attr);
+  Error error = SetFreshAttributes(r->placement.fd, r->placement.name, attr);
   int err = 0;
   if (error != NoError) {
     DiscardPlacement(r->placement);
@@ -247,18 +248,5 @@ Error IsLinkOutsideDrives(std::string_view path, bool& outside) {
 }
 
 Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
-
-Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
-  NoteActivity();
-  same = false;
-  ResolvedPath a, b;
-  if (Error error = ResolvePath(first, LastPart::Name, a)) return error;
-  if (Error error = ResolvePath(second, LastPart::Name, b)) return error;
-  if (!a.Exists() || !b.Exists()) return NoError;
-  struct stat sa, sb;
-  if (host::Stat(a.hostPath.c_str(), &sa) != 0 || host::Stat(b.hostPath.c_str(), &sb) != 0) return NoError;
-  same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  return NoError;
-}
 
 }  // namespace dos

@@ -29,17 +29,23 @@
 
 namespace dos {
 
+// Why a replacement was refused where the host would have made it.
+enum class ReplaceRefusal : std::uint8_t {
+  None,
+  SameFile,      // `path` is a file open through another handle: the copy's own source
+  OwnerNotKept,  // the file's owner, group or mode could not be kept
+};
+
 // Opens a replacement for the file `path`, to be a copy of the file open under
 // `source` (`path` may exist: it is then replaced whole at commit, also when it is
 // read-only, and keeps its host name; a new file gets its host name as Create gives
 // it). The handle reads and writes like one of Create. Errors: 150 a read-only
 // drive, 152 not ready, 3 a directory of the path missing, 5 a directory or a
-// non-regular file of that name, a case twin on the host, a file open through
-// another handle (the source of a copy onto itself), no permission, and a file
-// whose owner, group or mode the copy could not keep (`ownerNotKept` is then set);
-// 101 the disk is full; 4 no handle free; 6 `source` is not open.
+// non-regular file of that name, a case twin on the host, no permission, and the
+// refusals that `refusal` names; 101 the disk is full; 4 no handle free; 6
+// `source` is not open.
 [[nodiscard]] Error CreateReplacement(std::string_view path, Handle source, Handle& handle,
-                                      bool& ownerNotKept);
+                                      ReplaceRefusal& refusal);
 
 // Copies the next piece of `source` (the handle CreateReplacement was given) into
 // the replacement, from where each stands: by the host's own copy where the two
@@ -72,10 +78,5 @@ void AbandonReplacement(Handle handle);
 // for the read-only bit.
 [[nodiscard]] Error DeleteMovedFile(std::string_view path);
 
-// Whether `first` and `second` name the same host file (the same device and
-// inode), as they can through a new name equal to the old or through two drives
-// that share host folders. False when either does not exist. Errors as Open's for
-// a path that cannot be resolved.
-[[nodiscard]] Error IsSameHostFile(std::string_view first, std::string_view second, bool& same);
 
 }  // namespace dos

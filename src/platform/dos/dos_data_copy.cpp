@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,11 +85,21 @@ int FindData(DataCopy& c, std::int64_t& passed) {
   return 0;
 }
 
+// Whether reserving room helps the writes into `fd`: on a disk, where blocks that
+// end inside a page then cost less, but not in memory (a tmpfs), where the room
+// reserved is memory cleared only to be written over.
+bool ReservingHelps(int fd) {
+  struct statfs fs;
+  return host::FStatFs(fd, &fs) != 0 || fs.f_type != TMPFS_MAGIC;
+}
+
 // Reserves the room of the next writes where that is worth a call: in files of
 // more than one block, a piece at a time. Only a help: a host that cannot reserve
 // still takes the writes.
 void ReserveAhead(DataCopy& c, std::size_t bufferSize) {
   if (c.size <= static_cast<std::int64_t>(bufferSize) || KnowPosition(c) != 0) return;
+  if (c.reserves < 0) c.reserves = ReservingHelps(c.out);
+  if (c.reserves == 0) return;
   if (c.position < c.reservedEnd) return;
   std::int64_t end = c.holes ? c.dataEnd : c.size;
   std::int64_t length = std::min(end - c.position, ReservedAhead);

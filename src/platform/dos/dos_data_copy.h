@@ -28,6 +28,7 @@ struct DataCopy {
   bool holePassed = false;        // the destination's length is set at the end
   std::int8_t byHost = -1;        // the host copies between the two: -1 untried, 0 no, 1 yes
   std::int64_t reservedEnd = 0;   // room reserved in the destination up to here
+  std::int8_t reserves = -1;      // room is reserved ahead there: -1 not asked yet, 0 no, 1 yes
 };
 
 // A fresh copy of the data of `in` (whose status is `source`) into `out`.

@@ -37,7 +37,7 @@ enum class Call : std::uint8_t {
   Seek,           // lseek
   Stat,           // stat, lstat, fstat, fstatat
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
-  FreeSpace,      // statvfs
+  FreeSpace,      // statvfs, fstatfs
   Resolve,        // realpath
   CopyRange,      // copy_file_range
   TerminalModes,  // tcsetattr

@@ -1,9 +1,11 @@
 // Host names on a real terminal (tmux): aliases that read like their names and sort
-// in the order of the host names.
+// in the order of the host names, and the host path of the entry under the bar on
+// the row below the screen of a taller terminal.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,31 @@ TEST_F(NamesJourney, AliasesReadLikeTheirNamesAndListInTheOrderOfTheHostNames) {
   EXPECT_EQ(session->Row(1).rfind("LOG_F~10.TXT", 0), 0u) << session->Screen();
   session->SendKeys({"Escape"});
   ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+  session->SendKeys({"Escape"});
+  EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+}
+
+TEST_F(NamesJourney, ATallerTerminalShowsTheHostPathOfTheEntryUnderTheBarBelowTheScreen) {
+  // A name that is no UTF-8 and holds an escape sequence: it must not reach the
+  // terminal as one (it would turn the row to reverse video and hide "[7m").
+  folder.MakeFile("z\xFF\x1b[7m.txt", "odd\r\n");
+  Start(30);
+  EXPECT_NE(session->Row(25).find("SORT:Name"), std::string::npos) << session->Screen();
+  ASSERT_TRUE(session->WaitFor(folder.Path() + "/CMakeLists.txt")) << session->Screen();
+  EXPECT_EQ(session->Row(26), folder.Path() + "/CMakeLists.txt") << session->Screen();
+
+  // The bar walks the list in name order, and the row names the host files in the
+  // order of their names.
+  std::vector<std::string> logs;
+  for (int n = 1; n <= 30; ++n) logs.push_back("log_file_number_" + std::to_string(n) + ".txt");
+  std::sort(logs.begin(), logs.end());
+  logs.push_back("z\xEF\xBF\xBD\xEF\xBF\xBD[7m.txt");  // each bad byte a U+FFFD
+  for (const std::string& name : logs) {
+    session->SendKeys({"Right"});
+    ASSERT_TRUE(session->WaitFor(folder.Path() + "/" + name)) << session->Screen();
+    EXPECT_EQ(session->Row(26), folder.Path() + "/" + name);
+  }
+  for (int row = 27; row <= 30; ++row) EXPECT_EQ(session->Row(row), "") << session->Screen();
   session->SendKeys({"Escape"});
   EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
 }

@@ -129,4 +129,12 @@ int HostPath(std::string_view dosPath, std::string& hostPath) {
   return NoError;
 }
 
+int EntryHostPath(std::string_view dosPath, std::string& hostPath) {
+  ResolvedPath where;
+  if (int error = ResolvePath(dosPath, LastPart::Name, where)) return error;
+  if (!where.Exists()) return FileNotFound;
+  hostPath = where.hostPath;
+  return NoError;
+}
+
 }  // namespace dos

@@ -109,6 +109,19 @@ TEST_F(Utf8ViewerTest, AUtf8FileShowsItsCharactersAndShiftsByCharacters) {
   View("WORLD.TXT");
 }
 
+TEST_F(Utf8ViewerTest, ACharacterAcrossTheSeamOfTwoReadsIsOneCharacter) {
+  // The file is read TextBufferSize bytes at a time: the é stands across the seam.
+  std::string text = "w\xC3\xB6rld\r\n";
+  text += std::string(TextBufferSize - 1 - text.size(), 'x') + "\xC3\xA9\r\n";
+  MakeFile("seam.txt", text);
+  At([] {
+    EXPECT_TRUE(Viewer.Utf8Text);
+    EXPECT_EQ(TextRow(1), RowOf("w\x94rld"));
+  });
+  Type("\x1b");
+  View("SEAM.TXT");
+}
+
 TEST_F(Utf8ViewerTest, OtherFilesShowTheirBytesAsBefore) {
   struct Case {
     const char* what;

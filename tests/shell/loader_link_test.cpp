@@ -96,7 +96,7 @@ class DosStateCarriedTest : public ::testing::Test {
   }
   static std::string Directory(int drive) {
     std::string path;
-    EXPECT_EQ(dos::GetCurrentDirectory(drive, path), 0);
+    EXPECT_EQ(dos::GetCurrentDirectory(drive, path), dos::NoError);
     return path;
   }
   TempFolder c, d;
@@ -104,8 +104,8 @@ class DosStateCarriedTest : public ::testing::Test {
 };
 
 TEST_F(DosStateCarriedTest, TheCurrentDriveAndDirectoriesComeBackFromTheLink) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK\\DEEP"), 0);
-  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK\\DEEP"), dos::NoError);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), dos::NoError);
   dos::SelectDisk(3);  // D:
   StoreDosState(loader.Link());
 
@@ -119,7 +119,7 @@ TEST_F(DosStateCarriedTest, TheCurrentDriveAndDirectoriesComeBackFromTheLink) {
 }
 
 TEST_F(DosStateCarriedTest, ADamagedStateCannotOverrunItsFields) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::NoError);
   StoreDosState(loader.Link());
   for (auto& directory : loader.Link().header->dosState.directories) {
     std::memset(directory, 'A', sizeof directory);  // no terminating NUL anywhere
@@ -133,7 +133,7 @@ TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
   const std::string first = "collide_a.txt", second = "collide_b.txt";
   c.MakeFile("WORK/" + second, "shown first");
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), dos::NoError);
   std::string shown = rec.name;
   ASSERT_EQ(shown, "COLLID~1.TXT");
   StoreDosState(loader.Link());
@@ -144,11 +144,11 @@ TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
   TakeDosState(loader.Link());
   c.MakeFile("WORK/" + first, "newcomer");
   dos::Handle handle;
-  ASSERT_EQ(dos::Open("C:\\WORK\\" + shown, dos::OpenForReading, handle), 0);
+  ASSERT_EQ(dos::Open("C:\\WORK\\" + shown, dos::OpenForReading, handle), dos::NoError);
   char text[16] = {};
   std::uint32_t done = 0;
-  ASSERT_EQ(dos::Read(handle, text, sizeof text, done), 0);
-  dos::Close(handle);
+  ASSERT_EQ(dos::Read(handle, text, sizeof text, done), dos::NoError);
+  EXPECT_EQ(dos::Close(handle), dos::NoError);
   EXPECT_EQ(std::string(text, done), "shown first") << "the alias must name the file the panel showed";
 }
 

@@ -10,7 +10,7 @@
 void ShowHostPathBelowScreen(std::string_view dosPath) {
   if (!HasLineBelowScreen()) return;
   std::string hostPath;
-  if (dosPath.empty() || dos::EntryHostPath(dosPath, hostPath) != 0) hostPath.clear();
+  if (dosPath.empty() || dos::EntryHostPath(dosPath, hostPath) != dos::NoError) hostPath.clear();
   ShowLineBelowScreen(hostPath);
 }
 

@@ -186,6 +186,6 @@ void SetBreakChecking(bool on);
 
 // The host path of the entry (or root) a DOS path names, for showing it to the
 // user: 2 when no such entry exists, else errors as FindFirst's.
-int EntryHostPath(std::string_view dosPath, std::string& hostPath);
+[[nodiscard]] Error EntryHostPath(std::string_view dosPath, std::string& hostPath);
 
 }  // namespace dos

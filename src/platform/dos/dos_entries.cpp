@@ -129,9 +129,9 @@ Error HostPath(std::string_view dosPath, std::string& hostPath) {
   return NoError;
 }
 
-int EntryHostPath(std::string_view dosPath, std::string& hostPath) {
+Error EntryHostPath(std::string_view dosPath, std::string& hostPath) {
   ResolvedPath where;
-  if (int error = ResolvePath(dosPath, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(dosPath, LastPart::Name, where)) return error;
   if (!where.Exists()) return FileNotFound;
   hostPath = where.hostPath;
   return NoError;

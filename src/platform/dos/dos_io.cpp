@@ -38,7 +38,10 @@ int Close(Handle handle) {
   RemoveOpenFile(handle);
   // Linux frees the descriptor even when close reports an error; a delayed write
   // failure is still the caller's to hear of.
-  if (host::Close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, HostCall::WriteData);
+  int drive = file->drive;
+  if (host::Close(fd) != 0 && errno != EINTR) {
+    return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), drive);
+  }
   return NoError;
 }
 
@@ -54,7 +57,8 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) 
     // A pseudo-file with nothing to give now (see OpenRegular): its data ends here.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     // The descriptor is ours and open, so EBADF means a handle opened for writing only.
-    if (n < 0) return errno == EBADF ? AccessDenied : DosErrorFromErrno(errno, HostCall::ReadData);
+    if (n < 0 && errno == EBADF) return AccessDenied;
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::ReadData), file->drive);
     if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }
@@ -73,7 +77,7 @@ int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t&
     ssize_t n = host::Write(file->fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && IsFullDisk(errno)) break;  // a short write tells of a full disk
-    if (n < 0) return DosErrorFromErrno(errno, HostCall::WriteData);
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), file->drive);
     if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }

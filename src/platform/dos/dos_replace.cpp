@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -54,14 +55,66 @@ Replacement* FreeReplacement() {
 // The path through which the host reaches an open descriptor that has no name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// The hidden names begin with this, then the tag of the machine and the number of
+// the process that writes them.
+constexpr std::string_view TemporaryPrefix = ".kx-copy-";
+
+// A tag of this machine, so that the sweep of a shared network drive leaves alone
+// what a copy on another machine is writing there: its process numbers say
+// nothing here.
+const std::string& MachineTag() {
+  static std::string tag;
+  if (tag.empty()) {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    tag = text;
+  }
+  return tag;
+}
+
 // A hidden name for the replacement, unlikely to be taken; the callers retry on
 // EEXIST, so uniqueness is not relied on.
 std::string TemporaryName() {
   static unsigned counter = 0;
-  char name[64];
-  std::snprintf(name, sizeof name, ".kx-copy-%d-%u-%lx", static_cast<int>(getpid()), ++counter,
+  char name[96];
+  std::snprintf(name, sizeof name, "%s%s-%d-%u-%lx", TemporaryPrefix.data(), MachineTag().c_str(),
+                static_cast<int>(getpid()), ++counter,
                 static_cast<unsigned long>(MonotonicNanoseconds() % 1'000'000'000));
   return name;
+}
+
+// Whether `name` is the hidden name of a replacement that a process of this
+// machine left unfinished: killed, or cut off from a drive that went away before
+// it could remove it. A process number in use again keeps the name (it may be
+// that process's own).
+bool IsAbandonedTemporary(std::string_view name) {
+  if (name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix) return false;
+  name.remove_prefix(TemporaryPrefix.size());
+  const std::string& tag = MachineTag();
+  if (name.size() <= tag.size() || name.substr(0, tag.size()) != tag || name[tag.size()] != '-') {
+    return false;
+  }
+  name.remove_prefix(tag.size() + 1);
+  long pid = 0;
+  std::size_t digits = 0;
+  for (; digits < name.size() && digits < 9 && name[digits] >= '0' && name[digits] <= '9'; ++digits) {
+    pid = pid * 10 + (name[digits] - '0');
+  }
+  if (digits == 0 || digits == name.size() || name[digits] != '-' || pid <= 0) return false;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the unfinished replacements of ended processes from the directory of
+// `listing`, open as `directoryFd`: a file system without nameless files leaves
+// them behind under their hidden names, which nothing else would ever take away.
+void SweepAbandoned(int directoryFd, const Listing& listing) {
+  for (const ListedEntry& entry : listing.entries()) {
+    if (IsAbandonedTemporary(entry.hostName)) host::UnlinkAt(directoryFd, entry.hostName.c_str(), 0);
+  }
 }
 
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
@@ -166,6 +219,9 @@ int LinkTemporary(int fd, Replacement& r) {
   return EEXIST;
 }
 
+// The host's answer to a link on a file system that has no hard links.
+bool HasNoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS; }
+
 // Gives the temporary name to the destination: over an existing file when the
 // replacement replaces one, else only where the name is still free.
 int RenameIntoPlace(Replacement& r) {
@@ -175,9 +231,17 @@ int RenameIntoPlace(Replacement& r) {
   if (host::RenameAt(r.directoryFd, from, r.directoryFd, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse by itself: a second link cannot replace anything.
-  if (host::LinkAt(r.directoryFd, from, r.directoryFd, to, 0) != 0) return errno;
-  host::UnlinkAt(r.directoryFd, from, 0);
-  return 0;
+  if (host::LinkAt(r.directoryFd, from, r.directoryFd, to, 0) == 0) {
+    host::UnlinkAt(r.directoryFd, from, 0);
+    return 0;
+  }
+  if (!HasNoHardLinks(errno)) return errno;
+  // Nor can it make a second link: the name is looked at first, which leaves the
+  // moment between the look and the rename to another program.
+  struct stat st;
+  if (host::FstatAt(r.directoryFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return host::RenameAt(r.directoryFd, from, r.directoryFd, to) == 0 ? 0 : errno;
 }
 
 // Removes what of the replacement has a name, if anything.
@@ -237,17 +301,19 @@ int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expect
   if (r->directoryFd < 0) {
     int err = errno;
     *r = Replacement();
-    return DosErrorFromErrno(err, HostCall::WalkPath);
+    return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::WalkPath), where.drive);
   }
+  if (r->hostDirectory == where.hostDirectory) SweepAbandoned(r->directoryFd, where.listing);
   int fd;
   if (int err = OpenReplacementFile(r->directoryFd, *r, fd)) {
     Release(*r);
-    return DosErrorFromErrno(err, HostCall::Other);
+    return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
   }
   // Only a help: a host that cannot reserve room still takes the writes.
   if (expectedSize > 0) fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(expectedSize));
   OpenFile file;
   file.fd = fd;
+  file.drive = where.drive;
   std::memcpy(file.dosName, where.name.data(), std::min(where.name.size(), sizeof file.dosName - 1));
   file.hostName = r->hostName;
   if (!AddOpenFile(file, r->handle)) {
@@ -266,6 +332,7 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   OpenFile* file = OpenFileOf(handle);
   if (r == nullptr || file == nullptr) return InvalidHandle;
   int fd = file->fd;
+  int drive = file->drive;
   // The old content of a replaced file must not go before the new one is on the disk.
   flush = flush || r->replaces;
   bool nameless = r->temporaryName.empty();
@@ -288,8 +355,8 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   if (error != NoError || err != 0) RemoveTemporary(*r);
   if (!closed) host::Close(fd);
   Release(*r);
-  if (error != NoError) return error;
-  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WriteData);
+  if (error == NoError && err != 0) error = DosErrorFromErrno(err, HostCall::WriteData);
+  return NotReadyWhenGone(error, drive);
 }
 
 void AbandonReplacement(Handle handle) {

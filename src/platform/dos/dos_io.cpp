@@ -134,9 +134,12 @@ int SetFileTime(Handle handle, std::uint32_t packed) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   if (file->writeRefusal == WriteProtected) return WriteProtected;
+  // The access time is given as it is rather than left out (UTIME_OMIT): some FUSE
+  // drives (bindfs) then drop the modification time too.
+  struct stat st;
+  if (host::Fstat(file->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = st.st_atim;
   times[1].tv_sec = static_cast<time_t>(UnpackToHostTime(packed));
   times[1].tv_nsec = 0;
   if (host::Futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);

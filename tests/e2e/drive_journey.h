@@ -58,12 +58,14 @@ class DriveJourney {
     return "";
   }
 
-  // kx in D:\ (then `after`, a shell command, once it has ended), showing `shown`.
-  void Start(const std::string& shown, const std::string& after = "") {
+  // kx in D:\ (in C:\ with `inC`; then `after`, a shell command, once it has
+  // ended), showing `shown`.
+  void Start(const std::string& shown, const std::string& after = "", bool inC = false) {
     std::string command = QuoteForShell(JourneyLoader);
     if (!after.empty()) command += "; " + after;
+    current = inC ? 'C' : 'D';
     session = std::make_unique<TmuxSession>(
-        command, drive.Path(),
+        command, inC ? c.Path() : drive.Path(),
         std::vector<std::string>{"KX_DRIVES=C=" + c.Path() + ";D=" + drive.Path(), "COMSPEC=/bin/sh",
                                  "SHELL=/bin/sh", "HOME=" + c.Path(), "TZ=UTC"});
     ASSERT_TRUE(session->Started());
@@ -92,7 +94,7 @@ class DriveJourney {
   // directory: `down` Downs and Enter, or Esc for the directory it starts in.
   void ChooseDestination(char letter, int down) {
     See(" Select a drive ");
-    if (letter == 'C') Keys({"Left"});
+    if (letter != current) Keys({letter < current ? "Left" : "Right"});
     Keys({"Enter"});
     See(std::string("Current Directory : ") + letter + ":\\");
     for (int i = 0; i < down; ++i) Keys({"Down"});
@@ -109,7 +111,7 @@ class DriveJourney {
   }
   // Esc on the panel: kx ends with 0.
   void Quit() {
-    See("D:\\*.*");
+    See(std::string(1, current) + ":\\*.*");
     Keys({"Escape"});
     EXPECT_EQ(session->WaitForExit(20000), 0) << session->Screen();
   }
@@ -133,5 +135,6 @@ class DriveJourney {
 
   MatrixDrive drive;
   TempFolder c;
+  char current = 'D';                    // the drive kx started on
   std::unique_ptr<TmuxSession> session;  // last: it goes first, before the drive
 };

@@ -374,6 +374,15 @@ bool MatrixDrive::KillDaemon() {
   return true;
 }
 
+bool MatrixDrive::Freeze(bool server) {
+  pid_t pid = server ? server_ : daemon_;
+  if (pid <= 0) return false;
+  if (server) {
+    for (pid_t child : DescendantsOf(pid)) kill(child, SIGSTOP);
+  }
+  return kill(pid, SIGSTOP) == 0;
+}
+
 bool MatrixDrive::Remount() {
   if (kind_ != DriveKind::Bindfs && kind_ != DriveKind::Sshfs) return false;
   KillAndReap(daemon_);

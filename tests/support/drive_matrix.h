@@ -63,6 +63,10 @@ class MatrixDrive {
   // with ENOTCONN, until Remount puts a new daemon in its place.
   bool KillDaemon();
   bool Remount();
+  // The drive stops answering without going away yet: the ssh server and its
+  // sessions (`server`) or the FUSE daemon are stopped (SIGSTOP), so that calls
+  // on the drive wait, until StopServer or KillDaemon ends them.
+  bool Freeze(bool server);
 
  private:
   bool Make();

@@ -1,9 +1,12 @@
 #include "platform/dos/dos_errors.h"
 
+#include <sys/statvfs.h>
+
 #include <cerrno>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
+#include "platform/host/host_calls.h"
 
 namespace dos {
 
@@ -31,7 +34,8 @@ int DosErrorFromErrno(int err, HostCall call) {
     case ENOMEDIUM:
     case ENODEV:
     case ESTALE:     // a handle of a network file system whose server lost it
-    case ENOTCONN:   // a FUSE drive whose daemon has ended
+    case ENOTCONN:      // a FUSE drive whose daemon has ended
+    case ECONNABORTED:  // a call that was waiting on it then
       return DriveNotReady;
     case EIO:
       // The critical errors "write fault" (0Ah) and "read fault" (0Bh), offset by
@@ -53,7 +57,12 @@ bool IsDiskFault(int error) {
 int NotReadyWhenGone(int error, int drive) {
   if (error == DriveNotReady || !IsDiskFault(error) || drive < 0) return error;
   const DriveRecord* record = DriveAt(drive);
-  return record != nullptr && !IsDriveReady(*record) ? DriveNotReady : error;
+  if (record == nullptr) return error;
+  // Opening a directory of sshfs does not reach its server; its file system's
+  // figures do.
+  struct statvfs fs;
+  bool answers = IsDriveReady(*record) && host::StatVfs(record->root.c_str(), &fs) == 0;
+  return answers ? error : DriveNotReady;
 }
 
 }  // namespace dos

@@ -46,4 +46,10 @@ bool IsOnRemoteFileSystem(const std::string& hostPath) {
   return IsRemoteFileSystemType(static_cast<std::int64_t>(fs.f_type));
 }
 
+bool IsOpenOnRemoteFileSystem(int fd) {
+  struct statfs fs;
+  if (host::FStatFs(fd, &fs) != 0) return false;
+  return IsRemoteFileSystemType(static_cast<std::int64_t>(fs.f_type));
+}
+
 }  // namespace dos

@@ -17,5 +17,7 @@ bool IsRemoteFileSystemType(std::int64_t fsType);
 // The same for the file system that holds `hostPath`; false when the host cannot
 // tell.
 bool IsOnRemoteFileSystem(const std::string& hostPath);
+// The same for the file open as `fd`.
+bool IsOpenOnRemoteFileSystem(int fd);
 
 }  // namespace dos

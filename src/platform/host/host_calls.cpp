@@ -241,6 +241,11 @@ int StatFs(const char* path, struct statfs* fs) {
   return ::statfs(path, fs);
 }
 
+int FStatFs(int fd, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::fstatfs(fd, fs);
+}
+
 char* RealPath(const char* path, char* resolved) {
   if (int err = Tripped(Call::Resolve)) return FailNull<char>(err);
   return ::realpath(path, resolved);

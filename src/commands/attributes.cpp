@@ -85,10 +85,11 @@ std::uint8_t AskCommonMask(std::uint8_t& answer) {
 // attributes read back tell.
 std::uint8_t ApplyMask(std::string_view name, std::uint8_t mask) {
   std::uint8_t before = 0;
-  if (dos::GetAttributes(name, before) != 0) return 0;
-  if (dos::SetAttributes(name, mask) != 0) dos::SetAttributes(name, before);
+  if (dos::GetAttributes(name, before)) return 0;
+  // Taking back is all that can be done; the file's attributes read back tell.
+  if (dos::SetAttributes(name, mask)) (void)dos::SetAttributes(name, before);
   std::uint8_t after = before;
-  if (dos::GetAttributes(name, after) != 0) return 0;
+  if (dos::GetAttributes(name, after)) return 0;
   return static_cast<std::uint8_t>((after ^ mask) & EditableBits);
 }
 

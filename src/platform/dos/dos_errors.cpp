@@ -4,13 +4,12 @@
 
 #include <cerrno>
 
-#include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
 
-int DosErrorFromErrno(int err, HostCall call) {
+Error DosErrorFromErrno(int err, HostCall call) {
   switch (err) {
     case ENOENT:
       return call == HostCall::OpenEntry ? FileNotFound : PathNotFound;
@@ -33,13 +32,13 @@ int DosErrorFromErrno(int err, HostCall call) {
       return TooManyOpenFiles;
     case ENOMEDIUM:
     case ENODEV:
-    case ESTALE:     // a handle of a network file system whose server lost it
+    case ESTALE:        // a handle of a network file system whose server lost it
     case ENOTCONN:      // a FUSE drive whose daemon has ended
     case ECONNABORTED:  // a call that was waiting on it then
       return DriveNotReady;
     case EIO:
-      // The critical errors "write fault" (0Ah) and "read fault" (0Bh), offset by
-      // 150 as the file functions report them; "general failure" otherwise.
+      // The critical errors "write fault" (0Ah) and "read fault" (0Bh) as the file
+      // functions report them; "general failure" otherwise.
       if (call == HostCall::ReadData) return ReadFault;
       if (call == HostCall::WriteData) return WriteFault;
       return GeneralFailure;
@@ -50,11 +49,11 @@ int DosErrorFromErrno(int err, HostCall call) {
   }
 }
 
-bool IsDiskFault(int error) {
+bool IsDiskFault(Error error) {
   return error == DriveNotReady || error == ReadFault || error == WriteFault || error == GeneralFailure;
 }
 
-int NotReadyWhenGone(int error, int drive) {
+Error NotReadyWhenGone(Error error, int drive) {
   if (error == DriveNotReady || !IsDiskFault(error) || drive < 0) return error;
   const DriveRecord* record = DriveAt(drive);
   if (record == nullptr) return error;

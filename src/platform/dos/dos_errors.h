@@ -6,15 +6,9 @@
 // read or a write fault depending on the call.
 #pragma once
 
+#include "platform/dos/dos_error_codes.h"
+
 namespace dos {
-
-// 01h: the code MS-DOS gives for an invalid function or argument (a seek origin
-// outside 0..2). Not among the codes of dos.h because only the platform uses it.
-inline constexpr int InvalidFunction = 1;
-
-// The critical errors "write fault" (0Ah), "read fault" (0Bh) and "general
-// failure" (0Ch), offset by 150 as the file functions report them.
-inline constexpr int WriteFault = 160, ReadFault = 161, GeneralFailure = 162;
 
 // What the failing host call was doing.
 enum class HostCall {
@@ -26,7 +20,7 @@ enum class HostCall {
 };
 
 // The MS-DOS code for `err` (an errno value) raised by `call`. Never 0.
-int DosErrorFromErrno(int err, HostCall call);
+Error DosErrorFromErrno(int err, HostCall call);
 
 // `error` as a call on drive `drive` (0 = A:) reports it: a read fault, write
 // fault or general failure of a drive whose root no longer lists is "drive not
@@ -34,10 +28,10 @@ int DosErrorFromErrno(int err, HostCall call);
 // went away and a FUSE drive whose daemon ended fail every call with EIO or
 // ENOTCONN, while a disk with a bad block still lists its root. Other codes, and
 // an unknown drive (-1), pass unchanged.
-int NotReadyWhenGone(int error, int drive);
+Error NotReadyWhenGone(Error error, int drive);
 
 // Whether `error` is one of a disk that fails: not ready, or a read fault, write
 // fault or general failure.
-bool IsDiskFault(int error);
+bool IsDiskFault(Error error);
 
 }  // namespace dos

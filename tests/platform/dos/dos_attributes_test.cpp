@@ -38,7 +38,7 @@ class DosAttributes : public DosDrive {
   }
   std::uint8_t Get(const std::string& path) {
     std::uint8_t attr = 0xFF;
-    EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+    EXPECT_EQ(dos::GetAttributes(path, attr), dos::NoError) << path;
     return attr;
   }
 };
@@ -56,11 +56,11 @@ TEST_F(DosAttributes, DefaultsOfFilesDirectoriesAndDotNames) {
 TEST_F(DosAttributes, ReadOnlyIsTheOwnersWriteBit) {
   disk.MakeFile("f.txt");
   ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0664), 0);
-  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::ReadOnly | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::ReadOnly | dos::Archive), dos::NoError);
   EXPECT_EQ(Mode("f.txt"), 0444u) << "every write bit goes";
   EXPECT_EQ(Get("C:\\F.TXT"), dos::ReadOnly | dos::Archive);
   EXPECT_EQ(Stored("f.txt"), "") << "read-only is not stored";
-  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Archive), dos::NoError);
   EXPECT_EQ(Mode("f.txt"), 0644u) << "the owner's write bit comes back";
   ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0464), 0);
   EXPECT_EQ(Get("C:\\F.TXT") & dos::ReadOnly, dos::ReadOnly) << "group write does not count";
@@ -79,7 +79,7 @@ TEST_F(DosAttributes, HiddenSystemAndArchiveAreStoredInTheCommonForm) {
       {dos::Archive, ""},  // the default removes the stored value
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", c.set), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", c.set), dos::NoError);
     EXPECT_EQ(Stored("f.txt"), c.stored) << int(c.set);
     EXPECT_EQ(Get("C:\\F.TXT"), c.set) << int(c.set);
   }
@@ -106,10 +106,10 @@ TEST_F(DosAttributes, ValuesOfOtherProgramsAreRead) {
 
 TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {
   disk.MakeFolder("d");
-  ASSERT_EQ(dos::SetAttributes("C:\\D", dos::Hidden), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\D", dos::Hidden), dos::NoError);
   EXPECT_EQ(Get("C:\\D"), dos::Directory | dos::Hidden);
   EXPECT_EQ(Stored("d"), "0x2");
-  ASSERT_EQ(dos::SetAttributes("C:\\D", 0), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\D", 0), dos::NoError);
   EXPECT_EQ(Stored("d"), "") << "no bits is a directory's default";
   EXPECT_EQ(Get("C:\\D"), dos::Directory);
 }
@@ -117,10 +117,10 @@ TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {
 TEST_F(DosAttributes, ADotNameStaysHiddenAndStoresNoHiddenBit) {
   disk.MakeFile(".rc");
   std::string path = std::string("C:\\") + Entry("C:\\*.*", dos::Hidden).name;
-  ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes(path, dos::Archive), dos::NoError);
   EXPECT_EQ(Get(path), dos::Hidden | dos::Archive);
   EXPECT_EQ(Stored(".rc"), "");
-  ASSERT_EQ(dos::SetAttributes(path, dos::Hidden | dos::SysFile | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes(path, dos::Hidden | dos::SysFile | dos::Archive), dos::NoError);
   EXPECT_EQ(Stored(".rc"), "0x24");
 }
 
@@ -136,8 +136,8 @@ TEST_F(DosAttributes, CopyingLeavesNoTraceOnTheSource) {
     std::string before = Stored(name);
     mode_t mode = Mode(name);
     std::uint8_t attr = Get(path);
-    ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
-    ASSERT_EQ(dos::SetAttributes(path, attr), 0);
+    ASSERT_EQ(dos::SetAttributes(path, dos::Archive), dos::NoError);
+    ASSERT_EQ(dos::SetAttributes(path, attr), dos::NoError);
     EXPECT_EQ(Stored(name), before) << name;
     EXPECT_EQ(Mode(name), mode) << name;
   }
@@ -153,7 +153,7 @@ TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
     const char* link;
     std::string target;
     const char* dosName;
-    int error;
+    dos::Error error;
   } cases[] = {
       {"in.txt", "near.txt", "C:\\IN.TXT", dos::NoError},
       {"out.txt", outside.Join("far.txt"), "C:\\OUT.TXT", dos::AccessDenied},
@@ -186,7 +186,7 @@ TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ",ro", ""));
   EXPECT_EQ(dos::SetAttributes("C:\\F", dos::ReadOnly), dos::WriteProtected);
   EXPECT_EQ(Mode("f") & 0200, 0200u);
-  EXPECT_EQ(dos::GetAttributes("C:\\F", attr), 0);
+  EXPECT_EQ(dos::GetAttributes("C:\\F", attr), dos::NoError);
 }
 
 // A drive without user extended attributes (sshfs): read-only comes from the mode
@@ -202,31 +202,31 @@ TEST(DosAttributesWithoutExtendedAttributes, TheModeAndTheNameAloneAreKept) {
   drive.Store().MakeFile("plain.txt", "p");
   drive.Store().MakeFile(".dotted", "d");
   local.MakeFile("stored.txt", "s");
-  ASSERT_EQ(dos::SetAttributes("C:\\STORED.TXT", dos::Hidden | dos::SysFile | dos::ReadOnly), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\STORED.TXT", dos::Hidden | dos::SysFile | dos::ReadOnly), dos::NoError);
   std::uint8_t attr = 0;
-  ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), 0);
+  ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), dos::NoError);
   EXPECT_EQ(attr, dos::Archive);
   for (std::uint8_t asked : {std::uint8_t(dos::Hidden | dos::Archive), std::uint8_t(dos::SysFile),
                              std::uint8_t(dos::ReadOnly | dos::Archive)}) {
-    EXPECT_EQ(dos::SetAttributes("D:\\PLAIN.TXT", asked), 0) << int(asked);
-    ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), 0);
+    EXPECT_EQ(dos::SetAttributes("D:\\PLAIN.TXT", asked), dos::NoError) << int(asked);
+    ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), dos::NoError);
     EXPECT_EQ(attr, dos::Archive | (asked & dos::ReadOnly)) << int(asked);
   }
   struct stat st {};
   ASSERT_EQ(stat(drive.Store().Join("plain.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only reached the server";
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("D:\\*.*", dos::AnyFile, rec), 0);
+  ASSERT_EQ(dos::FindFirst("D:\\*.*", dos::AnyFile, rec), dos::NoError);
   EXPECT_EQ(rec.attr & dos::Hidden, dos::Hidden) << rec.name;  // the dot name comes first
   // The copy: a replacement committed with the source's bits.
   dos::Handle handle = 0;
-  ASSERT_EQ(dos::CreateReplacement("D:\\STORED.TXT", handle), 0);
+  ASSERT_EQ(dos::CreateReplacement("D:\\STORED.TXT", handle), dos::NoError);
   std::uint32_t done = 0;
-  ASSERT_EQ(dos::Write(handle, "s", 1, done), 0);
-  ASSERT_EQ(dos::GetAttributes("C:\\STORED.TXT", attr), 0);
-  EXPECT_EQ(dos::CommitReplacement(handle, attr, false), 0);
+  ASSERT_EQ(dos::Write(handle, "s", 1, done), dos::NoError);
+  ASSERT_EQ(dos::GetAttributes("C:\\STORED.TXT", attr), dos::NoError);
+  EXPECT_EQ(dos::CommitReplacement(handle, attr, false), dos::NoError);
   EXPECT_EQ(drive.Store().Read("stored.txt"), "s");
-  ASSERT_EQ(dos::GetAttributes("D:\\STORED.TXT", attr), 0);
+  ASSERT_EQ(dos::GetAttributes("D:\\STORED.TXT", attr), dos::NoError);
   EXPECT_EQ(attr, dos::Archive | dos::ReadOnly);
   dos::ResetSearches();
   dos::CloseAllHandles();

@@ -73,7 +73,7 @@ class DriveGoneJourney : public ::testing::TestWithParam<Loss>, public DriveJour
 
 // Blocks of 1 MiB that each differ, so that a block written twice or skipped shows.
 std::string BigBytes(int mebibytes) {
-  std::string block = JourneyBytes(1 << 20, 7);
+  std::string block = PatternBytes(1 << 20, 7);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(mebibytes) << 20);
   for (int k = 0; k < mebibytes; ++k) {

@@ -20,6 +20,7 @@
 
 #include "loader/shell_quote.h"
 #include "support/drive_matrix.h"
+#include "support/sample_texts.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -33,17 +34,6 @@ inline bool EventuallyHolds(const std::function<bool()>& holds, int timeoutMs = 
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-// Bytes that differ from block to block, so a block written twice or skipped shows.
-inline std::string JourneyBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (std::size_t i = 0; i < size; ++i) {
-    x = x * 1664525u + 1013904223u;
-    bytes[i] = static_cast<char>(x >> 24);
-  }
-  return bytes;
 }
 
 class DriveJourney {

@@ -28,7 +28,7 @@ std::int64_t ModifiedSeconds(const std::string& path) {
 
 TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
   TempFolder& d = drive.Store();
-  std::string alpha = JourneyBytes(200000, 1);
+  std::string alpha = PatternBytes(200000, 1);
   d.MakeFile("alpha.bin", alpha);
   d.SetModified("alpha.bin", 1700000000);
   d.MakeFile("beta.txt", "beta\n");
@@ -81,17 +81,6 @@ TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
   Quit();
   EXPECT_EQ(Names(), (std::vector<std::string>{"beta.txt", "sub"}));
   EXPECT_EQ(Names("sub"), (std::vector<std::string>{"alpha.bin", "gamma.txt"}));
-}
-
-// 40 lines, "line 01 of the notes" and so on.
-std::string Notes() {
-  std::string text;
-  for (int n = 1; n <= 40; ++n) {
-    char line[32];
-    std::snprintf(line, sizeof line, "line %02d of the notes\r\n", n);
-    text += line;
-  }
-  return text;
 }
 
 TEST_P(DriveMatrixJourney, AttributesViewerAndCompare) {
@@ -240,7 +229,7 @@ class ReadOnlyDriveJourney : public ::testing::Test, public DriveJourney {
 
 TEST_F(ReadOnlyDriveJourney, ReadsCopiesOutAndRefusesEveryChange) {
   TempFolder& d = drive.Store();
-  std::string alpha = JourneyBytes(100000, 2);
+  std::string alpha = PatternBytes(100000, 2);
   d.MakeFile("alpha.bin", alpha);
   d.MakeFile("notes.txt", Notes());
   d.MakeFile("sub/inner.txt", "inner");

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,10 +15,10 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_hidden_names.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
-#include "platform/pc/monotonic_clock.h"
 
 namespace dos {
 
@@ -55,68 +54,6 @@ Replacement* FreeReplacement() {
 // The path through which the host reaches an open descriptor that has no name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// The hidden names begin with this, then the tag of the machine and the number of
-// the process that writes them.
-constexpr std::string_view TemporaryPrefix = ".kx-copy-";
-
-// A tag of this machine, so that the sweep of a shared network drive leaves alone
-// what a copy on another machine is writing there: its process numbers say
-// nothing here.
-const std::string& MachineTag() {
-  static std::string tag;
-  if (tag.empty()) {
-    char name[256] = {};
-    gethostname(name, sizeof name - 1);
-    std::uint32_t hash = 2166136261u;
-    for (const char* c = name; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", hash);
-    tag = text;
-  }
-  return tag;
-}
-
-// A hidden name for the replacement, unlikely to be taken; the callers retry on
-// EEXIST, so uniqueness is not relied on.
-std::string TemporaryName() {
-  static unsigned counter = 0;
-  char name[96];
-  std::snprintf(name, sizeof name, "%s%s-%d-%u-%lx", TemporaryPrefix.data(), MachineTag().c_str(),
-                static_cast<int>(getpid()), ++counter,
-                static_cast<unsigned long>(MonotonicNanoseconds() % 1'000'000'000));
-  return name;
-}
-
-// Whether `name` is the hidden name of a replacement that a process of this
-// machine left unfinished: killed, or cut off from a drive that went away before
-// it could remove it. A process number in use again keeps the name (it may be
-// that process's own).
-bool IsAbandonedTemporary(std::string_view name) {
-  if (name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix) return false;
-  name.remove_prefix(TemporaryPrefix.size());
-  const std::string& tag = MachineTag();
-  if (name.size() <= tag.size() || name.substr(0, tag.size()) != tag || name[tag.size()] != '-') {
-    return false;
-  }
-  name.remove_prefix(tag.size() + 1);
-  long pid = 0;
-  std::size_t digits = 0;
-  for (; digits < name.size() && digits < 9 && name[digits] >= '0' && name[digits] <= '9'; ++digits) {
-    pid = pid * 10 + (name[digits] - '0');
-  }
-  if (digits == 0 || digits == name.size() || name[digits] != '-' || pid <= 0) return false;
-  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-// Removes the unfinished replacements of ended processes from the directory of
-// `listing`, open as `directoryFd`: a file system without nameless files leaves
-// them behind under their hidden names, which nothing else would ever take away.
-void SweepAbandoned(int directoryFd, const Listing& listing) {
-  for (const ListedEntry& entry : listing.entries()) {
-    if (IsAbandonedTemporary(entry.hostName)) host::UnlinkAt(directoryFd, entry.hostName.c_str(), 0);
-  }
-}
-
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
 // cannot make one or cannot link it later, for the caller to fall back.
 int OpenNameless(int directoryFd) {
@@ -135,7 +72,7 @@ int OpenNameless(int directoryFd) {
 // A fresh file under a hidden temporary name in `directoryFd`.
 int OpenNamed(int directoryFd, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryName = TemporaryName();
+    temporaryName = HiddenCopyName();
     int fd = host::OpenAt(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -208,7 +145,7 @@ int LinkNameless(int fd, int directoryFd, const std::string& name) {
 // Links the nameless file `fd` under a fresh hidden name, kept in r.temporaryName.
 int LinkTemporary(int fd, Replacement& r) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    r.temporaryName = TemporaryName();
+    r.temporaryName = HiddenCopyName();
     int err = LinkNameless(fd, r.directoryFd, r.temporaryName);
     if (err != EEXIST) {
       if (err != 0) r.temporaryName.clear();

@@ -60,8 +60,7 @@ class DriveGoneJourney : public ::testing::TestWithParam<Loss>, public DriveJour
 
   // The bytes the kernel has read so far (its /proc io count).
   std::int64_t KernelReadBytes() {
-    int pid = FindProcess(*session, "vedudeva");
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::ifstream io("/proc/" + std::to_string(kernel) + "/io");
     std::string key;
     std::int64_t value = -1;
     while (io >> key >> value) {
@@ -69,6 +68,8 @@ class DriveGoneJourney : public ::testing::TestWithParam<Loss>, public DriveJour
     }
     return -1;
   }
+
+  int kernel = -1;  // the kernel's process
 };
 
 // Blocks of 1 MiB that each differ, so that a block written twice or skipped shows.
@@ -167,10 +168,14 @@ TEST_P(FuseDaemonGone, ThePanelReadAgainShowsNoFileUntilTheDriveIsBack) {
 }
 
 TEST_P(DriveGoneJourney, TheViewersCountCutOffHaltsTheProgram) {
+  // Big enough that a fast drive is still counting when it is seen to be.
+  std::string chunk;
+  for (int n = 0; chunk.size() < (std::size_t{1} << 20); ++n) chunk += "line " + std::to_string(n) + " of many\r\n";
   std::string text;
-  for (int n = 0; text.size() < (std::size_t{64} << 20); ++n) text += "line " + std::to_string(n) + " of many\r\n";
+  for (int k = 0; k < 256; ++k) text += chunk;
   drive.Store().MakeFile("long.txt", text);
   Start("LONG", ExitAndModes);
+  kernel = FindProcess(*session, "vedudeva");
   std::int64_t before = KernelReadBytes();
   ASSERT_GE(before, 0);
   Step({"M-m"}, "ext Viewer");

@@ -32,6 +32,16 @@ class CopyAccess : public CopyDrives {
     umask(oldMask);
     CopyDrives::TearDown();
   }
+  // C:\SHARED.TXT, and on D: an older one of user 2345, group 2346, mode 0660;
+  // its host path.
+  std::string MakeSharedFiles() {
+    source.MakeFile("shared.txt", "new");
+    target.MakeFile("shared.txt", "old");
+    std::string path = target.Join("shared.txt");
+    EXPECT_EQ(chown(path.c_str(), 2345, 2346), 0);
+    EXPECT_EQ(chmod(path.c_str(), 0660), 0);
+    return path;
+  }
   mode_t oldMask = 0;
 };
 
@@ -71,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 // still that user's file, with its mode.
 TEST_F(CopyAccess, AReplacedFileOfAnotherOwnerKeepsItsOwnerGroupAndMode) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file another owner";
-  source.MakeFile("shared.txt", "new");
-  target.MakeFile("shared.txt", "old");
-  std::string path = target.Join("shared.txt");
-  ASSERT_EQ(chown(path.c_str(), 2345, 2346), 0);
-  ASSERT_EQ(chmod(path.c_str(), 0660), 0);
+  std::string path = MakeSharedFiles();
 
   EXPECT_EQ(CopyFile("C:\\SHARED.TXT", "D:\\SHARED.TXT"), CopyResult::Copied);
 
@@ -90,11 +96,7 @@ TEST_F(CopyAccess, AReplacedFileOfAnotherOwnerKeepsItsOwnerGroupAndMode) {
 // that user as owner: the copy is refused with a box, the file stays as it was.
 TEST_F(CopyAccess, AFileWhoseOwnerCannotBeKeptIsNotReplaced) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to play two users";
-  source.MakeFile("shared.txt", "new");
-  target.MakeFile("shared.txt", "old");
-  std::string path = target.Join("shared.txt");
-  ASSERT_EQ(chown(path.c_str(), 2345, 2346), 0);
-  ASSERT_EQ(chmod(path.c_str(), 0660), 0);
+  std::string path = MakeSharedFiles();
   ASSERT_EQ(chmod(target.Path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(source.Path().c_str(), 0755), 0);
   HostFilePicture before = PictureOf(target, "shared.txt");

@@ -130,9 +130,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 [[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
 [[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
 // As 57h/00h on `from` and 57h/01h on `to`, for a copy: `to` gets the host's own
-// modification time that `from` had when it was opened (as cp -p keeps it), to the
-// nanosecond and whatever the year, which the packed form would round to two
-// seconds and hold to 1980-2107.
+// modification (and access) time that `from` had when it was opened, as cp -p
+// keeps them, to the nanosecond and whatever the year, which the packed form
+// would round to two seconds and hold to 1980-2107.
 [[nodiscard]] Error CopyFileTime(Handle from, Handle to);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
@@ -192,5 +192,9 @@ void SetBreakChecking(bool on);
 // component is then the host name a new entry would get). Errors as FindFirst's.
 // For the loader, which runs programs by their DOS path.
 [[nodiscard]] Error HostPath(std::string_view dosPath, std::string& hostPath);
+
+// The host path of the entry (or root) a DOS path names, for showing it to the
+// user: 2 when no such entry exists, else errors as FindFirst's.
+[[nodiscard]] Error EntryHostPath(std::string_view dosPath, std::string& hostPath);
 
 }  // namespace dos

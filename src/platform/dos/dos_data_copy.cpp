@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -141,6 +142,10 @@ std::int64_t CopyThroughBuffer(DataCopy& c, void* buffer, std::size_t bufferSize
   } while (n < 0 && errno == EINTR);
   // A pseudo file with nothing to give now: its data ends here.
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) n = 0;
+  if (n == 0 && EndsBeforeItsSize(c.in)) {
+    n = -1;
+    errno = EIO;
+  }
   if (n < 0) {
     err = Fail(DataCopyFailure::Read, errno, failure);
     return -2;

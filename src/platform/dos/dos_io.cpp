@@ -9,6 +9,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
 
@@ -36,10 +37,13 @@ Error Close(Handle handle) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   int fd = file->fd;
+  int drive = file->drive;
   RemoveOpenFile(handle);
   // Linux frees the descriptor even when close reports an error; a delayed write
   // failure is still the caller's to hear of.
-  if (host::Close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, HostCall::WriteData);
+  if (host::Close(fd) != 0 && errno != EINTR) {
+    return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), drive);
+  }
   return NoError;
 }
 
@@ -55,8 +59,12 @@ Error Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done
     // A pseudo-file with nothing to give now (see OpenRegular): its data ends here.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     // The descriptor is ours and open, so EBADF means a handle opened for writing only.
-    if (n < 0) return errno == EBADF ? AccessDenied : DosErrorFromErrno(errno, HostCall::ReadData);
-    if (n == 0) break;
+    if (n < 0 && errno == EBADF) return AccessDenied;
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::ReadData), file->drive);
+    if (n == 0) {
+      if (EndsBeforeItsSize(file->fd)) return NotReadyWhenGone(ReadFault, file->drive);
+      break;
+    }
     done += static_cast<std::uint32_t>(n);
   }
   return NoError;
@@ -74,7 +82,7 @@ Error Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_
     ssize_t n = host::Write(file->fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && IsFullDisk(errno)) break;  // a short write tells of a full disk
-    if (n < 0) return DosErrorFromErrno(errno, HostCall::WriteData);
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), file->drive);
     if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }
@@ -131,9 +139,12 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   if (file->writeRefusal == WriteProtected) return WriteProtected;
+  // The access time is given as it is rather than left out (UTIME_OMIT): some FUSE
+  // drives (bindfs) then drop the modification time too.
+  struct stat st;
+  if (host::Fstat(file->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = st.st_atim;
   times[1].tv_sec = static_cast<time_t>(UnpackToHostTime(packed));
   times[1].tv_nsec = 0;
   if (host::Futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
@@ -154,10 +165,9 @@ Error CopyFileTime(Handle from, Handle to) {
   OpenFile* target = OpenFileOf(to);
   if (source == nullptr || target == nullptr) return InvalidHandle;
   if (target->writeRefusal == WriteProtected) return WriteProtected;
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = source->status.st_mtim;
+  // Both times, as cp -p gives them: some FUSE drives (bindfs) drop the
+  // modification time when the access time is left out.
+  struct timespec times[2] = {source->status.st_atim, source->status.st_mtim};
   if (host::Futimens(target->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   return NoError;
 }

@@ -1,14 +1,13 @@
 #include "platform/dos/dos_placement.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/dos/dos_hidden_names.h"
 #include "platform/host/host_calls.h"
-#include "platform/pc/monotonic_clock.h"
 
 namespace dos {
 
@@ -16,16 +15,6 @@ namespace {
 
 // The path through which the host reaches an open descriptor that has no name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// A hidden name for the file, unlikely to be taken; the callers retry on EEXIST,
-// so uniqueness is not relied on.
-std::string TemporaryName() {
-  static unsigned counter = 0;
-  char name[64];
-  std::snprintf(name, sizeof name, ".kx-copy-%d-%u-%lx", static_cast<int>(getpid()), ++counter,
-                static_cast<unsigned long>(MonotonicNanoseconds() % 1'000'000'000));
-  return name;
-}
 
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
 // cannot make one or cannot link it later, for the caller to fall back.
@@ -45,7 +34,7 @@ int OpenNameless(int directoryFd, mode_t mode) {
 // A fresh file under a hidden temporary name in `directoryFd`.
 int OpenNamed(int directoryFd, mode_t mode, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryName = TemporaryName();
+    temporaryName = HiddenCopyName();
     int fd = host::OpenAt(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -71,7 +60,7 @@ int LinkNameless(const Placement& p, const std::string& name) {
 // Links the nameless file under a fresh hidden name, kept in p.temporaryName.
 int LinkTemporary(Placement& p) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    p.temporaryName = TemporaryName();
+    p.temporaryName = HiddenCopyName();
     int err = LinkNameless(p, p.temporaryName);
     if (err != EEXIST) {
       if (err != 0) p.temporaryName.clear();
@@ -83,17 +72,25 @@ int LinkTemporary(Placement& p) {
 }
 
 // Gives the temporary name to the destination: over an existing entry when the
-// file replaces one, else only where the name is still free - also where the file
-// system cannot refuse by itself, as a second link never replaces anything.
+// file replaces one, else only where the name is still free.
 int RenameIntoPlace(Placement& p) {
   const char* from = p.temporaryName.c_str();
   const char* to = p.name.c_str();
   if (p.replaces) return host::RenameAt(p.directoryFd, from, p.directoryFd, to) == 0 ? 0 : errno;
   if (host::RenameAt(p.directoryFd, from, p.directoryFd, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (host::LinkAt(p.directoryFd, from, p.directoryFd, to, 0) != 0) return errno;
-  host::UnlinkAt(p.directoryFd, from, 0);
-  return 0;
+  // The file system cannot refuse by itself: a second link cannot replace anything.
+  if (host::LinkAt(p.directoryFd, from, p.directoryFd, to, 0) == 0) {
+    host::UnlinkAt(p.directoryFd, from, 0);
+    return 0;
+  }
+  if (!HasNoHardLinks(errno)) return errno;
+  // Nor can it make a second link: the name is looked at first, which leaves the
+  // moment between the look and the rename to another program.
+  struct stat st;
+  if (host::FstatAt(p.directoryFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return host::RenameAt(p.directoryFd, from, p.directoryFd, to) == 0 ? 0 : errno;
 }
 
 // Removes what of the file has a name, if anything.
@@ -135,6 +132,8 @@ void CloseAll(Placement& p) {
 }
 
 }  // namespace
+
+bool HasNoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS; }
 
 int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool replaces, mode_t mode,
                   Placement& p) {

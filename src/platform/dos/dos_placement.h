@@ -46,4 +46,8 @@ int PlaceFile(Placement& placement, bool flush);
 // Discards the file and closes it; the destination stays as it was.
 void DiscardPlacement(Placement& placement);
 
+// The host's answer (an errno value) to a link on a file system that has no hard
+// links.
+bool HasNoHardLinks(int err);
+
 }  // namespace dos

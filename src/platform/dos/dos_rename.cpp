@@ -21,9 +21,6 @@ namespace dos {
 
 namespace {
 
-// The host's answer to a link on a file system that has no hard links.
-bool HasNoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS; }
-
 // Renames without ever replacing an entry (the host may hold a name that no DOS
 // name shows, such as a case twin). Returns 0 or an errno value.
 int RenameNoReplace(const std::string& from, const std::string& to, bool directory) {

@@ -15,6 +15,7 @@
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_hidden_names.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_placement.h"
 #include "platform/host/host_calls.h"
@@ -27,6 +28,7 @@ namespace {
 // One replacement being written. A slot is free while `handle` is 0.
 struct Replacement {
   Handle handle = 0;
+  int drive = -1;        // the drive it is written on (0 = A:)
   Handle source = 0;     // the file it is a copy of
   Placement placement;   // where it goes, and its descriptor
   DataCopy data;         // how far the source's data is copied
@@ -151,6 +153,7 @@ void Release(Replacement& r) {
 Error Register(Replacement& r, std::string_view dosName) {
   OpenFile file;
   file.fd = r.placement.fd;
+  file.drive = r.drive;
   std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
   file.hostName = r.placement.name;
   if (AddOpenFile(file, r.handle)) return NoError;
@@ -177,15 +180,18 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, Re
   if (Error error = TargetOf(where, t, refusal)) return error;
   mode_t mode = t.keepsOwner ? StartMode(t.old.st_mode) : StartMode(copied.st_mode);
   if (int err = OpenPlacement(t.directory, t.name, t.replaces, mode, r->placement)) {
-    return DosErrorFromErrno(err, HostCall::Other);
+    return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
   }
+  // What copies killed here before left under hidden names goes.
+  if (t.directory == where.hostDirectory) SweepAbandoned(r->placement.directoryFd, where.listing);
   int err = 0;
   if (t.keepsOwner && !KeepOwnerAndMode(r->placement.fd, t.old, err)) {
     DiscardPlacement(r->placement);
-    if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
+    if (err != 0) return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
     refusal = ReplaceRefusal::OwnerNotKept;
     return AccessDenied;
   }
+  r->drive = where.drive;
   r->source = source;
   r->data = StartDataCopy(from->fd, r->placement.fd, copied);
   if (Error error = Register(*r, where.name)) return error;
@@ -203,7 +209,8 @@ Error CopyPiece(Handle source, Handle replacement, void* buffer, std::uint32_t s
   int err = CopyDataPiece(r->data, buffer, size, most, done, failure);
   if (err == 0) return NoError;
   if (failure == DataCopyFailure::DiskFull) return DiskWriteError;
-  return DosErrorFromErrno(err, failure == DataCopyFailure::Read ? HostCall::ReadData : HostCall::WriteData);
+  HostCall call = failure == DataCopyFailure::Read ? HostCall::ReadData : HostCall::WriteData;
+  return NotReadyWhenGone(DosErrorFromErrno(err, call), r->drive);
 }
 
 Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
@@ -213,15 +220,14 @@ Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   // The attributes go on while the file has no visible name, as the name it gets
   // would show them (a dot name is hidden by its name).
   Error error = SetFreshAttributes(r->placement.fd, r->placement.name, attr);
-  int err = 0;
   if (error != NoError) {
     DiscardPlacement(r->placement);
-  } else {
-    err = PlaceFile(r->placement, flush);
+  } else if (int err = PlaceFile(r->placement, flush)) {
+    error = DosErrorFromErrno(err, HostCall::WriteData);
   }
+  int drive = r->drive;
   Release(*r);
-  if (error != NoError) return error;
-  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WriteData);
+  return NotReadyWhenGone(error, drive);
 }
 
 void AbandonReplacement(Handle handle) {

@@ -254,6 +254,11 @@ int StatVfs(const char* path, struct statvfs* fs) {
   return ::statvfs(path, fs);
 }
 
+int StatFs(const char* path, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::statfs(path, fs);
+}
+
 int FStatFs(int fd, struct statfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::fstatfs(fd, fs);

@@ -3,12 +3,18 @@
 // way; in pieces, so that Ctrl+Break still ends the program in the middle of a
 // large file, leaving nothing of it behind.
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "platform/pc/halt.h"
+#include "support/drive_matrix.h"
 
 namespace {
 
@@ -81,6 +87,54 @@ TEST_F(CopyDrives, TheHostCopiesTheDataItselfWhereItCan) {
   host::ClearFaults();
   EXPECT_EQ(target.Read("f.dat"), bytes);
 }
+
+// Whether every extent of the file `path` holds blocks shared with another file.
+bool SharesAllItsBlocks(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  constexpr int Most = 64;
+  std::vector<char> space(sizeof(fiemap) + Most * sizeof(fiemap_extent));
+  auto* map = reinterpret_cast<fiemap*>(space.data());
+  map->fm_length = FIEMAP_MAX_OFFSET;
+  map->fm_flags = FIEMAP_FLAG_SYNC;
+  map->fm_extent_count = Most;
+  bool shared = ioctl(fd, FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents > 0;
+  for (unsigned i = 0; shared && i < map->fm_mapped_extents; ++i) {
+    shared = (map->fm_extents[i].fe_flags & FIEMAP_EXTENT_SHARED) != 0;
+  }
+  close(fd);
+  return shared;
+}
+
+// On btrfs and xfs the host's copy within one file system is a reflink: the copy
+// has the source's blocks, and took no room of its own.
+class ReflinkCopy : public ::testing::TestWithParam<DriveKind> {
+ protected:
+  ReflinkCopy() : drive(GetParam()) {}
+  MatrixDrive drive;
+};
+
+TEST_P(ReflinkCopy, SharesTheSourcesBlocks) {
+  REQUIRE_DRIVE(drive);
+  UseHeadlessBackend();
+  ResetHeap(DefaultHeapCapacity);
+  std::filesystem::create_directories(drive.Path() + "/c");
+  std::filesystem::create_directories(drive.Path() + "/d");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + drive.Path() + "/c;D=" + drive.Path() + "/d", drive.Path() + "/c"));
+  std::string bytes = PatternBytes(8 * MiB, 6);
+  {
+    std::ofstream(drive.Path() + "/c/f.dat", std::ios::binary) << bytes;
+  }
+
+  EXPECT_EQ(CopyFile("C:\\F.DAT", "D:\\F.DAT"), CopyResult::Copied);
+
+  EXPECT_TRUE(SharesAllItsBlocks(drive.Path() + "/d/f.dat"));
+  EXPECT_EQ(drive.Store().Read("d/f.dat"), bytes);
+  dos::CloseAllHandles();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ReflinkCopy, ::testing::Values(DriveKind::Btrfs, DriveKind::Xfs),
+                         [](const auto& param) { return DriveKindName(param.param); });
 
 // A copy reads no key, but Ctrl+Break ends the program in the middle of it, by the
 // host's copy and through the buffer alike; nothing of the copy is left.

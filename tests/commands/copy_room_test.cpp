@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/pc/keys.h"
+
 #include "commands/copy_files.h"
 #include "commands/move_files.h"
 #include "commands/transfer_fixture.h"
@@ -80,6 +82,33 @@ TEST_F(CopyRoomTest, ADriveOutOfInodesStopsTheCommandAsAFullDrive) {
     UseDrives("C=" + source.Path() + ";D=" + target.Path());
     for (const std::string& name : NamesIn(source)) std::filesystem::remove(source.Join(name));
   }
+}
+
+// A move on one drive into a folder of another, full file system (a link to a
+// small tmpfs): the rename copies, finds no room, and the command says so with
+// the source where it was.
+TEST_F(CopyRoomTest, AMoveOnOneDriveIntoAFullFileSystemSaysTheDriveIsFull) {
+  TmpfsFolder small(64 * 1024);
+  if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+  ASSERT_EQ(symlink(small.Folder().Path().c_str(), source.Join("small").c_str()), 0);
+  source.MakeFile("big.txt", PatternBytes(200000, 3));
+  std::string bytes = source.Read("big.txt");
+  ShowPanel();
+  HeadlessExtendedKey(Scan::Right);  // C: is current: back to it
+  HeadlessExtendedKey(Scan::Left);
+  HeadlessKeys("\r");
+  HeadlessExtendedKey(Scan::Down);  // SMALL, below the root
+  HeadlessKeys("\r");
+  Pauses(1);  // the look at the keyboard after the loop
+  NoteScreen(31, 13, 18);
+  HeadlessKeys("x");
+
+  MoveFiles();
+
+  EXPECT_EQ(noted, std::vector<std::string>{"This drive is full"});
+  EXPECT_EQ(source.Read("big.txt"), bytes);
+  EXPECT_TRUE(NamesIn(small.Folder()).empty());
+  EXPECT_TRUE(HeadlessScriptEmpty());
 }
 
 }  // namespace

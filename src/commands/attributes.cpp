@@ -2,6 +2,7 @@
 
 #include "common/drive_tests.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/targets.h"
 #include "console/answer_keys.h"
 #include "console/boxes.h"
@@ -115,9 +116,12 @@ void ChangeAttributes() {
     if (!walk.cursorOnly) mask = AskCommonMask(answer);
     while (walk.current != 0 && answer != 'S') {
       FileEntry& entry = FileTable[walk.current];
-      if (answer != 'Y') mask = EditAttributes(entry.attributes, entry.name.View());
       entry.selected = false;
-      ApplyMask(entry.name.View(), mask & EditableBits);
+      // One that another program erased meanwhile is named in a box and passed over.
+      if (IsStillThere(entry.name.View())) {
+        if (answer != 'Y') mask = EditAttributes(entry.attributes, entry.name.View());
+        ApplyMask(entry.name.View(), mask & EditableBits);
+      }
       NextTarget(walk, walk.current);
     }
   }

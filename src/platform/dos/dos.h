@@ -142,7 +142,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // Errors otherwise as Delete's, without the refusal of a read-only file.
 [[nodiscard]] Error EraseFound(const SearchRec& rec);
 // 56h: renames or moves a file within one drive (across host file systems as mv
-// does, never losing it), or renames a directory in its own parent. Errors: 5 the
+// does, never losing it), or renames a directory in its own parent. The entry keeps
+// its attributes: a dot name, hidden by its name, stores the bit when its new name
+// has no dot (a rename that cannot store it is taken back). Errors: 5 the
 // target exists, no permission, a directory to another parent; 16 the current
 // directory of a drive; 17 across drives; 2 / 3 source missing.
 [[nodiscard]] Error Rename(std::string_view from, std::string_view to);

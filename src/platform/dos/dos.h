@@ -72,9 +72,13 @@ struct SearchRec {
 // 4Eh inside the directory that the search of `directory` gave last (the entry its
 // FindFirst or FindNext just returned), without naming it by a path again: for the
 // walks over whole trees, which would otherwise have every directory of the path
-// read again at each level. The directory must still be the very one that search
-// found, and no symbolic link; otherwise, or when that search is over, 3. Its path
-// counts against DosPathLimit as any other. Errors otherwise as FindFirst's.
+// read again at each level. The directory is entered relative to the one that
+// search holds, never through a symbolic link, and must still be the very one that
+// search found; otherwise, or when that search is over, 3. Every search holds its
+// directory until it ends and looks at it, and acts on its entries, only through
+// that descriptor: a walk never leaves its tree, whatever is renamed or linked
+// around it meanwhile. Its path counts against DosPathLimit as any other. Errors
+// otherwise as FindFirst's.
 [[nodiscard]] Error FindFirstIn(const SearchRec& directory, std::string_view pattern,
                                 std::uint8_t attr, SearchRec& rec);
 
@@ -132,7 +136,7 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 [[nodiscard]] Error Delete(std::string_view path);
 // 41h as the tree deletion needs it on this host, on the entry that the search of
-// `rec` gave last, without naming it by a path again: removes the name alone, a file
+// `rec` gave last, in the directory that search holds: removes the name alone, a file
 // whatever its attributes (the host needs only the directory's write permission) or
 // a symbolic link whatever it points to. Nothing's mode or stored attributes change
 // on the way, so the other names of a hard-linked file and the target of a link stay
@@ -141,6 +145,17 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // found: 2 otherwise, and 2 when the search is over or the entry is "." or "..".
 // Errors otherwise as Delete's, without the refusal of a read-only file.
 [[nodiscard]] Error EraseFound(const SearchRec& rec);
+// 3Ah as the tree deletion needs it: removes the directory that the search of `rec`
+// gave last, in the directory that search holds, while the name still holds that
+// very directory (3 otherwise, and 3 when the search is over). Errors otherwise as
+// RemoveDirectory's.
+[[nodiscard]] Error RemoveFoundDirectory(const SearchRec& rec);
+// For the tree deletion, whose files go whatever their attributes: gives the
+// directory that the search of `rec` gave last the owner's write permission
+// (`writable`), or its mode back as that search saw it. Acts on that very directory
+// only, opened as FindFirstIn enters it. Errors as RemoveFoundDirectory's, and 5
+// where the host refuses the change.
+[[nodiscard]] Error SetFoundDirectoryWritable(const SearchRec& rec, bool writable);
 // 56h: renames or moves a file within one drive (across host file systems as mv
 // does, never losing it), or renames a directory in its own parent. The entry keeps
 // its attributes: a dot name, hidden by its name, stores the bit when its new name

@@ -14,7 +14,7 @@ bool faultsArmed = false;
 
 namespace {
 
-enum class Kind : std::uint8_t { Fail, Kill, ShortWrite };
+enum class Kind : std::uint8_t { Fail, Kill, ShortWrite, Action };
 
 struct ArmedFault {
   bool armed;
@@ -23,6 +23,7 @@ struct ArmedFault {
   std::int64_t at;     // the count of `call` at which it strikes
   int err;             // Fail: the errno given
   std::size_t bytes;   // ShortWrite: what the write lets through
+  void (*action)();    // Action: what runs first
 };
 
 constexpr int MaxFaults = 16;
@@ -36,11 +37,11 @@ struct NoSpace {
 };
 NoSpace Space;
 
-void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
+void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes, void (*action)() = nullptr) {
   faultsArmed = true;
   for (ArmedFault& fault : Faults) {
     if (fault.armed) continue;
-    fault = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
+    fault = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes, action};
     return;
   }
   // More faults at once than any test needs: a test that asks for one is wrong.
@@ -52,6 +53,8 @@ void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
 void InjectFault(Call call, int nth, int err) { Arm(call, nth, Kind::Fail, err, 0); }
 
 void InjectKill(Call call, int nth) { Arm(call, nth, Kind::Kill, 0, 0); }
+
+void InjectAction(Call call, int nth, void (*action)()) { Arm(call, nth, Kind::Action, 0, 0, action); }
 
 void InjectShortWrite(int nth, std::size_t bytes) { Arm(Call::Write, nth, Kind::ShortWrite, 0, bytes); }
 
@@ -73,6 +76,11 @@ void ClearFaults() {
 
 int TripFault(Call call) {
   std::int64_t count = ++Counts[static_cast<int>(call)];
+  for (ArmedFault& fault : Faults) {
+    if (!fault.armed || fault.call != call || fault.at != count || fault.kind != Kind::Action) continue;
+    fault.armed = false;
+    fault.action();
+  }
   for (ArmedFault& fault : Faults) {
     if (!fault.armed || fault.call != call || fault.at != count) continue;
     if (fault.kind == Kind::Kill) raise(SIGKILL);

@@ -49,6 +49,11 @@ void InjectFault(Call call, int nth, int err);
 // call acts, as a power cut or `kill -9` there would (for a forked child).
 void InjectKill(Call call, int nth);
 
+// The `nth` use of `call` from now on first runs `action` (then acts, or fails as
+// another fault armed for it says): another program's change at that very step,
+// such as a directory swapped for a link in the middle of a walk.
+void InjectAction(Call call, int nth, void (*action)());
+
 // Writes from now on succeed for `bytes` bytes in all; the write that crosses the
 // limit writes only what fits and returns that short count, and every later
 // write fails with `err`, as a file system that fills up does.

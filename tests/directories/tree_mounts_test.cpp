@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "directories/tree_deletion.h"
 #include "directories/tree_destroy.h"
 #include "directories/tree_fixture.h"
 #include "directories/tree_nodes.h"
@@ -75,6 +76,34 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
   EXPECT_EQ(WEXITSTATUS(status), AllHeld);
+}
+
+// The target itself a mount point: refused with a box before the warnings, so that
+// nothing of the mounted file system goes.
+TEST_P(TreeMountsTest, AMountPointAsTheTargetIsRefusedBeforeTheWarnings) {
+  folder.MakeFolder("tree/mnt");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        !MountInside()) {
+      _exit(NoNamespace);
+    }
+    std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
+    std::string why;
+    HeadlessAction([&why] { why = ScreenText(12, 15, 35); });
+    HeadlessKeys("k");  // the box's key; Y to a warning would delete
+    if (RunProgram([] { ConfirmDeleteTree("C:\\TREE\\MNT"); }) != 0 || !HeadlessScriptEmpty()) _exit(WrongExit);
+    if (why != "another file system is mounted here") _exit(MountListed);
+    if (!folder.Exists("tree/mnt/inside.txt")) _exit(MountEntered);
+    umount(folder.Join("tree/mnt").c_str());
+    _exit(AllHeld);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), AllHeld) << "71: the box's text, 72: a question asked, 73: files went";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeMountsTest,

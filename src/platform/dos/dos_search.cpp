@@ -31,6 +31,7 @@ struct PendingEntries {
   int fd = -1;               // the directory, held open until the search ends
   std::shared_ptr<const ListedDirectory> contents;
   std::uint64_t device = 0;  // of the directory, which tells mount roots
+  int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
   std::vector<std::uint32_t> candidates;  // indexes into contents->entries
   std::size_t nextCandidate = 0;
@@ -190,12 +191,20 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
 }
 
 // Looks at pending entries, in the directory the search holds, until `out` holds
-// BatchSize matches or none is left.
-void LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
+// BatchSize matches or none is left. Returns NoError, or the code of a drive that
+// stopped answering: the search ends there, with that error.
+Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (StatEntryAt(pending.fd, entry.hostName.c_str(), status)) continue;  // gone since the listing
+    if (Error error = StatEntryAt(pending.fd, entry.hostName.c_str(), status)) {
+      // Gone since the listing, or not to be looked at: left out.
+      if (!IsDiskFault(error)) continue;
+      // A drive that stopped answering ends the search: entries left out without a
+      // word would show the directory as less than it holds.
+      pending.nextCandidate = pending.candidates.size();
+      return NotReadyWhenGone(error, pending.drive);
+    }
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
     SearchRec rec = RecordOf(pending.fd, hostPath, entry.hostName, entry.dosName, status, pending.device);
@@ -203,6 +212,7 @@ void LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vect
     out.push_back(rec);
     found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
   }
+  return NoError;
 }
 
 bool IsDirectoryListed(int fd, const Listing& listing) {
@@ -218,15 +228,19 @@ int HoldListedDirectory(const ResolvedPath& where, Error& error) {
   int fd = host::OpenDirectory(where.hostDirectory.c_str());
   if (fd < 0) {
     error = DosErrorFromErrno(errno, HostCall::WalkPath);
-    if (error == FileNotFound) error = PathNotFound;
+    error = error == FileNotFound ? PathNotFound : NotReadyWhenGone(error, where.drive);
     return -1;
   }
-  if (!IsDirectoryListed(fd, where.listing)) {
-    (void)host::CloseDirectory(fd);  // only read
+  struct stat st;
+  if (host::Fstat(fd, &st) != 0) {
+    error = NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WalkPath), where.drive);
+  } else if (!IsDirectoryListed(fd, where.listing)) {
     error = PathNotFound;
-    return -1;
+  } else {
+    return fd;
   }
-  return fd;
+  (void)host::CloseDirectory(fd);  // only read
+  return -1;
 }
 
 // The matches of the pattern, to be looked at as the search goes on.
@@ -235,6 +249,7 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
   pending.device = where.listing.id.device;
+  pending.drive = where.drive;
   pending.mask = mask;
   const std::vector<ListedEntry>& entries = where.listing.entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -264,7 +279,7 @@ Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
     pending.fd = HoldListedDirectory(where, error);
     if (pending.fd < 0) return error;
   }
-  LookAtBatch(pending, matches, found);
+  if (Error error = LookAtBatch(pending, matches, found)) return error;
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   SearchSlot& s = Slots[slot];
@@ -383,7 +398,10 @@ Error FindNext(SearchRec& rec) {
     slot->matches.clear();
     slot->hosts.clear();
     slot->next = 0;
-    LookAtBatch(slot->pending, slot->matches, slot->hosts);
+    if (Error error = LookAtBatch(slot->pending, slot->matches, slot->hosts)) {
+      Release(*slot);
+      return error;
+    }
   }
   if (slot->matches.empty()) {
     Release(*slot);

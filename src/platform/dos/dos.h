@@ -113,6 +113,15 @@ inline constexpr std::uint8_t OpenForReading = 0, OpenForWriting = 1, OpenForBot
 [[nodiscard]] Error Create(std::string_view path, std::uint8_t attr, Handle& handle);
 // 5Bh: as Create, but never touches an existing file (error 80).
 [[nodiscard]] Error CreateNew(std::string_view path, std::uint8_t attr, Handle& handle);
+
+// For the write test: whether the directory `path` keeps every name made in it,
+// refusing to erase (or rename) any of its entries - the host's append-only flag
+// (chattr +a). A scratch file made there by name would stay for good.
+[[nodiscard]] bool KeepsEveryName(std::string_view path);
+// For the write test in such a directory: makes a file there that never has a
+// name, and lets it go again, so that nothing is left behind. Errors as
+// CreateNew's; 1 where the host cannot make a file without a name.
+[[nodiscard]] Error ProbeUnnamedFile(std::string_view path);
 // 3Eh. Error 6: not an open handle.
 [[nodiscard]] Error Close(Handle handle);
 // 3Fh: reads up to `count` bytes; `done` < count only at the end of the file.

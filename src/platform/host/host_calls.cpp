@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -237,6 +239,11 @@ bool IsMountRootAt(int directory, const char* name) {
   }
   return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
          (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+int GetInodeFlags(int fd, int* flags) {
+  if (int err = Tripped(Call::Stat)) return Fail(err);
+  return ::ioctl(fd, FS_IOC_GETFLAGS, flags);
 }
 
 int StatVfs(const char* path, struct statvfs* fs) {

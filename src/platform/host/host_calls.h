@@ -60,6 +60,9 @@ int Lstat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int FstatAt(int directory, const char* path, struct stat* st, int flags);
 int StatVfs(const char* path, struct statvfs* fs);
+// The inode flags of an open file or directory (ioctl FS_IOC_GETFLAGS: FS_APPEND_FL,
+// FS_IMMUTABLE_FL, ...): counts as Stat.
+int GetInodeFlags(int fd, int* flags);
 int StatFs(const char* path, struct statfs* fs);  // counted as FreeSpace, its twin
 int FStatFs(int fd, struct statfs* fs);            // the same
 // Whether `path` (not followed when it is a link) is the root of a mount. A bind

@@ -3,14 +3,17 @@
 #include "common/compare_report.h"
 #include "common/drive_tests.h"
 #include "common/overwrite_warning.h"
+#include "console/screen.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "directories/tree_destroy.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
@@ -34,6 +37,7 @@ void ResetShellState() {
 
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
+  dos::AbandonAllReplacements();  // first: each is an open handle too
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
@@ -41,9 +45,11 @@ void ResetKernelState(int cursorRow) {
   ResetBios();
   ResetConsole(cursorRow);
   ResetHeap();
+  ForgetHeldScreenImages();  // they were the old heap's
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);
   OverwriteComparison = CompareWithReport;
   Viewer = {};
+  StopKey = 0;
 }

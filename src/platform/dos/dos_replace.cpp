@@ -306,6 +306,15 @@ void AbandonReplacement(Handle handle) {
   Release(*r);
 }
 
+void AbandonAllReplacements() {
+  for (Replacement& r : Replacements) {
+    if (r.handle != 0) AbandonReplacement(r.handle);
+    if (r.handle == 0) continue;
+    RemoveTemporary(r);
+    Release(r);
+  }
+}
+
 Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
 
 Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {

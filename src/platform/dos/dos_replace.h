@@ -40,6 +40,11 @@ namespace dos {
 // as it was. Nothing to report: nothing of the replacement is left either way.
 void AbandonReplacement(Handle handle);
 
+// Tests: discards every replacement still open, as AbandonReplacement does, also
+// one whose handle was closed already: its slot would otherwise outlive it and be
+// taken for the replacement of the next file given that handle number.
+void AbandonAllReplacements();
+
 // Erases the source of a finished move in one step, whatever its read-only bit:
 // MS-DOS needs the bit cleared first, and a program ended between the two would
 // leave the source with an attribute it never had. Errors as Delete's, but never

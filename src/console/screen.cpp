@@ -45,8 +45,6 @@ void ReleaseHeldScreenImages() {
   while (held.count > 0) ReleaseScreenImage(held.images[held.count - 1]);
 }
 
-void ForgetHeldScreenImages() { held = HeldImages(); }
-
 void SaveScreen(ScreenImage& image) { std::memcpy(image.cells, ScreenMemory, ScreenBytes); }
 
 void RestoreScreen(const ScreenImage& image) { std::memcpy(ScreenMemory, image.cells, ScreenBytes); }

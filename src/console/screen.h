@@ -31,9 +31,6 @@ void ReleaseScreenImage(ScreenImage* image);
 // Gives back every image still out: those of the boxes that were open when the
 // program ended. Only once the program has ended, when nothing uses them any more.
 void ReleaseHeldScreenImages();
-// Tests, when the whole heap is started afresh: forgets the images out on loan
-// without giving them back to a heap that is gone.
-void ForgetHeldScreenImages();
 
 void SaveScreen(ScreenImage& image);
 // Copies the image into the screen memory; the cursor, window and TextAttr stay.

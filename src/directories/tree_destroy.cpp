@@ -107,7 +107,8 @@ class LentWritePermission {
 void DestroyFoundDirectory(const dos::SearchRec& found, std::string_view path) {
   dos::SearchRec entry;
   dos::Error error = dos::FindFirstIn(found, "*.*", dos::AnyFile, entry);
-  if (error == dos::NoMoreFiles) error = dos::NoError;  // empty: nothing to lend for
+  // Lent only once the directory could be searched: one the user may not read keeps
+  // its mode as it was.
   std::optional<LentWritePermission> lent;
   if (!error) lent.emplace(found);
   DestroyEntries(path, entry, error);

@@ -18,6 +18,7 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
+#include "viewer/viewer_buffers.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -38,6 +39,9 @@ void ResetShellState() {
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
   dos::AbandonAllReplacements();  // first: each is an open handle too
+  // What the viewer and the boxes still hold goes back before the heap starts afresh.
+  AbandonViewer();
+  ReleaseHeldScreenImages();
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
@@ -45,7 +49,6 @@ void ResetKernelState(int cursorRow) {
   ResetBios();
   ResetConsole(cursorRow);
   ResetHeap();
-  ForgetHeldScreenImages();  // they were the old heap's
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);

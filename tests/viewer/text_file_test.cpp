@@ -173,12 +173,12 @@ TEST_F(TextFileTest, TheHoleOfASparseFileIsPassedNotRead) {
   TextFile file{};
   OpenTextFile(file, "T.TXT");
   EXPECT_EQ(CountTextLines(file, MaxFileLines), 3u);
-  ReopenTextFile(file, "T.TXT");
+  RewindTextFile(file);
   SkipTextLines(file, 2);
   TextLine line;
   ReadTextLine(file, line);
   EXPECT_EQ(std::string(line.chars, line.length), "last");
-  ReopenTextFile(file, "T.TXT");
+  RewindTextFile(file);
   ReadTextLine(file, line);
   ReadTextLine(file, line);
   EXPECT_EQ(std::string(line.chars, line.length), std::string(MaxLineLength, '\0'));

@@ -93,6 +93,19 @@ TEST_F(ViewFilesTest, OnATallerTerminalTheRowBelowNamesEachFileViewed) {
   Run(ViewFiles);
 }
 
+// A terminal made taller while the viewer waits for a key: the row names the file
+// at once, not only after the next key.
+TEST_F(ViewFilesTest, TheRowNamesTheFileOnceTheTerminalGrowsToHaveIt) {
+  std::string shown = "unset";
+  At([&] {
+    HeadlessSetLineBelowScreen(true);
+    HeadlessAction([&] { shown = HeadlessLineBelowScreen(); });
+  });
+  Type("\x1b");
+  Run(ViewFiles);
+  EXPECT_EQ(shown, Path("B.TXT"));
+}
+
 TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
   ExpectViewerOn("B.TXT");
   Run(ViewFiles);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ void WriteError(const char* program, int error) {
   (void)ignored;
 }
 
-[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv) {
+[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv, pid_t loader) {
   // The relayed signals too, before they are unblocked: one already pending must
   // end the child, not run the loader's handler in it.
   for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP}) {
@@ -62,6 +63,10 @@ void WriteError(const char* program, int error) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (child.endsWithLoader) {
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != loader) _exit(CannotRun);  // the loader died before it was asked
+  }
   if (child.link != nullptr && !KeepLinkAcrossExec(*child.link)) _exit(CannotRun);
   if (!child.directory.empty() && chdir(child.directory.c_str()) != 0) {
     WriteError(child.directory.c_str(), errno);
@@ -111,8 +116,9 @@ int RunChild(const ChildProgram& child) {
   // Blocked across the fork, so that a signal arriving meanwhile still reaches the
   // new program.
   BlockRelayedSignals(SIG_BLOCK);
+  pid_t loader = getpid();
   pid_t pid = fork();
-  if (pid == 0) ExecChild(child, argv.data());
+  if (pid == 0) ExecChild(child, argv.data(), loader);
   if (pid == -1) WriteError(child.program.c_str(), errno);
   if (pid > 0) {
     runningChild = pid;

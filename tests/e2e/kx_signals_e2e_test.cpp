@@ -30,7 +30,13 @@ TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
   TempFolder folder;
   folder.MakeFile("notes");
   std::string kx = QuoteForShell(std::string(KX_BUILD_DIR) + "/kx");
-  TmuxSession session("echo before; " + kx + "; echo kx-status=$?; stty -a", folder.Path(),
+  // The status shows once no kernel runs in the terminal's session (an ended one
+  // may wait a while to be reaped): one that outlived the loader would still hold
+  // the terminal after the shell took it back.
+  TmuxSession session("echo before; " + kx +
+                          "; s=$?; while pgrep -r RSDT -s 0 -x vedudeva >/dev/null; do sleep 0.1; done;"
+                          " echo kx-status=$s; stty -a",
+                      folder.Path(),
                       {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()});
   if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
@@ -53,6 +59,7 @@ TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, KxSignals,
     ::testing::Values(SignalCase{"kx", SIGTERM, true}, SignalCase{"kx", SIGHUP, true},
+                      SignalCase{"kx", SIGKILL, false},
                       SignalCase{"vedudeva", SIGKILL, true},
                       SignalCase{"vedudeva", SIGUSR1, true}, SignalCase{"vedudeva", SIGPIPE, true}),
     [](const ::testing::TestParamInfo<SignalCase>& param) {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/link/loader_link.h"
+#include "platform/text/printable_text.h"
 
 namespace {
 
@@ -54,7 +55,15 @@ void WriteError(const char* program, int error) {
   (void)ignored;
 }
 
-[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv, pid_t loader) {
+// What the error line names, made before the fork: a host path as the terminal may
+// show it (platform/text/printable_text.h).
+struct ShownNames {
+  std::string program;
+  std::string directory;
+};
+
+[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv, pid_t loader,
+                            const ShownNames& shown) {
   // The relayed signals too, before they are unblocked: one already pending must
   // end the child, not run the loader's handler in it.
   for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP}) {
@@ -69,11 +78,11 @@ void WriteError(const char* program, int error) {
   }
   if (child.link != nullptr && !KeepLinkAcrossExec(*child.link)) _exit(CannotRun);
   if (!child.directory.empty() && chdir(child.directory.c_str()) != 0) {
-    WriteError(child.directory.c_str(), errno);
+    WriteError(shown.directory.c_str(), errno);
     _exit(CannotRun);
   }
   execv(child.program.c_str(), argv);
-  WriteError(child.program.c_str(), errno);
+  WriteError(shown.program.c_str(), errno);
   _exit(CannotRun);
 }
 
@@ -117,9 +126,10 @@ int RunChild(const ChildProgram& child) {
   // new program.
   BlockRelayedSignals(SIG_BLOCK);
   pid_t loader = getpid();
+  ShownNames shown{PrintableText(child.program), PrintableText(child.directory)};
   pid_t pid = fork();
-  if (pid == 0) ExecChild(child, argv.data(), loader);
-  if (pid == -1) WriteError(child.program.c_str(), errno);
+  if (pid == 0) ExecChild(child, argv.data(), loader, shown);
+  if (pid == -1) WriteError(shown.program.c_str(), errno);
   if (pid > 0) {
     runningChild = pid;
     if (relayedSignal != 0) kill(pid, relayedSignal);

@@ -7,9 +7,7 @@
 
 void ViewFiles() {
   ScreenCover cover;
-  CoverScreen(cover);
   for (TargetWalk walk = FirstTarget(); walk.current != 0; NextTarget(walk, walk.current)) {
     ViewFile(FileTable[walk.current].name.View());
   }
-  UncoverScreen(cover);
 }

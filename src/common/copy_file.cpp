@@ -20,12 +20,10 @@ namespace {
 struct CopyHold {
   dos::Handle source = 0;
   dos::Handle replacement = 0;
-  void* buffer = nullptr;
-  std::size_t bufferSize = 0;
+  HeapBlock buffer;
   ~CopyHold() {
     if (replacement != 0) dos::AbandonReplacement(replacement);
     if (source != 0) dos::Close(source);
-    if (buffer != nullptr) FreeMem(buffer, bufferSize);
   }
 };
 
@@ -45,7 +43,6 @@ std::string_view NameOf(std::string_view path) {
 
 void ShowCopyOntoItself(std::string_view destination) {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenAlertBox(22, 10, 59, 16, " Sys-Error ", "");
   MoveTo(5, 2);
   Write("Impossible to copy a file");
@@ -55,7 +52,6 @@ void ShowCopyOntoItself(std::string_view destination) {
   MoveTo(12, 4);
   Write("onto itself !");
   ReadKey();
-  UncoverScreen(cover);
 }
 
 std::int64_t SizeOf(CopyHold& hold) {
@@ -68,13 +64,13 @@ std::int64_t SizeOf(CopyHold& hold) {
 void StreamData(CopyHold& hold, std::int64_t total) {
   CopyProgress progress;
   StartCopyProgress(progress, total);
-  auto size = static_cast<std::uint32_t>(hold.bufferSize);
+  auto size = static_cast<std::uint32_t>(hold.buffer.Size());
   std::int64_t copied = 0;
   for (;;) {
     std::uint32_t read = 0, written = 0;
-    Require(hold, dos::Read(hold.source, hold.buffer, size, read));
+    Require(hold, dos::Read(hold.source, hold.buffer.Data(), size, read));
     if (read == 0) return;
-    Require(hold, dos::Write(hold.replacement, hold.buffer, read, written));
+    Require(hold, dos::Write(hold.replacement, hold.buffer.Data(), read, written));
     // A short write is how a full disk shows.
     if (written != read) Require(hold, 101);
     copied += read;
@@ -95,8 +91,7 @@ bool CopyFile(std::string_view source, std::string_view destination, CopyFlush f
   RequireDosSuccess(dos::GetAttributes(source, attr));
   CopyHold hold;
   RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
-  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
-  hold.buffer = GetMem(hold.bufferSize);
+  hold.buffer = HeapBlock(std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit)));
   std::int64_t size = SizeOf(hold);
   Require(hold, dos::CreateReplacement(destination, hold.replacement, size));
   StreamData(hold, size);

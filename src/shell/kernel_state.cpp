@@ -41,10 +41,12 @@ void ResetKernelState(int cursorRow) {
   dos::ResetListingCache();
   ResetBios();
   ResetConsole(cursorRow);
+  // What the viewer still holds goes back to the heap it came from, before that is
+  // forgotten.
+  Viewer = {};
   ResetHeap();
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);
   OverwriteComparison = CompareWithReport;
-  Viewer = {};
 }

@@ -22,11 +22,8 @@ namespace {
 bool ChooseFromPullDown(const MenuTable& items, std::string_view mask, int left,
                         std::uint8_t& key) {
   ScreenCover cover;
-  CoverScreen(cover);
-  bool exitKey = PullDown(items, mask, std::string_view(MenuExitKeys), left, PullDownTop,
-                          ProgramMenuColours, key);
-  UncoverScreen(cover);
-  return exitKey;
+  return PullDown(items, mask, std::string_view(MenuExitKeys), left, PullDownTop,
+                  ProgramMenuColours, key);
 }
 
 void RunFilesCommand(std::uint8_t letter) {

@@ -29,11 +29,11 @@ bool Refill(TextFile& file) {
   if (file.drained) return false;
   CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   std::uint32_t done = 0;
-  RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
+  RequireDosSuccess(dos::Read(file.handle, file.buffer.Data(), TextBufferSize, done));
   file.bufferOffset = file.readOffset;
   file.readOffset += done;
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
-  TextScan scan = ScanText(file.buffer, done, afterCarriageReturn);
+  TextScan scan = ScanText(file.buffer.Data(), done, afterCarriageReturn);
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
   file.filled = scan.length;
   file.lineEnds = scan.lineEnds;
@@ -120,7 +120,7 @@ void PassLineEnds(TextFile& file, std::uint32_t count) {
   while (count > 0) {
     std::uint32_t stretch = file.filled - file.position;
     if (stretch > PassStretch) stretch = PassStretch;
-    TextScan scan = ScanText(file.buffer + file.position, stretch);
+    TextScan scan = ScanText(file.buffer.Data() + file.position, stretch);
     if (scan.lineEnds >= count) break;
     count -= scan.lineEnds;
     file.lineEnds -= scan.lineEnds;
@@ -143,7 +143,7 @@ void CloseHandle(TextFile& file) {
 
 void OpenTextFile(TextFile& file, std::string_view name) {
   OpenAtStart(file, name);
-  file.buffer = static_cast<char*>(GetMem(TextBufferSize));
+  file.buffer = HeapArray<char>(TextBufferSize);
 }
 
 void ReopenTextFile(TextFile& file, std::string_view name) {
@@ -153,10 +153,15 @@ void ReopenTextFile(TextFile& file, std::string_view name) {
 
 void CloseTextFile(TextFile& file) {
   if (!file.isOpen) return;
-  char* buffer = file.buffer;
-  file.buffer = nullptr;
-  FreeMem(buffer, TextBufferSize);
+  file.buffer.Free();
   CloseHandle(file);
+}
+
+void AbandonTextFile(TextFile& file) {
+  if (!file.isOpen) return;
+  file.buffer.Free();
+  file.isOpen = false;
+  static_cast<void>(dos::Close(file.handle));
 }
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }
@@ -168,7 +173,7 @@ void ReadTextLine(TextFile& file, TextLine& line) {
     std::uint32_t run = end - file.position;
     std::uint32_t room = static_cast<std::uint32_t>(MaxLineLength - line.length);
     std::uint32_t kept = run < room ? run : room;
-    std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
+    std::memcpy(line.chars + line.length, file.buffer.Data() + file.position, kept);
     line.length = static_cast<std::uint8_t>(line.length + kept);
     if (end < file.filled) {
       PassLineEnd(file, end);

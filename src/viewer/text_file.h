@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/pc/heap.h"
 
 inline constexpr int MaxLineLength = 255;
 inline constexpr std::uint32_t TextBufferSize = 128u * 1024u;
@@ -34,7 +35,7 @@ struct TextLine {
 struct TextFile {
   bool isOpen;            // a handle is held; false before the first open and after close
   dos::Handle handle;     // the open file; meaningful only while isOpen
-  char* buffer;           // TextBufferSize bytes from the heap, from open to close
+  HeapArray<char> buffer; // TextBufferSize bytes from the heap, from open to close
   std::uint32_t position; // the next byte to be read from buffer
   std::uint32_t filled;   // the bytes of buffer that hold data of the file
   std::uint32_t lineEnds; // the line ends among buffer[position..filled-1]
@@ -59,6 +60,9 @@ void OpenTextFile(TextFile& file, std::string_view name);
 void ReopenTextFile(TextFile& file, std::string_view name);
 // Closes the file and gives the buffer back. Does nothing when the file is not open.
 void CloseTextFile(TextFile& file);
+// The same for a file the program leaves while it halts: the close is not checked,
+// for a refusal cannot end the program a second time.
+void AbandonTextFile(TextFile& file);
 
 // True when no character is left before the end of the file (its physical end or a 1Ah).
 bool TextAtEnd(TextFile& file);

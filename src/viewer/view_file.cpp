@@ -67,6 +67,7 @@ void ViewFile(std::string_view name) {
   CursorOff();
   Viewer.name = name;
   ClearTextArea();
+  ViewerHold hold;
   OpenTextFile(Viewer.file, Viewer.name);
   CountLines();
   if (Viewer.TotalLines > MaxFileLines) {

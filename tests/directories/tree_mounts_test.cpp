@@ -56,10 +56,10 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
     }
     std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
     ResetHeap(1u << 20);
-    TreeNode* root = BuildTree();
-    const TreeNode* tree = root->firstChild;
+    DirectoryTree built = BuildTree();
+    const TreeNode* tree = built.Root()->firstChild;
     bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
-    ReleaseTree(root);
+    built.Release();
     if (listed) _exit(MountListed);
     for (int k = 0; k < 50; ++k) HeadlessAction([] {});
     StopKey = 'Y';

@@ -149,7 +149,14 @@ void ReadFromBackend(int timeoutMs) {
   QueueEvents(events, count);
 }
 
-void Present() { Backend().Present(Console.cursorColumn, Console.cursorRow); }
+// Returns whether the screen changed since the previous call.
+bool Present() {
+  ScreenChanges changes;
+  FindScreenChanges(Console.screenAtLastPresent, changes);
+  Backend().Present(Console.cursorColumn, Console.cursorRow, changes);
+  TakeScreenChanges(Console.screenAtLastPresent, changes);
+  return changes.any;
+}
 
 }  // namespace
 
@@ -241,13 +248,12 @@ bool KeyPressed() {
   // anew just after an idle wait ended at a new second (the clock showing that
   // second) - then waiting for the next second costs nothing and the clock still
   // changes on time. A screen that changes between calls for any other reason (a
-  // moving bar) is never waited for.
-  bool changed = std::memcmp(Console.screenAtLastPoll, ScreenMemory, ScreenBytes) != 0;
-  if (changed) std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  // moving bar) is never waited for. Every other Present (a key read, a delay)
+  // comes with work, so "since the last Present" is "since the previous call" here.
+  bool changed = Present();
   bool worked = TakeActivity();
   bool idle = Console.lastPollFoundNothing && !worked &&
               (!changed || Console.lastPollWaitedForSecond);
-  Present();
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
   bool found = Console.breakPending || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
@@ -342,7 +348,7 @@ void ResetConsole(int cursorRow) {
   Console.keyCount = 0;
   Console.lastPollFoundNothing = false;
   Console.lastPollWaitedForSecond = false;
-  std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  std::memcpy(Console.screenAtLastPresent, ScreenMemory, ScreenBytes);
   TextAttr = 0x07;
   NoteActivity();
 }

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 
-#include <cstring>
 #include <vector>
 
 #include "platform/pc/screen_memory.h"
@@ -18,9 +17,8 @@ struct ScreenState {
   bool running = false;              // between ResumeScreen and SuspendScreen
   bool coloured = false;             // the terminal has colours at all
   bool pairsPerColour = false;       // one pair for each of the 8 x 16 combinations
-  bool shadowValid = false;          // `shadow` is what the terminal shows
+  bool drawAll = true;               // what the terminal shows is not known
   bool tooSmall = false;
-  std::uint8_t shadow[ScreenBytes] = {};
   int cursorColumn = 0;              // the cursor as last drawn
   int cursorRow = 0;
   int visibility = -1;               // curs_set state as last set; -1 unknown
@@ -253,7 +251,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   }
   if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   state.running = true;
-  state.shadowValid = false;
+  state.drawAll = true;
   state.visibility = -1;
   state.tooSmall = TerminalTooSmall(LINES, COLS);
   werase(stdscr);
@@ -278,22 +276,28 @@ void CloseScreen() {
   }
 }
 
-void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
-  if (!state.running || state.tooSmall) return;
-  bool drew = false;
+namespace {
+
+// The changed cells, or all of them; true when any was drawn.
+bool DrawCells(const ScreenChanges& changes) {
+  bool all = state.drawAll;
+  state.drawAll = false;
+  if (!all && !changes.any) return false;
   for (int row = 1; row <= ScreenRows; ++row) {
+    if (!all && !changes.rowChanged[row]) continue;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      std::size_t at = CellOffset(column, row);
-      if (state.shadowValid && state.shadow[at] == ScreenMemory[at] &&
-          state.shadow[at + 1] == ScreenMemory[at + 1]) {
-        continue;
-      }
-      DrawCell(column, row);
-      drew = true;
+      if (all || changes.CellChanged(column, row)) DrawCell(column, row);
     }
   }
-  std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
-  state.shadowValid = true;
+  return true;
+}
+
+}  // namespace
+
+void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape,
+                const ScreenChanges& changes) {
+  if (!state.running || state.tooSmall) return;
+  bool drew = DrawCells(changes);
   bool shown = SetVisibility(CursorVisibility(cursorShape));
   // A hidden cursor is left where the last change put it: moving it to its place
   // after every update would cost a cursor address per key and per clock tick for
@@ -319,7 +323,7 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
   if (!state.running) return;
   resizeterm(rows, columns);
   state.tooSmall = TerminalTooSmall(LINES, COLS);
-  state.shadowValid = false;
+  state.drawAll = true;
   state.visibility = -1;
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -327,7 +331,8 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
     DrawNotice();
     return;
   }
-  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape);
+  ScreenChanges none{};
+  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape, none);
 }
 
 void ScreenBeep() { beep(); }

@@ -51,20 +51,3 @@ void RemoveEntry(std::uint16_t index) {
   for (int k = index; k < FileCount; ++k) FileTable[k] = FileTable[k + 1];
   --FileCount;
 }
-
-int EntryColumn(std::uint16_t index) {
-  if (FileCount == 0) return 0;
-  return ((index - FirstShown) % 2 != 0) ? 41 : 1;
-}
-
-int EntryRow(std::uint16_t index) {
-  if (FileCount == 0) return 0;
-  return (index - FirstShown) / 2 + 1;
-}
-
-std::uint16_t LastShown() {
-  if (FileCount - FirstShown + 1 >= PageEntries) {
-    return static_cast<std::uint16_t>(FirstShown + PageEntries - 1);
-  }
-  return FileCount;
-}

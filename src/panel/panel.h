@@ -30,7 +30,3 @@ void RefreshPanel();
 // Removes entry `index`; the entries after it move up. Cursor, page and totals stay.
 // An index outside 1..FileCount changes nothing.
 void RemoveEntry(std::uint16_t index);
-
-int EntryColumn(std::uint16_t index);  // 1 or 41; 0 when the table is empty
-int EntryRow(std::uint16_t index);     // 1..22; 0 when the table is empty
-std::uint16_t LastShown();             // the last entry on the current page

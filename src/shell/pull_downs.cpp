@@ -2,13 +2,15 @@
 
 #include <string_view>
 
+#include "commands/copy_files.h"
+#include "commands/delete_files.h"
 #include "commands/execute.h"
 #include "console/menus.h"
 #include "console/screen_cover.h"
 #include "core/menu_bar.h"
 #include "core/shell_state.h"
+#include "directories/change_directory.h"
 #include "panel/selection.h"
-#include "shell/command_slots.h"
 #include "shell/menu_slots.h"
 #include "shell/pull_down_tables.h"
 
@@ -28,10 +30,10 @@ bool ChooseFromPullDown(const MenuTable& items, std::string_view mask, int left,
 
 void RunFilesCommand(std::uint8_t letter) {
   switch (letter) {
-    case 'C': StartCopyFiles(); break;
+    case 'C': CopyFiles(); break;
     case 'M': MenuMoveFiles(); break;
     case 'R': MenuRenameFiles(); break;
-    case 'D': StartDeleteFiles(); break;
+    case 'D': DeleteFiles(); break;
     case 'A': MenuChangeAttributes(); break;
     case 'S': SelectAll(); break;
     case 'U': UnselectAll(); break;
@@ -45,7 +47,7 @@ void RunFilesCommand(std::uint8_t letter) {
 
 void RunDirectoriesCommand(std::uint8_t letter) {
   switch (letter) {
-    case 'C': StartChangeDirectory(); break;
+    case 'C': ChangeDirectory(); break;
     case 'N': MenuMakeDirectory(); break;
     case 'R': MenuRenameDirectory(); break;
     case 'D': MenuDeleteDirectory(); break;

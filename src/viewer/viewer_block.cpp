@@ -101,12 +101,6 @@ void CountLines() {
   Viewer.StartsNoted = stamped ? starts.noted : 0;
 }
 
-std::uint32_t LinesUpTo(int b) {
-  std::uint32_t lines = 0;
-  for (int block = 1; block <= b; ++block) lines += Viewer.BlockSizes[block];
-  return lines;
-}
-
 void SkipToBlock(int b) {
   ReopenTextFile(Viewer.file, Viewer.name);
   std::uint32_t lines = LinesUpTo(b - 1);

@@ -71,3 +71,6 @@ struct ViewerState {
 };
 
 extern ViewerState Viewer;
+
+// The lines of blocks 1..b, the sum of BlockSizes[1..b]; 0 for b = 0.
+std::uint32_t LinesUpTo(int b);

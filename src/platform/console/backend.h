@@ -2,8 +2,7 @@
 //
 // Two backends implement it over the same screen memory: the terminal backend
 // (terminal.h) for the real program, and the headless backend (headless.h) for
-// tests. Exactly one is active; until a program chooses one, the headless backend
-// with an empty key script is active.
+// tests. Exactly one is active (active_backend.h).
 //
 // Text mode and stream mode. Between EnterTextMode and LeaveTextMode the screen
 // memory is what the user sees: the backend shows it when the program waits
@@ -14,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/console/clock.h"
+#include "platform/console/date_time.h"
 #include "platform/console/screen_changes.h"
 
 struct KeyEvent {
@@ -79,9 +78,3 @@ class ConsoleBackend {
   // The bell character 07h was written.
   virtual void StreamBell() = 0;
 };
-
-// The active backend.
-ConsoleBackend& Backend();
-// Makes `backend` the active one (it must outlive its use); nullptr restores the
-// built-in headless backend.
-void SetBackend(ConsoleBackend* backend);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 #include "platform/console/console_state.h"
 #include "platform/pc/activity.h"
 #include "platform/pc/halt.h"

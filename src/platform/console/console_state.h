@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/console/console.h"
+#include "platform/console/window_rect.h"
 #include "platform/pc/screen_memory.h"
 
 // Keys are held as the byte codes ReadKey hands out (0 and a scan code for an

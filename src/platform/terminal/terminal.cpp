@@ -13,7 +13,9 @@
 #include <ctime>
 #include <string>
 
+#include "platform/console/active_backend.h"
 #include "platform/console/console.h"
+#include "platform/console/date_time.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/screen_memory.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 #include "platform/console/headless.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/screen_memory.h"

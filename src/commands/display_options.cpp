@@ -115,6 +115,11 @@ void ChooseDateOrSize() {
   DrawPanel();
 }
 
+void ChangeFilter() {
+  FileFilter = AskFilter();
+  RefreshPanel();
+}
+
 void ChooseSortType() {
   WindowState window;
   SaveWindowState(window);

@@ -161,7 +161,7 @@ void AbandonTextFile(TextFile& file) {
   if (!file.isOpen) return;
   file.buffer.Free();
   file.isOpen = false;
-  static_cast<void>(dos::Close(file.handle));
+  (void)dos::Close(file.handle);
 }
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }

@@ -135,7 +135,7 @@ TEST_F(ScreenCoverTest, ACoverEndedByTheProgramHaltingGivesItsImageBackAndDrawsN
               ScreenCover menu;
               DrawBox();
               ScreenCover box;
-              Halt(255);
+              Halt(RunCode::CtrlBreak);
             }),
             255);
   EXPECT_EQ(Screen(), users);

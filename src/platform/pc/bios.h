@@ -11,8 +11,8 @@
 // Keyboard controller: ports 60h (data) and 64h (status) and the interrupt flag.
 // There is no keyboard controller under the terminal: status reads 0 (input buffer
 // empty, no output waiting) and the data port reads 0, so a command sent to the
-// keyboard is never acknowledged and bounded waits run out. The headless backend
-// can make it acknowledge, for tests.
+// keyboard is never acknowledged and bounded waits run out. Tests can make it
+// acknowledge (HeadlessKeyboardAcknowledges, below).
 #pragma once
 
 #include <cstdint>

@@ -40,10 +40,10 @@ class ConsoleBackend {
   // Brings what the user sees up to date with the screen memory, the console's
   // cursor position (screen coordinates) and the BIOS cursor shape (bios.h).
   // Called when the program waits: before a key is read or waited for, and in Delay.
-  // `changes` are the cells that changed since the previous call (the console's
+  // `changes` finds the cells that changed since they were last shown (the console's
   // comparison, which is the only one): a backend that shows the screen sends those,
   // or everything when what it shows is not known (just after it was opened).
-  virtual void Present(int cursorColumn, int cursorRow, const ScreenChanges& changes) = 0;
+  virtual void Present(int cursorColumn, int cursorRow, ScreenChanges& changes) = 0;
 
   // Waits up to `timeoutMs` milliseconds (0: do not wait; -1: as long as it takes)
   // for input and stores at most `capacity` decoded keys in `events`. Returns how

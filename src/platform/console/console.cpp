@@ -154,13 +154,13 @@ void ReadFromBackend(int timeoutMs) {
   QueueEvents(events, count);
 }
 
-// Returns whether the screen changed since the previous call.
-bool Present() {
-  ScreenChanges changes;
-  FindScreenChanges(Console.screenAtLastPresent, changes);
+// Returns whether the screen changed since it was last compared, when `askChanged`.
+bool Present(bool askChanged = false) {
+  ScreenChanges changes(Console.screenAtLastPresent);
   Backend().Present(Console.cursorColumn, Console.cursorRow, changes);
-  TakeScreenChanges(Console.screenAtLastPresent, changes);
-  return changes.any;
+  bool changed = askChanged && changes.Any();
+  changes.Take();
+  return changed;
 }
 
 }  // namespace
@@ -254,8 +254,9 @@ bool KeyPressed() {
   // second) - then waiting for the next second costs nothing and the clock still
   // changes on time. A screen that changes between calls for any other reason (a
   // moving bar) is never waited for. Every other Present (a key read, a delay)
-  // comes with work, so "since the last Present" is "since the previous call" here.
-  bool changed = Present();
+  // comes with work, so "since it was last compared" is "since the previous call"
+  // here, whatever the backend compared in between.
+  bool changed = Present(true);
   bool worked = TakeActivity();
   bool idle = Console.lastPollFoundNothing && !worked &&
               (!changed || Console.lastPollWaitedForSecond);

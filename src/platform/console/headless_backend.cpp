@@ -58,7 +58,7 @@ class HeadlessBackend final : public ConsoleBackend {
 
   void EnterTextMode() override { events.push_back({HeadlessEvent::EnterText, 0}); }
   void LeaveTextMode() override { events.push_back({HeadlessEvent::LeaveText, 0}); }
-  void Present(int, int, const ScreenChanges&) override { events.push_back({HeadlessEvent::Present, 0}); }
+  void Present(int, int, ScreenChanges&) override { events.push_back({HeadlessEvent::Present, 0}); }
 
   int ReadKeys(int timeoutMs, KeyEvent* out, int capacity) override {
     if (script.empty()) throw HeadlessScriptEnded{};

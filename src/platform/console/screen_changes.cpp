@@ -6,18 +6,27 @@ namespace {
 constexpr std::size_t RowBytes = 2 * ScreenColumns;
 }  // namespace
 
-bool FindScreenChanges(const std::uint8_t (&shown)[ScreenBytes], ScreenChanges& changes) {
-  changes.shown = shown;
-  changes.any = false;
-  changes.rowChanged[0] = false;
-  for (int row = 1; row <= ScreenRows; ++row) {
+bool ScreenChanges::RowChanged(int row) {
+  if (rows_[row] == Row::Unknown) {
     std::size_t at = CellOffset(1, row);
-    changes.rowChanged[row] = std::memcmp(ScreenMemory + at, shown + at, RowBytes) != 0;
-    changes.any = changes.any || changes.rowChanged[row];
+    bool changed = std::memcmp(ScreenMemory + at, shown_ + at, RowBytes) != 0;
+    rows_[row] = changed ? Row::Changed : Row::Same;
+    found_ = found_ || changed;
   }
-  return changes.any;
+  return rows_[row] == Row::Changed;
 }
 
-void TakeScreenChanges(std::uint8_t (&shown)[ScreenBytes], const ScreenChanges& changes) {
-  if (changes.any) std::memcpy(shown, ScreenMemory, ScreenBytes);
+bool ScreenChanges::Any() {
+  bool any = false;
+  for (int row = 1; row <= ScreenRows; ++row) any = RowChanged(row) || any;
+  return any;
+}
+
+void ScreenChanges::Take() {
+  if (!found_) return;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    if (rows_[row] != Row::Changed) continue;
+    std::size_t at = CellOffset(1, row);
+    std::memcpy(shown_ + at, ScreenMemory + at, RowBytes);
+  }
 }

@@ -8,23 +8,31 @@
 
 #include "platform/pc/screen_memory.h"
 
-// The screen memory as last shown, and which of its rows differ now. The rows are
-// compared whole; the cells of a changed row are compared only by a backend that
-// needs them (CellChanged), before the console brings `shown` up to date.
-struct ScreenChanges {
-  const std::uint8_t* shown;        // ScreenBytes: the screen as last shown
-  bool rowChanged[ScreenRows + 1];  // index 0 unused
-  bool any;                         // some row changed
+// The screen memory against `shown`, the screen as last shown, compared a row at a
+// time when a row is first asked about (a backend that does not show the screen
+// never asks, and costs nothing). Take brings the rows that were compared up to
+// date in `shown`; a row nobody asked about keeps its older state there, so that it
+// is compared with that the next time.
+class ScreenChanges {
+ public:
+  explicit ScreenChanges(std::uint8_t (&shown)[ScreenBytes]) : shown_(shown) {}
 
-  // Whether the cell at column 1..80 of a changed row differs from how it was shown.
+  // Whether row 1..25 differs from how it was shown.
+  bool RowChanged(int row);
+  // Whether the cell at column 1..80 of `row` differs from how it was shown.
   bool CellChanged(int column, int row) const {
     std::size_t at = CellOffset(column, row);
-    return shown[at] != ScreenMemory[at] || shown[at + 1] != ScreenMemory[at + 1];
+    return shown_[at] != ScreenMemory[at] || shown_[at + 1] != ScreenMemory[at + 1];
   }
+  // Whether any row differs (every row is compared).
+  bool Any();
+  // Copies the rows found changed into `shown`.
+  void Take();
+
+ private:
+  enum class Row : std::uint8_t { Unknown, Same, Changed };
+
+  std::uint8_t (&shown_)[ScreenBytes];
+  Row rows_[ScreenRows + 1] = {};  // index 0 unused
+  bool found_ = false;             // some row was found changed
 };
-
-// Compares the screen memory with `shown` row by row. Returns changes.any.
-bool FindScreenChanges(const std::uint8_t (&shown)[ScreenBytes], ScreenChanges& changes);
-
-// Brings `shown` up to date with the screen memory, after the changes were shown.
-void TakeScreenChanges(std::uint8_t (&shown)[ScreenBytes], const ScreenChanges& changes);

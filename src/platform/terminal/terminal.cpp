@@ -179,9 +179,9 @@ class TerminalBackend final : public ConsoleBackend {
     if (terminal.strings.leaveAlternate.empty()) ClearUsersScreen();
   }
 
-  void Present(int cursorColumn, int cursorRow, const ScreenChanges& changes) override {
+  void Present(int cursorColumn, int cursorRow, ScreenChanges& changes) override {
     if (terminal.textMode) {
-      DrawScreen(cursorColumn, cursorRow, BiosCursorShape(), changes);
+      DrawScreen(cursorColumn, cursorRow, BiosCursorShape(), &changes);
       return;
     }
     bool hidden = CursorVisibility(BiosCursorShape()) == 0;

@@ -278,24 +278,28 @@ void CloseScreen() {
 
 namespace {
 
-// The changed cells, or all of them; true when any was drawn.
-bool DrawCells(const ScreenChanges& changes) {
-  bool all = state.drawAll;
+// The changed cells, or all of them while what the terminal shows is not known
+// (without `changes`: a resize); true when any was drawn. Every row is compared
+// even then, so that the console's copy is what the terminal shows afterwards.
+bool DrawCells(ScreenChanges* changes) {
+  bool all = state.drawAll || changes == nullptr;
   state.drawAll = false;
-  if (!all && !changes.any) return false;
+  bool drew = false;
   for (int row = 1; row <= ScreenRows; ++row) {
-    if (!all && !changes.rowChanged[row]) continue;
+    bool changed = changes != nullptr && changes->RowChanged(row);
+    if (!all && !changed) continue;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      if (all || changes.CellChanged(column, row)) DrawCell(column, row);
+      if (all || changes->CellChanged(column, row)) DrawCell(column, row);
     }
+    drew = true;
   }
-  return true;
+  return drew;
 }
 
 }  // namespace
 
 void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape,
-                const ScreenChanges& changes) {
+                ScreenChanges* changes) {
   if (!state.running || state.tooSmall) return;
   bool drew = DrawCells(changes);
   bool shown = SetVisibility(CursorVisibility(cursorShape));
@@ -331,8 +335,7 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
     DrawNotice();
     return;
   }
-  ScreenChanges none{};
-  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape, none);
+  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape, nullptr);
 }
 
 void ScreenBeep() { beep(); }

@@ -23,10 +23,10 @@ void SuspendScreen();
 void CloseScreen();
 
 // Draws the cells of `changes` and the cursor (cursorShape: the BIOS cursor shape
-// word); every cell instead after a resume or a resize, when what the terminal
-// shows is not known.
+// word); every cell instead after a resume, or without `changes` (a resize), when
+// what the terminal shows is not known.
 void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape,
-                const ScreenChanges& changes);
+                ScreenChanges* changes);
 // Takes the terminal's new size and draws everything again.
 void ResizeScreen(int rows, int columns, std::uint16_t cursorShape);
 

@@ -264,14 +264,13 @@ class WaitRecorder : public ConsoleBackend {
   std::vector<std::vector<std::pair<int, int>>> presented;  // (column, row) per Present
   void EnterTextMode() override {}
   void LeaveTextMode() override {}
-  void Present(int, int, const ScreenChanges& changes) override {
+  void Present(int, int, ScreenChanges& changes) override {
     std::vector<std::pair<int, int>> cells;
     for (int row = 1; row <= ScreenRows; ++row) {
-      for (int column = 1; column <= ScreenColumns && changes.rowChanged[row]; ++column) {
+      for (int column = 1; column <= ScreenColumns && changes.RowChanged(row); ++column) {
         if (changes.CellChanged(column, row)) cells.emplace_back(column, row);
       }
     }
-    EXPECT_EQ(changes.any, !cells.empty());
     presented.push_back(cells);
   }
   int ReadKeys(int timeoutMs, KeyEvent*, int) override {

@@ -24,6 +24,8 @@ class ScreenChanges {
     std::size_t at = CellOffset(column, row);
     return shown_[at] != ScreenMemory[at] || shown_[at + 1] != ScreenMemory[at + 1];
   }
+  // Row 1..25 as it was shown: 160 bytes, in the layout of the screen memory.
+  const std::uint8_t* ShownRow(int row) const { return shown_ + CellOffset(1, row); }
   // Whether any row differs (every row is compared).
   bool Any();
   // Copies the rows found changed into `shown`.

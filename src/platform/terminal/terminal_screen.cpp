@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/pc/screen_memory.h"
@@ -69,22 +70,19 @@ void InitColours() {
 
 // Without colours the attribute shows as renditions: bright as bold, the blink bit,
 // and reverse video for bars and marks.
-void DrawPlainCell(int column, int row, std::uint8_t character, std::uint8_t attr) {
+void MakePlainCell(cchar_t& cell, std::uint8_t character, std::uint8_t attr) {
   attr_t rendition = A_NORMAL;
   if ((attr & 0x08) != 0) rendition |= A_BOLD;
   if ((attr & 0x80) != 0) rendition |= A_BLINK;
   if (ShowsReversed(attr)) rendition |= A_REVERSE;
   wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
-  cchar_t cell;
   setcchar(&cell, text, rendition, 0, nullptr);
-  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
 }
 
-void DrawCell(int column, int row) {
-  std::uint8_t character = CellChar(column, row);
-  std::uint8_t attr = CellAttr(column, row);
+// The terminal's form of a cell that holds `character` in `attr`.
+void MakeCell(cchar_t& cell, std::uint8_t character, std::uint8_t attr) {
   if (!state.coloured) {
-    DrawPlainCell(column, row, character, attr);
+    MakePlainCell(cell, character, attr);
     return;
   }
   TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
@@ -104,9 +102,30 @@ void DrawCell(int column, int row) {
       text[0] = L' ';
     }
   }
-  cchar_t cell;
   setcchar(&cell, text, rendition, pair, nullptr);
-  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+}
+
+// Adjacent cells of one row to be handed to ncurses in one call.
+struct CellRun {
+  int row = 0;
+  int first = 0;  // the column of cells[0]
+  int count = 0;
+  cchar_t cells[ScreenColumns];
+};
+
+void FlushRun(CellRun& run) {
+  if (run.count > 0) mvwadd_wchnstr(stdscr, run.row - 1, run.first - 1, run.cells, run.count);
+  run.count = 0;
+}
+
+// The cell at (column, row), which holds `character` in `attr`, as part of `run`.
+void DrawCell(CellRun& run, int column, int row, std::uint8_t character, std::uint8_t attr) {
+  if (run.count > 0 && (run.row != row || run.first + run.count != column)) FlushRun(run);
+  if (run.count == 0) {
+    run.row = row;
+    run.first = column;
+  }
+  MakeCell(run.cells[run.count++], character, attr);
 }
 
 void DrawNotice() {
@@ -278,21 +297,40 @@ void CloseScreen() {
 
 namespace {
 
+// Whether the cells at `now` and `shown` hold the same characters and attributes;
+// four cells are compared at once.
+constexpr int GroupCells = 4;
+bool SameGroup(const std::uint8_t* now, const std::uint8_t* shown) {
+  return std::memcmp(now, shown, 2 * GroupCells) == 0;
+}
+
 // The changed cells, or all of them while what the terminal shows is not known
-// (without `changes`: a resize); true when any was drawn. Every row is compared
-// even then, so that the console's copy is what the terminal shows afterwards.
+// (without `changes`: a resize); true when any was drawn. With `changes` every row
+// is compared, also when all are drawn, so that the console's copy is what the
+// terminal shows afterwards. Most cells of a changed row are as they were: they are
+// passed four at a time; adjacent changed cells go to ncurses in one call.
 bool DrawCells(ScreenChanges* changes) {
   bool all = state.drawAll || changes == nullptr;
   state.drawAll = false;
   bool drew = false;
+  CellRun run;
   for (int row = 1; row <= ScreenRows; ++row) {
     bool changed = changes != nullptr && changes->RowChanged(row);
     if (!all && !changed) continue;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      if (all || changes->CellChanged(column, row)) DrawCell(column, row);
+    const std::uint8_t* now = ScreenMemory + CellOffset(1, row);
+    const std::uint8_t* shown = all ? nullptr : changes->ShownRow(row);
+    for (int first = 1; first <= ScreenColumns; first += GroupCells) {
+      std::size_t group = 2 * static_cast<std::size_t>(first - 1);
+      if (shown != nullptr && SameGroup(now + group, shown + group)) continue;
+      for (int column = first; column < first + GroupCells; ++column) {
+        std::size_t at = 2 * static_cast<std::size_t>(column - 1);
+        if (shown != nullptr && now[at] == shown[at] && now[at + 1] == shown[at + 1]) continue;
+        DrawCell(run, column, row, now[at], now[at + 1]);
+        drew = true;
+      }
     }
-    drew = true;
   }
+  FlushRun(run);
   return drew;
 }
 

@@ -22,8 +22,7 @@ bool ScreenChanges::Any() {
   return any;
 }
 
-void ScreenChanges::Take() {
-  if (!found_) return;
+void ScreenChanges::TakeChangedRows() {
   for (int row = 1; row <= ScreenRows; ++row) {
     if (rows_[row] != Row::Changed) continue;
     std::size_t at = CellOffset(1, row);

@@ -29,9 +29,13 @@ class ScreenChanges {
   // Whether any row differs (every row is compared).
   bool Any();
   // Copies the rows found changed into `shown`.
-  void Take();
+  void Take() {
+    if (found_) TakeChangedRows();
+  }
 
  private:
+  void TakeChangedRows();
+
   enum class Row : std::uint8_t { Unknown, Same, Changed };
 
   std::uint8_t (&shown_)[ScreenBytes];

@@ -71,3 +71,9 @@ void HeadlessClearEvents();
 // Everything written outside text mode, as plain text: each written cell's
 // character, a line feed for each move to another row.
 const std::string& HeadlessStreamText();
+
+// The row below the screen: whether the headless display has one (none after
+// UseHeadlessBackend), and the text last shown there (HasLineBelowScreen aside, the
+// text is kept: a test sees what the program would show on a taller terminal).
+void HeadlessSetLineBelowScreen(bool present);
+const std::string& HeadlessLineBelowScreen();

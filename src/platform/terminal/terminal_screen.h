@@ -42,5 +42,9 @@ std::vector<std::string> ResizeNotice(int rows, int columns);
 // unseen.
 bool ScreenHidden();
 
+// Whether the terminal now has a row below the screen: the screen is shown, not the
+// notice of a terminal too small, and the terminal is taller than it.
+bool HasRowBelowScreen();
+
 // The cursor state for a shape word: 0 hidden, 1 underline, 2 block (curs_set).
 int CursorVisibility(std::uint16_t cursorShape);

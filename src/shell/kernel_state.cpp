@@ -6,11 +6,13 @@
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "directories/tree_destroy.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
@@ -34,6 +36,7 @@ void ResetShellState() {
 
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
+  dos::AbandonAllReplacements();  // first: each is an open handle too
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
@@ -48,4 +51,5 @@ void ResetKernelState(int cursorRow) {
   ResetPanelState();
   SeedProbeLetters(0);
   OverwriteComparison = CompareWithReport;
+  StopKey = 0;
 }

@@ -28,6 +28,7 @@
 //                              display choice and LastDosError
 //   common/drive_tests.cpp     the letters' generator of the write test's scratch names
 //   common/overwrite_warning.h OverwriteComparison, what the warning's C answer runs
+//   directories/tree_destroy.h StopKey, the tree deletion's key
 //   viewer/viewer_state.h      Viewer: the viewed file and its buffers
 #pragma once
 

@@ -20,14 +20,15 @@ enum class Call : std::uint8_t {
   Rmdir,          // rmdir
   SetXattr,       // setxattr, fsetxattr, removexattr, fremovexattr
   GetXattr,       // getxattr, fgetxattr
-  Chmod,          // chmod, fchmod
+  Chmod,          // chmod, fchmod, fchown
   Utimes,         // utimensat, futimens
-  Truncate,       // ftruncate
+  Truncate,       // ftruncate, fallocate
   Seek,           // lseek
   Stat,           // stat, lstat, fstat, fstatat
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
-  FreeSpace,      // statvfs
+  FreeSpace,      // statvfs, fstatfs
   Resolve,        // realpath
+  CopyRange,      // copy_file_range
   TerminalModes,  // tcsetattr
 };
 inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;

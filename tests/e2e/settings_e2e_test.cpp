@@ -1,7 +1,6 @@
 // The programs refuse a drive setting they cannot read instead of starting on the
 // defaults, which would open the whole file system writable.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,11 +8,9 @@
 #include <string>
 
 #include "loader/shell_quote.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string BuildDir = KX_BUILD_DIR;
 
 struct Outcome {
   std::string output;  // standard output and error together
@@ -36,8 +33,8 @@ Outcome RunWithDrives(const std::string& program, const std::string& drives) {
 
 TEST(DriveSetting, AMalformedValueIsRefusedInOneLineNamingTheEntry) {
   for (const char* name : {"kx", "vedudeva"}) {
-    std::string program = BuildDir + "/" + name;
-    if (access(program.c_str(), X_OK) != 0) E2E_SKIP() << "not built: " << program;
+    std::string program = std::string(KX_BUILD_DIR) + "/" + name;
+    TEST_NEEDS(IsExecutable(program)) << "the built program " << program;
     for (const auto& [drives, bad] : {std::pair{"C=/tmp;C=/", "\"C=/\""}, {"C=/tmp; 1=/x", "\"1=/x\""},
                                       {"C=/tmp;D", "\"D\""}, {"C=tmp", "\"C=tmp\""}}) {
       Outcome outcome = RunWithDrives(program, drives);

@@ -1,82 +1,64 @@
 // Keys as a terminal sends them (tmux): Esc followed at once by another key is an
 // Alt combination and never quits, a sequence that arrives split still gives its
 // key, and a lone Esc still quits at once.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+//
+// What must not act is followed by a key that shows (Alt+F opens the Files menu,
+// Space marks a file): once that shows, the program has taken in everything sent
+// before it.
 #include <string>
-#include <thread>
 
-#include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
 
-const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
+// The Files menu's item that shows while it is open.
+constexpr const char* FilesMenuItem = "Modify Attributes";
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-class TerminalKeys : public ::testing::Test {
+class TerminalKeys : public Journey {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     folder.MakeFileOfSize("alpha.txt", 100);
     folder.MakeFileOfSize("beta.txt", 900000);
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Kernel) + " -DIRU", folder.Path(),
-        std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()});
-    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
-    ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+    StartKernel();
   }
 
-  // The pane as a shell would get it: the bytes written straight to the program.
-  void SendBytes(const std::string& bytes) {
-    std::string hex;
-    for (unsigned char c : bytes) {
-      char part[8];
-      std::snprintf(part, sizeof part, " 0x%02x", c);
-      hex += part;
-    }
-    session->Tmux("send-keys -H" + hex);
+  // The screen without its first row, which holds the clock.
+  std::string BelowTheClock() {
+    std::string screen = session->Screen();
+    return screen.substr(screen.find('\n') + 1);
   }
-
-  bool StillRunning() { return session->WaitForExit(0) == -1; }
-
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(TerminalKeys, EscWithAnotherKeyNeverQuits) {
-  std::string panel = session->Screen().substr(session->Screen().find('\n'));
-  for (const char* bytes : {"\x1b" "1", "\x1b ", "\x1b\r", "\x1b-", "\x1b[", "\x1bO", "\x1b."}) {
-    SendBytes(bytes);
-    Pause(300);
-    ASSERT_TRUE(StillRunning()) << "quit on the bytes of " << std::string(bytes).size() << ": "
-                                << (bytes + 1) << "\n" << session->Screen();
+  std::string panel = BelowTheClock();
+  for (const std::string bytes : {"\x1b" "1", "\x1b ", "\x1b\r", "\x1b-", "\x1b[", "\x1bO", "\x1b."}) {
+    SCOPED_TRACE("the bytes ESC " + bytes.substr(1));
+    session->SendBytes(bytes);
+    session->SendBytes("\x1b" "f");
+    ASSERT_TRUE(session->WaitFor(FilesMenuItem)) << "they quit or ate the Alt+F after them:\n"
+                                                 << session->Screen();
+    session->SendBytes("\x1b");
+    EXPECT_TRUE(Eventually([&] { return BelowTheClock() == panel; })) << "they acted:\n"
+                                                                      << session->Screen();
   }
-  std::string now = session->Screen();
-  EXPECT_EQ(now.substr(now.find('\n')), panel) << "none of them acted";
-  SendBytes("\x1b");
+  ASSERT_FALSE(session->Exited()) << session->Screen();
+  session->SendBytes("\x1b");
   EXPECT_EQ(session->WaitForExit(), 0) << "a lone Esc quits";
   EXPECT_TRUE(session->WaitFor("Everything Went Ok!")) << session->Screen();
 }
 
 TEST_F(TerminalKeys, ASplitSequenceIsStillItsKey) {
-  // Right as it comes over a slow link: ESC [ first, C 30 ms later. Taken as Esc, it
-  // would quit.
-  SendBytes("\x1b[");
-  Pause(30);
-  SendBytes("C");
-  Pause(300);
-  ASSERT_TRUE(StillRunning()) << session->Screen();
+  // Right as it comes over a slow link: the program has read ESC [ alone when C
+  // comes. Taken as Esc, it would quit. (It waits for the rest of a sequence
+  // only so long: the program is held still while C is on its way.)
+  ASSERT_TRUE(SendBytesReadAsOne("vedudeva", "\x1b[", ThenStop));
+  ASSERT_TRUE(SendBytesReadAsOne("vedudeva", "C"));
   // The bar went on to BETA: a Space now marks BETA, not ALPHA.
   session->SendKeys({"Space"});
   EXPECT_TRUE(session->WaitFor("Selected :      87")) << session->Screen();
-  SendBytes("\x1b");
+  session->SendBytes("\x1b");
   ASSERT_EQ(session->WaitForExit(), 0) << session->Screen();
   EXPECT_TRUE(session->WaitFor("Everything Went Ok!")) << session->Screen();
 }

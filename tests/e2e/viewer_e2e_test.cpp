@@ -1,19 +1,12 @@
 // The text viewer on a real terminal (tmux): opened from the Macro menu on the file
 // under the cursor, its status row and help row, Down, PgDn and Right, and Esc back
 // to the panel.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
 
 // 40 lines, "line 01 of the notes" and so on.
 std::string Notes() {
@@ -26,47 +19,48 @@ std::string Notes() {
   return text;
 }
 
-TEST(ViewerJourney, TheMacroMenuOpensTheViewerAndEscGoesBackToThePanel) {
-  if (access(Kernel.c_str(), X_OK) != 0) E2E_SKIP() << "the kernel was not built: " << Kernel;
-  TempFolder folder;
+using ViewerJourney = Journey;
+
+TEST_F(ViewerJourney, TheMacroMenuOpensTheViewerAndEscGoesBackToThePanel) {
   folder.MakeFile("notes.txt", Notes());
-  TmuxSession session(Kernel + " -DIRU", folder.Path(), {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()});
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
+  StartKernel();
 
-  session.SendKeys({"M-m"});
-  ASSERT_TRUE(session.WaitFor("ext Viewer")) << session.Screen();
-  session.Type("t");
+  // Row `row` starts with `start`, once the screen has been drawn that far.
+  auto WaitForRowStart = [&](int row, const std::string& start) {
+    return Eventually([&] { return session->Row(row).rfind(start, 0) == 0; });
+  };
+  session->SendKeys({"M-m"});
+  ASSERT_TRUE(session->WaitFor("ext Viewer")) << session->Screen();
+  session->Type("t");
   // The status row: name, buffer field, position field; the help row at the bottom.
-  ASSERT_TRUE(session.WaitFor("  1::23")) << session.Screen();
-  std::string top = session.Row(1);
-  EXPECT_EQ(top.rfind("NOTES.TXT     \u2502 BUFFER:    40 <- lines ->     40:TOTAL \u2502", 0), 0u) << top;
-  std::string help = session.Row(25);
-  EXPECT_EQ(help.rfind("\u2191\u2193\u2192\u2190 PgUP PgDOWN", 0), 0u) << help;
-  EXPECT_NE(help.find("ESC=Quit/Next File"), std::string::npos) << help;
-  EXPECT_EQ(session.Row(2).rfind("line 01 of the notes", 0), 0u) << session.Screen();
-  EXPECT_EQ(session.Row(24).rfind("line 23 of the notes", 0), 0u) << session.Screen();
+  ASSERT_TRUE(session->WaitFor("  1::23")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(1, "NOTES.TXT     \u2502 BUFFER:    40 <- lines ->     40:TOTAL \u2502"))
+      << session->Row(1);
+  EXPECT_TRUE(WaitForRowStart(25, "\u2191\u2193\u2192\u2190 PgUP PgDOWN")) << session->Row(25);
+  EXPECT_NE(session->Row(25).find("ESC=Quit/Next File"), std::string::npos) << session->Row(25);
+  EXPECT_TRUE(WaitForRowStart(2, "line 01 of the notes")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(24, "line 23 of the notes")) << session->Screen();
 
-  session.SendKeys({"Down"});
-  ASSERT_TRUE(session.WaitFor("  1::24")) << session.Screen();
-  EXPECT_EQ(session.Row(2).rfind("line 02 of the notes", 0), 0u) << session.Screen();
+  session->SendKeys({"Down"});
+  ASSERT_TRUE(session->WaitFor("  1::24")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(2, "line 02 of the notes")) << session->Screen();
 
-  session.SendKeys({"PageDown"});  // only as far as the last line
-  ASSERT_TRUE(session.WaitFor("  1::40 (EOF)")) << session.Screen();
-  EXPECT_EQ(session.Row(2).rfind("line 18 of the notes", 0), 0u) << session.Screen();
-  EXPECT_EQ(session.Row(24).rfind("line 40 of the notes", 0), 0u) << session.Screen();
+  session->SendKeys({"PageDown"});  // only as far as the last line
+  ASSERT_TRUE(session->WaitFor("  1::40 (EOF)")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(2, "line 18 of the notes")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(24, "line 40 of the notes")) << session->Screen();
 
-  session.SendKeys({"Right"});
-  ASSERT_TRUE(session.WaitFor("  6::40 (EOF)")) << session.Screen();
-  EXPECT_EQ(session.Row(2).rfind("18 of the notes", 0), 0u) << session.Screen();
+  session->SendKeys({"Right"});
+  ASSERT_TRUE(session->WaitFor("  6::40 (EOF)")) << session->Screen();
+  EXPECT_TRUE(WaitForRowStart(2, "18 of the notes")) << session->Screen();
 
-  session.SendKeys({"Escape"});
-  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
-  EXPECT_EQ(session.Screen().find("BUFFER:"), std::string::npos) << session.Screen();
-  EXPECT_NE(session.Screen().find("NOTES"), std::string::npos) << session.Screen();
+  session->SendKeys({"Escape"});
+  ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+  EXPECT_EQ(session->Screen().find("BUFFER:"), std::string::npos) << session->Screen();
+  EXPECT_NE(session->Screen().find("NOTES"), std::string::npos) << session->Screen();
 
-  session.SendKeys({"Escape"});
-  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
+  session->SendKeys({"Escape"});
+  EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Another file system mounted inside the tree, or a folder of the same file system
-// bound there: the view passes over it and the deletion never enters it. Mounting needs a mount namespace of the test's own, in a
-// forked child; where the host refuses one the test is skipped.
+// bound there: the view passes over it and the deletion never enters it. Mounting
+// needs a mount namespace of the test's own, in a forked child, and root.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -16,6 +16,7 @@
 #include "directories/tree_nodes.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  TEST_NEEDS(WEXITSTATUS(status) != NoNamespace) << "a mount namespace of its own (needs root)";
   EXPECT_EQ(WEXITSTATUS(status), AllHeld);
 }
 

@@ -4,7 +4,8 @@
 //
 // What must not act is followed by a key that shows (Alt+F opens the Files menu,
 // Space marks a file): once that shows, the program has taken in everything sent
-// before it.
+// before it. ESC [ and ESC O are then ended by the Esc of that Alt+F; left alone
+// until their time runs out they are the key input's unit tests' to prove.
 #include <string>
 
 #include "support/journey.h"

@@ -15,9 +15,8 @@ class DosAttributes : public DosDrive {
   void SetUp() override {
     DosDrive::SetUp();
     disk.MakeFile("probe");
-    if (setxattr(disk.Join("probe").c_str(), "user.test", "1", 1, 0) != 0) {
-      GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
-    }
+    TEST_NEEDS(setxattr(disk.Join("probe").c_str(), "user.test", "1", 1, 0) == 0)
+        << "extended attributes in the temporary folder";
   }
 
   // The stored value, "" when there is none.

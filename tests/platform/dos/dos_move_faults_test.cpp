@@ -117,9 +117,8 @@ TEST_F(DosMoveFaults, AFullTargetDiskFailsTheMove) {
 }
 
 TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {
-  if (setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) != 0) {
-    GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
-  }
+  TEST_NEEDS(setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) == 0)
+      << "extended attributes in the temporary folder";
   host::InjectFault(Call::SetXattr, 1, EIO);
   EXPECT_EQ(Move(), 162);
   EXPECT_EQ(disk.Read("src.txt"), contents);

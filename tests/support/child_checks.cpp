@@ -1,7 +1,8 @@
-#include "support/unprivileged.h"
+#include "support/child_checks.h"
 
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+
+#include "support/eventually.h"
 
 namespace {
 
@@ -37,10 +40,34 @@ void GiveAway(const std::string& folder, Identity to) {
   ASSERT_FALSE(error) << folder << ": " << error.message();
 }
 
-// Exit codes of the child besides 0 (all held) and 1 (something failed).
+// The child's exit codes besides 0 (all held) and 1 (a check failed).
 constexpr int IdentityRefused = 3;
 
 }  // namespace
+
+void ExpectInChild(const std::function<void()>& body) {
+  // What the parent has written but not yet flushed must not be written twice.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    body();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  bool ended = Eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child never ended";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, 0) << (code == IdentityRefused ? "the child could not give up the super-user's rights"
+                                                 : "a check failed in the child (see above)");
+}
 
 void ExpectUnprivileged(const std::vector<std::string>& folders, const std::function<void()>& body) {
   bool root = geteuid() == 0;
@@ -48,24 +75,11 @@ void ExpectUnprivileged(const std::vector<std::string>& folders, const std::func
   if (root) {
     for (const std::string& folder : folders) ASSERT_NO_FATAL_FAILURE(GiveAway(folder, nobody));
   }
-  // What the parent has written but not yet flushed must not be written twice.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ExpectInChild([&] {
     if (root && (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 || setuid(nobody.uid) != 0)) {
       _exit(IdentityRefused);
     }
     if (geteuid() == 0) _exit(IdentityRefused);
     body();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child ended by signal " << WTERMSIG(status);
-  int code = WEXITSTATUS(status);
-  EXPECT_EQ(code, 0) << (code == IdentityRefused ? "the child could not give up the super-user's rights"
-                                                 : "a check failed without the super-user's rights (see above)");
+  });
 }

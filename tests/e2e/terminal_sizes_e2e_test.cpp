@@ -3,6 +3,7 @@
 // terminal's own, whatever LINES and COLUMNS say.
 #include <string>
 
+#include "loader/shell_quote.h"
 #include "support/journey.h"
 
 namespace {
@@ -51,6 +52,17 @@ TEST_F(TerminalSizes, TheSizeIsAskedOfTheTerminalNotTheEnvironment) {
   EXPECT_TRUE(session->WaitForRow(25, "SORT:Name")) << session->Screen();
   EXPECT_EQ(session->Row(1).size(), 80u) << session->Screen();
   EXPECT_NE(session->Row(1).find(':', 60), std::string::npos) << "the clock at the right end";
+}
+
+// The size most terminals open at, under kx in tmux, which does not take the
+// window-size control kx sends: the notice stays, and Esc on it ends the program as
+// Esc on the panel does.
+TEST_F(TerminalSizes, UnderKxEscOnTheNoticeOfAnEightyByTwentyFourTerminalEndsNormally) {
+  Start(QuoteForShell(LoaderPath()), folder.Path(),
+        {"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()}, "(it is 80 x 24)", 80, 24);
+  session->SendKeys({"Escape"});
+  EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("Everything Went Ok!")) << session->Screen();
 }
 
 }  // namespace

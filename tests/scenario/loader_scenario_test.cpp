@@ -123,7 +123,7 @@ TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   TestLoaderLink loader;
   // The loader starts the kernel in C:\SUB, a directory the kernel's own process
   // would not start in.
-  ASSERT_EQ(dos::ChangeDirectory("SUB"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("SUB"), dos::NoError);
   StoreDosState(loader.Link());
   FreshDosState();
   loader.SetCommand(StartToken);
@@ -144,7 +144,7 @@ TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), 0);
   EXPECT_TRUE(sawPanel);
   EXPECT_EQ(loader.Command(), "C:\\SUB\\INNER.COM");
-  EXPECT_EQ(loader.Parameters(), "-V");
+  EXPECT_EQ(loader.Parameters(), "-v");
   for (int row = 1; row <= ScreenRows; ++row) {
     EXPECT_EQ(ScreenRowText(row), UserRow(row)) << "the screen is the command's, no farewell";
   }

@@ -50,7 +50,7 @@ class DosMoveFaults : public DosDrive {
     return named && call == Call::Open ? UnnamedCopyOpen + 1 : 1;
   }
 
-  int Move() { return dos::Rename("C:\\SRC.TXT", "C:\\DST.TXT"); }
+  dos::Error Move() { return dos::Rename("C:\\SRC.TXT", "C:\\DST.TXT"); }
 
   std::vector<std::string> HostNames() {
     std::vector<std::string> names;
@@ -120,7 +120,7 @@ TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {
   TEST_NEEDS(setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) == 0)
       << "extended attributes in the temporary folder";
   host::InjectFault(Call::SetXattr, 1, EIO);
-  EXPECT_EQ(Move(), 162);
+  EXPECT_EQ(Move(), dos::GeneralFailure);
   EXPECT_EQ(disk.Read("src.txt"), contents);
   EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
 
@@ -145,7 +145,7 @@ TEST_F(DosMoveFaults, AMoveKilledAtAnyStepKeepsOneWholeCopy) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       host::InjectKill(call, n);
-      Move();
+      (void)Move();  // never returns: the kill comes first
       _exit(0);
     }
     int status = 0;

@@ -5,19 +5,9 @@
 #include <string>
 
 #include "support/journey.h"
+#include "support/sample_texts.h"
 
 namespace {
-
-// 40 lines, "line 01 of the notes" and so on.
-std::string Notes() {
-  std::string text;
-  for (int n = 1; n <= 40; ++n) {
-    char line[32];
-    std::snprintf(line, sizeof line, "line %02d of the notes\r\n", n);
-    text += line;
-  }
-  return text;
-}
 
 using ViewerJourney = Journey;
 

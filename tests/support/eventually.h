@@ -7,7 +7,9 @@
 #include <chrono>
 #include <functional>
 
-inline constexpr std::chrono::seconds EventuallyDeadline{30};
+// A mount, an ssh server or a FUSE daemon may take a good part of it on a loaded
+// machine; a screen or a file, a fraction.
+inline constexpr std::chrono::seconds EventuallyDeadline{60};
 
 // True as soon as `holds()` is; false when it still does not hold at the
 // deadline. Once the running test has failed fatally, later waits look only once:

@@ -142,8 +142,18 @@ Error Rename(std::string_view from, std::string_view to) {
   if (hostName.empty()) return AccessDenied;
   std::string hostTarget = JoinHostPath(target.hostDirectory, hostName);
   int err = RenameNoReplace(source.hostPath, hostTarget, directory);
-  if (err == EXDEV && !directory) return MoveAcrossFileSystems(source.hostPath, target.hostDirectory, hostName);
-  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::Other);
+  if (err == EXDEV && !directory) {
+    if (Error error = MoveAcrossFileSystems(source.hostPath, target.hostDirectory, hostName)) return error;
+    // The copy is the program's own: only a file system that keeps no attributes
+    // refuses the bit, and that is ignored as in every change of attributes.
+    (void)KeepHiddenOfDotName(hostTarget, source.Entry().hostName, hostName);
+    return NoError;
+  }
+  if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
+  // Taken back rather than leave the entry shown without its hidden bit.
+  Error error = KeepHiddenOfDotName(hostTarget, source.Entry().hostName, hostName);
+  if (error) (void)RenameNoReplace(hostTarget, source.hostPath, directory);
+  return error;
 }
 
 }  // namespace dos

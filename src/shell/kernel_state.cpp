@@ -18,6 +18,7 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
+#include "platform/pc/monotonic_clock.h"
 #include "viewer/viewer_buffers.h"
 #include "viewer/viewer_state.h"
 
@@ -47,6 +48,7 @@ void ResetKernelState(int cursorRow) {
   dos::ForgetRememberedAliases();
   dos::ResetListingCache();
   ResetBios();
+  UseRealClock();
   ResetConsole(cursorRow);
   ResetHeap();
   ResetShellState();

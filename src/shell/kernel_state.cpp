@@ -17,6 +17,7 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
+#include "platform/pc/monotonic_clock.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -42,6 +43,7 @@ void ResetKernelState(int cursorRow) {
   dos::ForgetRememberedAliases();
   dos::ResetListingCache();
   ResetBios();
+  UseRealClock();
   ResetConsole(cursorRow);
   // What the viewer still holds goes back to the heap it came from, before that is
   // forgotten.

@@ -10,6 +10,7 @@
 //                              pending Ctrl+Break; TextAttr (platform/console.h)
 //   platform/screen_memory.h   ScreenMemory: the text screen's cells
 //   platform/bios.cpp          the cursor shape word and the keyboard controller
+//   platform/monotonic_clock.h the test clock, while a test uses one
 //   platform/heap.cpp          the program's heap and what it gave out
 //   platform/fault_injection.h the host-call failures a test has armed
 //   platform/halt.h            ExitCode, ExitProc (reset by RunProgram itself)

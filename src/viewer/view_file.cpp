@@ -77,6 +77,7 @@ void ViewFile(std::string_view name) {
   Viewer.name = name;
   bool pathShown = ShowHostPathBelowScreen(Viewer.name);
   ClearTextArea();
+  ViewerHold hold;
   OpenTextFile(Viewer.file, Viewer.name);
   CountLines();
   if (Viewer.TotalLines > MaxFileLines) {

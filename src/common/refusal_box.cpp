@@ -38,3 +38,16 @@ bool IsStillThere(std::string_view name) {
   std::uint8_t attr = 0;
   return IsDoneOrShown(name, dos::GetAttributes(name, attr));
 }
+
+bool IsReadable(std::string_view name) {
+  dos::Handle handle = 0;
+  dos::Error opened = dos::Open(name, dos::OpenForReading, handle);
+  if (opened == dos::AccessDenied) {
+    ShowRefusal(name, ErrorText(opened.Number()).View());
+    return false;
+  }
+  if (!IsDoneOrShown(name, opened)) return false;
+  // Opened only to see that it can be: its close has nothing to tell.
+  static_cast<void>(dos::Close(handle));
+  return true;
+}

@@ -24,3 +24,8 @@ bool IsDoneOrShown(std::string_view name, dos::Error error);
 // Whether the file `name` is still there for a command to act on: one that another
 // program erased or moved meanwhile is named in the refusal box (false).
 bool IsStillThere(std::string_view name);
+
+// The same for a command that reads the file: one that the system will not open for
+// reading (no permission to read it; a pipe, a socket or a device, which never
+// open) is named in the refusal box too, with "File access denied" (false).
+bool IsReadable(std::string_view name);

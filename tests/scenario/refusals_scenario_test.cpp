@@ -4,6 +4,7 @@
 // file, the command goes on with the next file, and the program keeps running until
 // Esc ends it normally. A current directory removed by another program gives way to
 // the nearest one left.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +56,7 @@ struct Refusal {
   const char* boxText;   // and the refusal's words
   const char* done;      // a host file of C: or D: ("d/NAME") that the work on the next
   const char* doneText;  // file leaves holding this text; "" for none
+  bool unreadable = false;  // a.txt is a named pipe, which the system never opens
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
@@ -85,6 +87,11 @@ class RefusalScenario : public KernelScenario, public ::testing::WithParamInterf
 TEST_P(RefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
   const Refusal& c = GetParam();
   std::string erased = c.erased[0] != '\0' ? folder.Join(c.erased) : std::string();
+  if (c.unreadable) {
+    ASSERT_EQ(unlink(folder.Join("a.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(folder.Join("a.txt").c_str(), 0644), 0);
+    Keys("  ");  // marks A.TXT and B.TXT
+  }
   if (!erased.empty()) {
     // Marks A.TXT and B.TXT first; the erase comes while the program waits.
     Keys("  ");
@@ -162,6 +169,32 @@ const Refusal Refusals[] = {
        Keys("\r"); Keys("\r"); Keys("\r");
      },
      "A.TXT", "File not found", "", ""},
+    // A file that the system will not open for reading (a pipe here; without the
+    // permission to read, for a user other than root) is named in the same box.
+    {"ViewOfAFileThatCannotBeRead", "",
+     [] {
+       Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b");
+     },
+     "A.TXT", "File access denied", "", "", true},
+    {"CopyOfAFileThatCannotBeRead", "",
+     [] {
+       Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
+       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
+     },
+     "A.TXT", "File access denied", "d/b.txt", "b.txt", true},
+    {"MoveOfAFileThatCannotBeReadToAnotherDrive", "",
+     [] {
+       Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
+       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
+     },
+     "A.TXT", "File access denied", "d/b.txt", "b.txt", true},
+    {"CompareOfAFileThatCannotBeRead", "",
+     [] {
+       Extended(Scan::AltF); Keys("o"); Extended(Scan::Right); Keys("\r\x1b");
+       Keys("\r"); LookAtTheScreen(); Keys("k");
+       Keys("\r"); Keys("\r"); Keys("\r");
+     },
+     "A.TXT", "File access denied", "", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalScenario, ::testing::ValuesIn(Refusals),

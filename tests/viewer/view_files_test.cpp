@@ -116,16 +116,16 @@ TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
 // (ENOTCONN, or ECONNABORTED for the read it was serving), a network handle gone
 // stale. The program ends with "drive not ready", through the fatal exit, and what
 // the viewer held is given back as the program unwinds, although the file no longer
-// closes (the count rewinds the file it holds: the close of the one given back is
-// the only one).
+// closes (the look that it can be read is the first close, the one given back the
+// second: the count rewinds the file it holds).
 TEST_F(ViewFilesTest, ADriveGoneWhileTheLinesAreCountedEndsTheProgram) {
   MakeFile("B.TXT", std::string(200000, 'x') + "\r\n");
   for (int err : {ENOTCONN, ECONNABORTED, ESTALE}) {
     host::InjectFault(host::Call::Read, 2, err);
-    host::InjectFault(host::Call::Close, 1, err);
+    host::InjectFault(host::Call::Close, 2, err);
     for (int look = 0; look < 8; ++look) HeadlessAction([] {});  // the count's looks at the keyboard
     EXPECT_EQ(RunProgram(ViewFiles), 152) << err;
-    EXPECT_EQ(host::CallCount(host::Call::Close), 1) << err;
+    EXPECT_EQ(host::CallCount(host::Call::Close), 2) << err;
     host::ClearFaults();
     EXPECT_EQ(dos::OpenFileOf(dos::FirstHandle), nullptr) << err;
   }

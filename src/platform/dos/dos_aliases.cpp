@@ -62,7 +62,7 @@ std::uint64_t HashName(std::string_view hostName, unsigned variant) {
 // The maps name the strings of `keys` and `names` without copies: neither vector
 // grows while the names are given, and an entry's name is given once.
 struct Assignment {
-  const std::vector<std::string>* hostNames;        // the entries, host name order
+  const std::vector<std::string_view>* hostNames;   // the entries, host name order
   std::vector<std::string> keys;                    // upper-cased CP437 name; "" if none
                                                     // or longer than a DOS name
   std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
@@ -83,7 +83,7 @@ void Give(Assignment& a, std::size_t entry, const std::string& name) {
 }
 
 bool HasOwnName(const Assignment& a, std::size_t entry) {
-  const std::string& host = (*a.hostNames)[entry];
+  std::string_view host = (*a.hostNames)[entry];
   const std::string& key = a.keys[entry];
   return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(key) == 1;
 }
@@ -96,14 +96,14 @@ bool IsCaseTwin(const Assignment& a, std::size_t entry) {
 // Gives `entry` the first variant of its alias that no other entry's name or alias
 // takes; remembers it (and a winner it lost to) unless it is the first variant.
 void GiveAlias(Assignment& a, std::size_t entry, std::map<std::string, std::string>& memory) {
-  const std::string& host = (*a.hostNames)[entry];
+  std::string host((*a.hostNames)[entry]);
   for (unsigned variant = 0;; ++variant) {
     std::string candidate = AliasOf(host, variant);
     if (IsOthersKey(a, candidate, entry)) continue;
     auto held = a.holder.find(candidate);
     if (held != a.holder.end()) {
       // A tie with an earlier entry: it keeps the alias for good.
-      memory[(*a.hostNames)[held->second]] = candidate;
+      memory[std::string((*a.hostNames)[held->second])] = candidate;
       continue;
     }
     Give(a, entry, candidate);
@@ -115,9 +115,9 @@ void GiveAlias(Assignment& a, std::size_t entry, std::map<std::string, std::stri
 // Drops what is remembered of entries that are gone: a new entry of the same host
 // name is another file and gets its name afresh.
 void ForgetVanished(std::map<std::string, std::string>& memory,
-                    const std::vector<std::string>& hostNames) {
+                    const std::vector<std::string_view>& hostNames) {
   for (auto it = memory.begin(); it != memory.end();) {
-    if (std::binary_search(hostNames.begin(), hostNames.end(), it->first)) {
+    if (std::binary_search(hostNames.begin(), hostNames.end(), std::string_view(it->first))) {
       ++it;
     } else {
       it = memory.erase(it);
@@ -152,30 +152,37 @@ bool UpperCp437Name(std::string_view hostName, std::string& out) {
   return true;
 }
 
-void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
+std::uint64_t HistoryHashOf(std::string_view hostName) { return HashName(hostName, 0); }
+
+std::string ComparisonKey(std::string_view hostName) {
+  // Only keys of up to 12 characters can be an own name or equal an alias, so longer
+  // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
+  // is not even converted.
+  std::string key;
+  if (hostName.size() > 4 * ShortNameMax || !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
+    key.clear();
+  }
+  return key;
+}
+
+void AssignDosNames(DirectoryId directory, const std::vector<std::string_view>& hostNames,
                     std::vector<std::string>& dosNames) {
   dosNames.assign(hostNames.size(), std::string());
   Assignment a{&hostNames, {}, {}, {}, &dosNames};
   a.keys.resize(hostNames.size());
   a.keyCount.reserve(hostNames.size());
   a.holder.reserve(hostNames.size());
-  // Only keys of up to 12 characters can be an own name or equal an alias, so longer
-  // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
-  // is not even converted.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (hostNames[i].size() > 4 * ShortNameMax || !UpperCp437Name(hostNames[i], a.keys[i]) ||
-        a.keys[i].size() > ShortNameMax) {
-      a.keys[i].clear();
-    }
+    a.keys[i] = ComparisonKey(hostNames[i]);
     if (!a.keys[i].empty()) ++a.keyCount[a.keys[i]];
   }
   auto& memory = RememberedAliases[{directory.device, directory.inode}];
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (HasOwnName(a, i) && memory.count(hostNames[i]) == 0) Give(a, i, a.keys[i]);
+    if (HasOwnName(a, i) && memory.count(std::string(hostNames[i])) == 0) Give(a, i, a.keys[i]);
   }
   // Remembered aliases next, so no newcomer can take them.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    auto it = memory.find(hostNames[i]);
+    auto it = memory.find(std::string(hostNames[i]));
     if (it == memory.end() || !dosNames[i].empty()) continue;
     if (IsOthersKey(a, it->second, i) || a.holder.count(it->second) != 0) {
       memory.erase(it);  // taken by a new case twin of the alias: it has to move

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/host_calls.h"
@@ -32,6 +33,8 @@ Error EraseEntry(std::string_view path, bool refuseReadOnly) {
   // MS-DOS refuses to erase a file with the read-only attribute.
   if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  std::string hostName(where.Entry().hostName);
+  NoteEntryErased(where.listing, hostName);
   return NoError;
 }
 
@@ -52,6 +55,7 @@ Error EraseFound(const SearchRec& rec) {
   }
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  NoteEntryErased(found.parentListing, found.host.hostName);
   return NoError;
 }
 

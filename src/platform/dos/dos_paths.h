@@ -29,12 +29,12 @@ struct ResolvedPath {
   std::string hostDirectory;   // its host path
   Listing listing;             // its entries, as listed for this resolution
   std::string name;            // the last part cut to 8.3; "" when the path is a root
-  int entry = -1;              // index in listing of the entry called `name`; -1 none
+  int entry = -1;              // the record in listing of the entry called `name`; -1 none
   std::string hostPath;        // that entry's host path, or the one a new entry of
                                // that name gets; the root's host path for a root
   bool tooLong = false;        // refused because the directory part is too long
   bool Exists() const { return entry >= 0 || name.empty(); }
-  const ListedEntry& Entry() const { return listing.entries()[static_cast<std::size_t>(entry)]; }
+  ListedEntry Entry() const { return RecordEntry(*listing.contents, static_cast<std::uint32_t>(entry)); }
 };
 
 // The drive a path names (0 = A:): its drive letter, or the current drive.

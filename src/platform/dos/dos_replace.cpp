@@ -127,7 +127,7 @@ Error TargetOf(const ResolvedPath& where, std::string& directory, std::string& n
   directory = where.hostDirectory;
   name = HostNameForNew(where);
   // The host name is taken by an entry of another DOS name (a case twin).
-  return FindHostName(where.listing, name) != nullptr ? AccessDenied : NoError;
+  return FindHostName(where.listing, name) ? AccessDenied : NoError;
 }
 
 // Opens the replacement's file in `directoryFd`; 0 or an errno value.

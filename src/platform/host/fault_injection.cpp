@@ -11,6 +11,7 @@
 namespace host {
 
 bool faultsArmed = false;
+bool usualCourse = false;
 
 namespace {
 
@@ -38,6 +39,7 @@ NoSpace Space;
 
 void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
   faultsArmed = true;
+  usualCourse = false;
   for (ArmedFault& fault : Faults) {
     if (fault.armed) continue;
     fault = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
@@ -57,15 +59,25 @@ void InjectShortWrite(int nth, std::size_t bytes) { Arm(Call::Write, nth, Kind::
 
 void InjectNoSpaceAfter(std::int64_t bytes, int err) {
   faultsArmed = true;
+  usualCourse = false;
   Space = {true, std::max<std::int64_t>(bytes, 0), err};
 }
 
-void StartCounting() { faultsArmed = true; }
+void StartCounting() {
+  faultsArmed = true;
+  usualCourse = false;
+}
+
+void StartCountingUsualCourse() {
+  faultsArmed = true;
+  usualCourse = true;
+}
 
 std::int64_t CallCount(Call call) { return Counts[static_cast<int>(call)]; }
 
 void ClearFaults() {
   faultsArmed = false;
+  usualCourse = false;
   std::fill(std::begin(Faults), std::end(Faults), ArmedFault{});
   std::fill(std::begin(Counts), std::end(Counts), 0);
   Space = {};

@@ -38,6 +38,7 @@ enum class Call : std::uint8_t {
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
   FreeSpace,      // statvfs
   Resolve,        // realpath
+  Watch,          // inotify_init1, inotify_add_watch, inotify_rm_watch, reads of its events
   TerminalModes,  // tcsetattr
 };
 inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;
@@ -57,8 +58,15 @@ void InjectNoSpaceAfter(std::int64_t bytes, int err = ENOSPC);
 // The `nth` write from now on writes at most `bytes` bytes and returns that count.
 void InjectShortWrite(int nth, std::size_t bytes);
 
-// Counts the uses of every kind of call from now on, without failing any.
+// Counts the uses of every kind of call from now on, without failing any. Nothing
+// is kept between the services' calls meanwhile (dos_listing_cache.h), so every
+// step the count finds is one a fault can then be armed at.
 void StartCounting();
+
+// Counts as StartCounting does, but leaves the program its usual course: listings
+// stay kept and watched, so the count is what a user's run makes. Arming a fault
+// afterwards ends that course.
+void StartCountingUsualCourse();
 
 // The uses of `call` counted since something was armed (0 when nothing is).
 std::int64_t CallCount(Call call);

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <termios.h>
@@ -233,6 +235,31 @@ bool IsMountRoot(const char* path) {
 int StatVfs(const char* path, struct statvfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::statvfs(path, fs);
+}
+
+int FstatFs(int fd, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::fstatfs(fd, fs);
+}
+
+int WatchInit(int flags) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_init1(flags);
+}
+
+int AddWatch(int watchFd, const char* path, std::uint32_t mask) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_add_watch(watchFd, path, mask);
+}
+
+int RemoveWatch(int watchFd, int wd) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_rm_watch(watchFd, wd);
+}
+
+ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::read(watchFd, buffer, size);
 }
 
 char* RealPath(const char* path, char* resolved) {

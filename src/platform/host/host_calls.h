@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct stat;
+struct statfs;
 struct statvfs;
 struct termios;
 struct timespec;
@@ -57,6 +58,8 @@ int Lstat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int FstatAt(int directory, const char* path, struct stat* st, int flags);
 int StatVfs(const char* path, struct statvfs* fs);
+// fstatfs, counted as FreeSpace: the file system's type.
+int FstatFs(int fd, struct statfs* fs);
 // Whether `path` (not followed when it is a link) is the root of a mount. A bind
 // mount of a folder of the same file system has its parent's device, so only the
 // host can tell. A host that cannot say gives false; a failure to look gives true,
@@ -72,6 +75,13 @@ int CloseDirectory(int fd);
 DIR* FdOpenDir(int fd);
 dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
+
+// The host's change notification (inotify): the instance, its watches, and the
+// reads of its queued events (non-blocking: -1 with EAGAIN when none waits).
+int WatchInit(int flags);
+int AddWatch(int watchFd, const char* path, std::uint32_t mask);
+int RemoveWatch(int watchFd, int wd);
+ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size);
 
 // Counts the calls above that may have changed a directory or an entry's status
 // (creating opens, renames, links, removals, new directories, mode changes), made

@@ -45,7 +45,7 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
   TargetWalk walk = FirstTarget();
   while (walk.current != 0) {
     FileEntry& entry = FileTable[walk.current];
-    if ((!HasRoomFor(entry.size, letter) && !sameDrive) || stop == 'S') break;
+    if ((!sameDrive && !HasRoomFor(entry.size, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
     OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));

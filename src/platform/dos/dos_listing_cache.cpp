@@ -1,12 +1,14 @@
 #include "platform/dos/dos_listing_cache.h"
 
 #include <sys/inotify.h>
+#include <limits.h>
 #include <time.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_listing_watch.h"
 #include "platform/host/fault_trips.h"
 #include "platform/host/host_calls.h"
@@ -146,6 +148,23 @@ void HandleEvent(const WatchEvent& event) {
   DropContents(*kept);
 }
 
+// A mount point that came or went at, above or below a drive's folder may change
+// where a path leads without any event; mounts elsewhere on the machine do not.
+bool MountsChangedOnDrives() {
+  std::vector<std::string> changed = ChangedMountPoints();
+  if (changed.empty()) return false;
+  for (int i = 0; i < 26; ++i) {
+    const DriveRecord* drive = DriveAt(i);
+    if (drive == nullptr) continue;
+    char resolved[PATH_MAX];
+    std::string root = host::RealPath(drive->root.c_str(), resolved) != nullptr ? resolved : drive->root;
+    for (const std::string& point : changed) {
+      if (IsAtOrBelow(point, root) || IsAtOrBelow(root, point) || IsAtOrBelow(point, drive->root)) return true;
+    }
+  }
+  return false;
+}
+
 void LeastRecentlyUsedOut() {
   std::size_t oldest = 0;
   for (std::size_t i = 1; i < Kept.size(); ++i) {
@@ -169,8 +188,10 @@ void ReconcileKeptListings() {
   if (Kept.empty()) return;
   bool watched = false;
   for (const KeptDirectory& kept : Kept) watched = watched || kept.wd >= 0;
-  if (watched && ReadQueuedEvents(Events)) {
+  bool mountsChanged = false;
+  if (watched && ReadQueuedEvents(Events, mountsChanged)) {
     for (const WatchEvent& event : Events) HandleEvent(event);
+    if (mountsChanged && MountsChangedOnDrives()) HandleEvent(WatchEvent{-1, IN_Q_OVERFLOW, {}});
   }
   // The program's own changes are queued during their calls: an expected event
   // that is not there means the listing cannot be vouched for.
@@ -271,8 +292,15 @@ ListedDirectory* EditableListing(DirectoryId id, std::uint32_t expected, std::st
     kept->contents = std::make_shared<ListedDirectory>(*kept->contents);
   }
   Expected.push_back({kept->wd, expected, std::string(name)});
-  kept->generation = ++Generations;
   return kept->contents.get();
+}
+
+std::shared_ptr<const ListedDirectory> KeptWatchedListing(DirectoryId id) {
+  KeptDirectory* kept = ById(id);
+  if (kept == nullptr || kept->wd < 0 || !kept->contents || !KeepsListings()) return nullptr;
+  kept->lastUse = ++UseClock;
+  ++Hits;
+  return kept->contents;
 }
 
 void DropKeptListing(DirectoryId id) {

@@ -91,12 +91,17 @@ void ReadChangesOncePerCall();
 // reconciliation passes over exactly that event.
 ListedDirectory* EditableListing(DirectoryId id, std::uint32_t expected, std::string_view name);
 
+// The kept listing of directory `id` when it is watched, or null; no host call
+// (the caller knows the directory is still where it looked).
+std::shared_ptr<const ListedDirectory> KeptWatchedListing(DirectoryId id);
+
 // Drops the listing of directory `id`, if kept.
 void DropKeptListing(DirectoryId id);
 
-// Counts the changes of the listing of `id` (its drops, its edits, and other
-// listings' taking its place): a resolution that went through it holds while this
-// stays the same. 0 when it is not kept and watched.
+// Counts the listings of `id` (each drop, each new listing): a resolution that
+// went through it holds while this stays the same, and the program's own edits
+// tell the resolutions what they take away (ForgetResolvedThrough). 0 when it is
+// not kept and watched.
 std::uint64_t KeptGeneration(DirectoryId id);
 
 // Whether listings are kept at all now.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_paths.h"
 
 namespace dos {
 
@@ -25,6 +26,7 @@ void Erase(Listing& seen, std::string_view hostName, std::uint32_t event) {
     return;
   }
   ForgetErasedEntry(seen.id, hostName, entry->dosName);
+  ForgetResolvedThrough(seen.id, hostName);
   std::string name(hostName);
   DirectoryId id = seen.id;
   seen.contents.reset();

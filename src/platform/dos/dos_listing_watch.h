@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,15 @@ int AddDirectoryWatch(int directoryFd);
 void RemoveDirectoryWatch(int wd);
 
 // Reads every event queued now into `events`, whose names stay valid until the
-// next call. False when there is no instance.
-bool ReadQueuedEvents(std::vector<WatchEvent>& events);
+// next call, after one look (no wait) that tells whether any is queued and
+// whether the host's mount table changed since the last look: a mount over a
+// watched directory's path changes where the path leads without an event.
+// False when there is no instance.
+bool ReadQueuedEvents(std::vector<WatchEvent>& events, bool& mountsChanged);
+
+// After the mount table changed: the mount points that came or went since the
+// last time it was read (read in full, so it costs a little, and only then).
+std::vector<std::string> ChangedMountPoints();
 
 // Tests: ends the instance and every watch.
 void CloseWatches();

@@ -87,6 +87,8 @@ struct ResolvedDirectory {
   std::string dosDirectory;
   std::string hostDirectory;
   std::vector<std::pair<DirectoryId, std::uint64_t>> through;  // each listing and its generation
+  std::vector<std::string> names;  // the host name taken in each
+  DirectoryId id{};  // the directory itself
   std::uint64_t lastUse = 0;
 };
 
@@ -126,41 +128,71 @@ void RememberResolved(ResolvedDirectory resolved) {
 // `through` gets the listings walked, when each is kept and watched.
 Error WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
                       std::size_t count, std::string& host,
-                      std::vector<std::pair<DirectoryId, std::uint64_t>>* through = nullptr) {
+                      std::vector<std::pair<DirectoryId, std::uint64_t>>* through = nullptr,
+                      std::vector<std::string>* names = nullptr) {
   host = drive.root;
   Listing listing;
   for (std::size_t i = 0; i < count; ++i) {
     if (Error error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
     std::optional<ListedEntry> entry = FindDosName(listing, components[i]);
     if (!entry) return PathNotFound;
-    if (through != nullptr) through->emplace_back(listing.id, KeptGeneration(listing.id));
+    if (through != nullptr) {
+      through->emplace_back(listing.id, KeptGeneration(listing.id));
+      if (names != nullptr) names->emplace_back(entry->hostName);
+    }
     host = JoinHostPath(host, entry->hostName);
   }
   return NoError;
 }
 
-// The host path of the directory `components` names, from what was resolved
-// before where it still holds.
-Error WalkOrRemember(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
-                     const std::string& dosDirectory, std::string& host) {
-  if (!KeepsListings() || components.empty()) return WalkDirectories(drive, components, components.size(), host);
-  ReadChangesOncePerCall();
-  if (const ResolvedDirectory* resolved = StillResolved(driveIndex, drive.root, dosDirectory)) {
-    host = resolved->hostDirectory;
-    return NoError;
+// The host path and the listing of the directory `components` names: from what
+// was resolved before where that still holds, without asking the host (the
+// listings on the way are watched, the directory's own is kept, and the host's
+// mount table did not change since), else by walking down from the root.
+Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+                       const std::string& dosDirectory, std::string& host, Listing& listing) {
+  bool keeping = KeepsListings();
+  if (keeping) {
+    ReadChangesOncePerCall();
+    if (const ResolvedDirectory* resolved = StillResolved(driveIndex, drive.root, dosDirectory)) {
+      if (auto contents = KeptWatchedListing(resolved->id)) {
+        host = resolved->hostDirectory;
+        listing = Listing{resolved->id, std::move(contents)};
+        return NoError;
+      }
+    }
   }
-  ResolvedDirectory resolved{driveIndex, drive.root, dosDirectory, {}, {}, 0};
-  Error error = WalkDirectories(drive, components, components.size(), host, &resolved.through);
+  ResolvedDirectory resolved{driveIndex, drive.root, dosDirectory, {}, {}, {}, {}, 0};
+  Error error = WalkDirectories(drive, components, components.size(), host, keeping ? &resolved.through : nullptr,
+                                &resolved.names);
+  if (!error) {
+    error = ListDirectory(host, listing);
+    if (error == FileNotFound) error = PathNotFound;
+  }
   bool allKept = std::none_of(resolved.through.begin(), resolved.through.end(),
                               [](const auto& step) { return step.second == 0; });
-  if (!error && allKept) {
+  if (!error && keeping && allKept && KeptGeneration(listing.id) != 0) {
     resolved.hostDirectory = host;
+    resolved.id = listing.id;
     RememberResolved(std::move(resolved));
   }
   return error;
 }
 
 }  // namespace
+
+void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {
+  for (std::size_t i = Resolved.size(); i-- > 0;) {
+    const ResolvedDirectory& resolved = Resolved[i];
+    for (std::size_t k = 0; k < resolved.through.size(); ++k) {
+      const DirectoryId& step = resolved.through[k].first;
+      if (step.device == id.device && step.inode == id.inode && resolved.names[k] == hostName) {
+        Resolved.erase(Resolved.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  }
+}
 
 int DriveOfPath(std::string_view path) {
   EnsureDrives();
@@ -196,11 +228,7 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     return PathNotFound;
   }
   // A drive whose root lists is ready: only a failure needs the test of its own.
-  Error error = WalkOrRemember(out.drive, *drive, components, out.dosDirectory, out.hostDirectory);
-  if (!error) {
-    error = ListDirectory(out.hostDirectory, out.listing);
-    if (error == FileNotFound) error = PathNotFound;
-  }
+  Error error = ResolveDirectory(out.drive, *drive, components, out.dosDirectory, out.hostDirectory, out.listing);
   if (error) return IsDriveReady(*drive) ? error : DriveNotReady;
   if (mode == LastPart::Pattern) return NoError;
   if (out.name.empty()) {

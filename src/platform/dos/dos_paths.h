@@ -52,6 +52,10 @@ Error RefuseReadOnlyDrive(std::string_view path);
 // A last part that does not exist is no error (entry stays -1).
 Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
 
+// The program removed or renamed the entry `hostName` of the directory `id`: a
+// resolution that went through it is walked again.
+void ForgetResolvedThrough(DirectoryId id, std::string_view hostName);
+
 // The host path of the directory `dosDirectory` ("" root, "A\B") of drive `drive`.
 Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -260,6 +261,11 @@ int RemoveWatch(int watchFd, int wd) {
 ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size) {
   if (int err = Tripped(Call::Watch)) return Fail(err);
   return ::read(watchFd, buffer, size);
+}
+
+int PollNow(struct pollfd* fds, unsigned long count) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::poll(fds, count, 0);
 }
 
 char* RealPath(const char* path, char* resolved) {

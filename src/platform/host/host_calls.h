@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct pollfd;
 struct stat;
 struct statfs;
 struct statvfs;
@@ -82,6 +83,9 @@ int WatchInit(int flags);
 int AddWatch(int watchFd, const char* path, std::uint32_t mask);
 int RemoveWatch(int watchFd, int wd);
 ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size);
+// poll with no wait, counted as Watch: whether events are queued, or the mount
+// table (an open /proc/self/mountinfo) changed.
+int PollNow(struct pollfd* fds, unsigned long count);
 
 // Counts the calls above that may have changed a directory or an entry's status
 // (creating opens, renames, links, removals, new directories, mode changes), made

@@ -255,6 +255,17 @@ bool KeyPressed() {
   return found;
 }
 
+bool KeyWaiting() {
+  if (Console.breakPending || Console.keyCount > 0) return true;
+  NoteActivity();  // a look of its own: the next KeyPressed does not take it for an idle one
+  Present();
+  ReadFromBackend(0);
+  bool found = Console.breakPending || Console.keyCount > 0;
+  Console.lastPollFoundNothing = !found;
+  Console.lastPollWaitedForSecond = false;
+  return found;
+}
+
 namespace {
 
 // A Ctrl+Break waits: the keys typed before it go, and the program ends with 255.

@@ -40,6 +40,7 @@ void ResetKernelState(int cursorRow) {
   dos::ResetListingCache();
   ResetBios();
   ResetConsole(cursorRow);
+  ReleaseFileTable();  // while the heap still counts its block
   ResetHeap();
   ResetShellState();
   ResetPanelState();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "panel/panel_state.h"
 #include "core/mailbox.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
   ReleaseHeldScreenImages();
+  ReleaseFileTable();
   AbandonViewer();
   HandBackDosState();
   StopTerminal();

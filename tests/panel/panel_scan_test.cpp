@@ -113,23 +113,24 @@ TEST_F(PanelScanTest, ScanStartsOverAndTakesTheMaskItIsGiven) {
   folder.MakeFolder("sub");
   FileTable[5] = MakeEntry("OLD.TXT", 1);
   std::uint16_t count = 99;
-  ScanDirectory(FileTable, count, 0x37, "*.*");  // directories too
+  ScanDirectory(count, 0x37, "*.*");  // directories too
   ASSERT_EQ(count, 2);
   EXPECT_EQ(FileTable[1].name.Str(), "ONE.TXT");
   EXPECT_EQ(FileTable[2].name.Str(), "SUB");
   EXPECT_EQ(FileTable[2].attributes & 0x10, 0x10);
 }
 
-TEST_F(PanelScanTest, AFullTableDropsFurtherMatchesFromTableAndTotal) {
-  for (int k = 1; k <= 2001; ++k) {
+TEST_F(PanelScanTest, EveryFileOfAFolderBeyondTheFirstBlockIsInTableAndTotal) {
+  for (int k = 1; k <= 3001; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.txt", k);
-    folder.MakeFileOfSize(name, k == 2001 ? 1000 : 1);
+    folder.MakeFileOfSize(name, k == 3001 ? 1000 : 1);
   }
   RefreshPanel();
-  EXPECT_EQ(FileCount, 2000);
-  EXPECT_EQ(TotalBytes, 2000);
-  EXPECT_EQ(FileTable[2000].name.Str(), "F2000.TXT");
+  EXPECT_EQ(FileCount, 3001);
+  EXPECT_EQ(FilesLeftOut, 0u);
+  EXPECT_EQ(TotalBytes, 4000);
+  EXPECT_EQ(FileTable[3001].name.Str(), "F3001.TXT");
 }
 
 TEST_F(PanelScanTest, FortyFiveFilesFillOnePageAndOneMore) {

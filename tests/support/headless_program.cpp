@@ -31,6 +31,7 @@ int RunHeadlessProgram(const std::vector<std::string>& parameters,
     return -1;
   }
   ReleaseHeldScreenImages();
+  ReleaseFileTable();
   AbandonViewer();
   HandBackDosState();
   return code;

@@ -14,6 +14,7 @@ struct HeapState {
   bool configured = false;
   std::size_t capacity = DefaultHeapCapacity;
   std::size_t used = 0;
+  unsigned resets = 0;
 };
 HeapState heap;
 
@@ -70,7 +71,12 @@ std::size_t MaxAvail() {
 
 std::size_t MemAvail() { return MaxAvail(); }
 
+unsigned HeapResets() { return heap.resets; }
+
+void FreeUncountedMem(void* block) { std::free(block); }
+
 void ResetHeap(std::size_t capacity) {
+  ++heap.resets;
   heap.configured = true;
   heap.capacity = capacity == 0 ? CapacityFromEnvironment() : capacity;
   heap.used = 0;

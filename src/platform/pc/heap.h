@@ -30,3 +30,8 @@ void FreeMem(void* block, std::size_t size);
 // Tests: sets the capacity and forgets what was counted (blocks still out must not
 // be given back afterwards). 0 reads KX_HEAP again.
 void ResetHeap(std::size_t capacity = 0);
+
+// How many times ResetHeap ran: a block obtained before the last reset is no
+// longer counted, and goes back with FreeUncountedMem instead of FreeMem.
+[[nodiscard]] unsigned HeapResets();
+void FreeUncountedMem(void* block);

@@ -82,9 +82,10 @@ void DeleteFiles() {
     ShowWriteProtected();
   } else {
     std::uint8_t answer = ' ';
-    std::uint16_t index = FirstTarget().current;
+    // Wide enough to pass the last entry of a full table.
+    std::uint32_t index = FirstTarget().current;
     while (answer != 'S' && index != 0 && index <= FileCount) {
-      AskAndErase(FileTable, index, FileCount, answer);
+      AskAndErase(FileTable, static_cast<std::uint16_t>(index), FileCount, answer);
       if (answer != 'Y' && answer != 'A') ++index;
       while (index <= FileCount && !FileTable[index].selected) ++index;
     }

@@ -22,16 +22,18 @@ void FillEntry(FileEntry& entry, const dos::SearchRec& found) {
 }
 
 // Room for one more entry after `count`: the table grows by half again (at least
-// 256 slots) or, where the heap has less, by what it has.
+// 256 slots) or, where the heap has less, by what it has beside what it leaves.
 bool RoomAfter(std::uint16_t count) {
   if (count < FileTableCapacity) return true;
   if (count >= FileTableSize) return false;
   std::uint32_t wanted = std::min<std::uint32_t>(FileTableSize, std::max<std::uint32_t>(256, count + count / 2u));
   if (ReserveFileTable(wanted)) return true;
-  std::size_t fits = MaxAvail() / sizeof(FileEntry);
-  if (fits < 2) return false;
-  return ReserveFileTable(static_cast<std::uint32_t>(std::min<std::size_t>(fits - 1, wanted))) &&
-         count < FileTableCapacity;
+  std::size_t spare = MaxAvail();
+  std::size_t more = spare > HeapLeftBesideTable ? (spare - HeapLeftBesideTable) / sizeof(FileEntry) : 0;
+  std::size_t slots = std::min<std::size_t>(FileTableCapacity + more, wanted);
+  // A first block needs its slot 0 too.
+  if (FileTableCapacity == 0 && slots > 0) --slots;
+  return slots > count && ReserveFileTable(static_cast<std::uint32_t>(slots));
 }
 
 }  // namespace

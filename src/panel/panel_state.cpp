@@ -23,12 +23,21 @@ bool ReserveFileTable(std::uint32_t entries) {
   if (entries <= FileTableCapacity) return true;
   if (entries > static_cast<std::uint32_t>(FileTableSize)) return false;
   std::size_t bytes = (static_cast<std::size_t>(entries) + 1) * sizeof(FileEntry);
-  if (MaxAvail() < bytes) return false;
-  auto* grown = static_cast<FileEntry*>(GetMem(bytes));
-  std::memcpy(static_cast<void*>(grown), FileTable, (static_cast<std::size_t>(FileTableCapacity) + 1) * sizeof(FileEntry));
-  ReleaseFileTable();
-  TableHeapResets = HeapResets();
-  FileTable = grown;
+  bool owned = FileTable != NoSlots && TableHeapResets == HeapResets();
+  std::size_t held = owned ? (static_cast<std::size_t>(FileTableCapacity) + 1) * sizeof(FileEntry) : 0;
+  if (MaxAvail() < bytes - held + HeapLeftBesideTable) return false;
+  if (!owned) {
+    // No block yet, or one the heap no longer counts (reset under it): a new one
+    // that the heap counts, with what the old one held.
+    auto* fresh = static_cast<FileEntry*>(GetMem(bytes));
+    std::memcpy(static_cast<void*>(fresh), FileTable,
+                (static_cast<std::size_t>(FileTableCapacity) + 1) * sizeof(FileEntry));
+    ReleaseFileTable();
+    FileTable = fresh;
+    TableHeapResets = HeapResets();
+  } else {
+    FileTable = static_cast<FileEntry*>(GrowMem(FileTable, held, bytes));
+  }
   FileTableCapacity = static_cast<std::uint16_t>(entries);
   return true;
 }

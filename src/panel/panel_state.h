@@ -7,6 +7,7 @@
 // with an empty table CursorIndex = FirstShown = 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "console/short_text.h"
@@ -36,9 +37,13 @@ extern std::uint16_t FileCount;
 // beyond what the heap gave); the totals line says how many.
 extern std::uint32_t FilesLeftOut;
 
-// Makes room for `entries` slots; false when the heap cannot give them (the
-// table stays as it was).
+// Makes room for `entries` slots; false when the heap cannot give them and still
+// leave HeapLeftBesideTable (the table stays as it was).
 bool ReserveFileTable(std::uint32_t entries);
+
+// What the table always leaves of the heap: the screen images of the boxes a
+// command opens over one another.
+inline constexpr std::size_t HeapLeftBesideTable = 16'000;
 
 // The slots the table has after ResetPanelState, where the heap allows.
 inline constexpr std::uint32_t FirstTableSlots = 256;

@@ -89,6 +89,18 @@ void FreeMem(void* block, std::size_t size) {
   heap.used -= rounded;
 }
 
+void* GrowMem(void* block, std::size_t size, std::size_t newSize) {
+  Configure();
+  NoteActivity();
+  std::size_t rounded = Rounded(size);
+  std::size_t grown = Rounded(newSize);
+  if (grown < newSize || grown < rounded || grown - rounded > heap.capacity - heap.used) Halt(RunCode::HeapOverflow);
+  void* moved = std::realloc(block, grown);
+  if (moved == nullptr) Halt(RunCode::HeapOverflow);
+  heap.used += grown - rounded;
+  return moved;
+}
+
 std::size_t MaxAvail() {
   Configure();
   return heap.capacity - heap.used;

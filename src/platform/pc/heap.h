@@ -23,6 +23,11 @@ inline constexpr std::size_t DefaultHeapCapacity = 64u * 1024u * 1024u;
 // A size larger than all that is out halts the program with code 204.
 void FreeMem(void* block, std::size_t size);
 
+// Makes the block `block` of `size` bytes (from GetMem or GrowMem) `newSize` bytes
+// long, keeping what it holds; the heap needs only the difference. Halts with 203
+// when the capacity cannot supply it. Returns the block, which may have moved.
+[[nodiscard]] void* GrowMem(void* block, std::size_t size, std::size_t newSize);
+
 // The size of the largest block GetMem can give now.
 [[nodiscard]] std::size_t MaxAvail();
 

@@ -57,22 +57,20 @@ void ShowCannotErase() {
 
 }  // namespace
 
-void AskAndErase(FileEntry* table, std::uint16_t index, std::uint16_t& count,
-                 std::uint8_t& answer) {
-  DrawEraseBox(table[index].name.View());
+void AskAndErase(FileEntry& entry, std::uint8_t& answer) {
+  DrawEraseBox(entry.name.View());
   if (answer == 'A') {
     ShowEraseAll(answer);
   } else {
     answer = AskEraseQuestion();
   }
   if (answer != 'Y' && answer != 'A') return;
-  if (dos::Delete(table[index].name.View())) {
+  if (dos::Delete(entry.name.View())) {
     ShowCannotErase();
     answer = 'N';
     return;
   }
-  RemoveEntry(index);
-  count = FileCount;
+  entry.selected = false;
 }
 
 void DeleteFiles() {
@@ -85,8 +83,8 @@ void DeleteFiles() {
     // Wide enough to pass the last entry of a full table.
     std::uint32_t index = FirstTarget().current;
     while (answer != 'S' && index != 0 && index <= FileCount) {
-      AskAndErase(FileTable, static_cast<std::uint16_t>(index), FileCount, answer);
-      if (answer != 'Y' && answer != 'A') ++index;
+      AskAndErase(FileTable[index], answer);
+      ++index;
       while (index <= FileCount && !FileTable[index].selected) ++index;
     }
   }

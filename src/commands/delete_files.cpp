@@ -41,7 +41,7 @@ void ShowEraseAll(std::uint8_t& answer) {
   Write("Erase :");
   MoveTo(11, 5);
   Write("(S)top");
-  if (KeyPressed() && ReadAnswerKey() == 'S') answer = 'S';
+  if (KeyWaiting() && ReadAnswerKey() == 'S') answer = 'S';
 }
 
 void ShowCannotErase() {

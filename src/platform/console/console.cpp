@@ -5,6 +5,7 @@
 #include "platform/console/backend.h"
 #include "platform/console/console_state.h"
 #include "platform/pc/activity.h"
+#include "platform/pc/monotonic_clock.h"
 #include "platform/pc/halt.h"
 
 std::uint8_t TextAttr = 0x07;
@@ -154,7 +155,18 @@ void ReadFromBackend(int timeoutMs) {
   QueueEvents(events, count);
 }
 
-void Present() { Backend().Present(Console.cursorColumn, Console.cursorRow); }
+// When the screen was last brought up to date, for the looks that need not do it
+// every time.
+std::int64_t PresentedAtMs = 0;
+
+void Present() {
+  Backend().Present(Console.cursorColumn, Console.cursorRow);
+  PresentedAtMs = MonotonicMs();
+}
+
+// A loop that looks between files thousands of times a second shows its boxes
+// 25 times a second: sending each file's box would cost more than the file.
+constexpr std::int64_t LookPresentMs = 40;
 
 }  // namespace
 
@@ -263,7 +275,7 @@ bool KeyPressed() {
 bool KeyWaiting() {
   if (Console.breakPending || Console.keyCount > 0) return true;
   NoteActivity();  // a look of its own: the next KeyPressed does not take it for an idle one
-  Present();
+  if (MonotonicMs() - PresentedAtMs >= LookPresentMs) Present();
   ReadFromBackend(0);
   bool found = Console.breakPending || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;

@@ -46,6 +46,22 @@ std::uint64_t ChangesSeen = 0;  // host::DiskChanges when unwatched listings wer
 std::uint64_t Hits = 0;
 bool Keeping = true;
 
+// The directories listed lately and not kept: a directory is kept from its second
+// listing on, so that a walk over a whole tree, which lists each directory once,
+// puts no watch on any of them.
+constexpr std::size_t ListedOnceMax = 32;
+std::vector<DirectoryId> ListedOnce;
+
+// True when `id` was listed lately; notes it otherwise.
+bool ListedBefore(const DirectoryId& id) {
+  for (const DirectoryId& seen : ListedOnce) {
+    if (seen.device == id.device && seen.inode == id.inode) return true;
+  }
+  if (ListedOnce.size() >= ListedOnceMax) ListedOnce.erase(ListedOnce.begin());
+  ListedOnce.push_back(id);
+  return false;
+}
+
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -100,6 +116,7 @@ void Remove(std::size_t at) {
 }
 
 void Forget() {
+  ListedOnce.clear();
   while (!Kept.empty()) Remove(Kept.size() - 1);
   Expected.clear();
 }
@@ -230,8 +247,9 @@ KeptPlace PrepareToKeep(const std::string& hostDirectory, int fd, const struct s
   (void)look;
   KeptPlace place;
   if (!KeepsListings()) return place;
-  place.keep = true;
   KeptDirectory* kept = ById(IdOf(st));
+  if (kept == nullptr && !ListedBefore(IdOf(st))) return place;
+  place.keep = true;
   if (kept != nullptr && kept->wd >= 0) {
     place.wd = kept->wd;
   } else if (kept == nullptr || kept->wd < 0) {

@@ -2,7 +2,9 @@
 //
 // Every service resolves its path through listings, and a listing (reading the
 // names, sorting them, giving aliases) costs far more than a stat. A listing is
-// kept by the device and inode of its directory, in one of two ways:
+// kept by the device and inode of its directory from the directory's second
+// listing on (a walk over a tree lists each directory once: nothing of it is
+// kept), in one of two ways:
 //
 // Watched (the usual case): the directory has an inotify watch, put on before its
 // names were read. Each service call first reads the queued events: an event that

@@ -210,10 +210,14 @@ TEST(WatchedListings, FollowTheProgramsOwnChangesWithoutListingAgain) {
   ResetKernelState();
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Path()));
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), dos::NoError);
   std::vector<std::string> names;
-  do names.push_back(rec.name);
-  while (!dos::FindNext(rec));
+  // Read twice, as the panel and then a command read it: kept from the second on.
+  for (int look = 0; look < 2; ++look) {
+    names.clear();
+    ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), dos::NoError);
+    do names.push_back(rec.name);
+    while (!dos::FindNext(rec));
+  }
   host::StartCountingUsualCourse();
   for (int i = 0; i < 100; ++i) {
     std::string made = "C:\\N" + std::to_string(i) + ".TXT";

@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -37,6 +38,18 @@ std::vector<std::uint32_t>::const_iterator LowerBound(const ListedDirectory& lis
   });
 }
 
+// The upper-cased name of an entry shown under an alias when it is a DOS name of
+// its own (a case twin, or an entry that was one), else "".
+std::string AliasedOwnKey(std::string_view hostName, std::string_view dosName) {
+  if (dosName.find('~') == std::string_view::npos || hostName.empty() || hostName[0] == '.') return {};
+  std::string key = ComparisonKey(hostName);
+  return IsValidShortName(key) && key != dosName ? key : std::string();
+}
+
+void NoteAliasedOwnKey(ListedDirectory& listed, const std::string& key) {
+  listed.aliasedOwnKeys.insert(std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key), key);
+}
+
 std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
                            std::uint8_t type) {
   ListedDirectory::Record r{};
@@ -45,6 +58,11 @@ std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, s
   r.dosLength = static_cast<std::uint8_t>(std::min(dosName.size(), ShortNameMax));
   r.type = type;
   std::memcpy(r.dos, dosName.data(), r.dosLength);
+  std::string ownKey = AliasedOwnKey(hostName, dosName);
+  if (!ownKey.empty()) {
+    r.aliasedOwnKey = 1;
+    NoteAliasedOwnKey(listed, ownKey);
+  }
   listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
   listed.records.push_back(r);
   return static_cast<std::uint32_t>(listed.records.size() - 1);
@@ -56,6 +74,7 @@ std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, s
 void CompactIfSparse(ListedDirectory& listed) {
   if (listed.erasedBytes * 2 <= listed.names.size() + 64) return;
   ListedDirectory dense;
+  dense.takenBelow = std::move(listed.takenBelow);
   dense.names.reserve(listed.names.size() - listed.erasedBytes);
   dense.records.reserve(listed.byHost.size());
   std::vector<std::uint32_t> renumbered(listed.records.size(), 0);
@@ -176,8 +195,17 @@ bool RemoveListedEntry(ListedDirectory& listed, std::string_view hostName) {
   auto dos = LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf);
   listed.byDos.erase(dos);
   listed.byHost.erase(host);
-  listed.erasedBytes += listed.records[record].nameLength;
-  listed.records[record].nameLength = 0;
+  ListedDirectory::Record& gone = listed.records[record];
+  if (gone.aliasedOwnKey != 0) {
+    std::string key = AliasedOwnKey(hostName, DosNameOf(listed, record));
+    auto it = std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key);
+    if (it != listed.aliasedOwnKeys.end() && *it == key) listed.aliasedOwnKeys.erase(it);
+  }
+  // The number of its alias is free again, for its form or for another that
+  // writes the same name.
+  if (std::string_view(gone.dos, gone.dosLength).find('~') != std::string_view::npos) listed.takenBelow.clear();
+  listed.erasedBytes += gone.nameLength;
+  gone.nameLength = 0;
   CompactIfSparse(listed);
   return true;
 }

@@ -39,6 +39,8 @@ struct ListedDirectory {
     std::uint8_t nameLength;   // host names have at most 255 bytes; 0 for an erased record
     std::uint8_t dosLength;
     std::uint8_t type;
+    std::uint8_t aliasedOwnKey;  // 1: shown under an alias though its upper-cased
+                                 // name is a DOS name (a case twin, or one since)
     char dos[ShortNameMax];
   };
   std::vector<char> names;
@@ -46,6 +48,10 @@ struct ListedDirectory {
   std::vector<std::uint32_t> byHost;  // records of the entries, in ascending host name order
   std::vector<std::uint32_t> byDos;   // the same, in DOS name order
   std::size_t erasedBytes = 0;        // bytes of `names` that erased records left
+  std::vector<std::string> aliasedOwnKeys;  // the upper-cased names of those entries, sorted
+  // For the naming of new entries (dos_newcomers.cpp): per alias form, a number
+  // below which every alias of the form is taken. Forgotten when an alias goes.
+  mutable std::vector<std::pair<std::string, std::uint32_t>> takenBelow;
 };
 
 // How many entries a listing holds.

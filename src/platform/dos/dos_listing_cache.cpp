@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_listing_watch.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/fault_trips.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
@@ -249,6 +250,7 @@ KeptPlace PrepareToKeep(const std::string& hostDirectory, int fd, const struct s
   if (!KeepsListings()) return place;
   KeptDirectory* kept = ById(IdOf(st));
   if (kept == nullptr && !ListedBefore(IdOf(st))) return place;
+  if (kept == nullptr && IsOpenOnRemoteFileSystem(fd)) return place;
   place.keep = true;
   if (kept != nullptr && kept->wd >= 0) {
     place.wd = kept->wd;

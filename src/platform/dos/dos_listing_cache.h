@@ -15,8 +15,7 @@
 // (every watched listing then). So a change by anyone else is seen at the next
 // call, whatever the clocks say.
 //
-// Unwatched (no watch could be had: the host's limit, a network or FUSE file
-// system): given again only when
+// Unwatched (no watch could be had: the host's limit): given again only when
 //  - a stat of the directory now shows the same modification and change times,
 //    size, link count, mode and owner;
 //  - the listing was read well after the directory's last modification, so that
@@ -24,6 +23,9 @@
 //    steps of up to 2 s, and the kernel's clock for them is coarse);
 //  - the program itself changed nothing on disk since (host::DiskChanges).
 //
+// Listings of remote and FUSE directories are not kept (dos_remote_drives.h):
+// their changes made elsewhere are never reported here, and their times come from
+// a server's clock.
 // While a test has host faults armed nothing is kept, so that every listing makes
 // the host calls the test means to fail.
 #pragma once

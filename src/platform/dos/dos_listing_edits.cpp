@@ -25,7 +25,7 @@ void Erase(Listing& seen, std::string_view hostName, std::uint32_t event) {
     DropKeptListing(seen.id);
     return;
   }
-  ForgetErasedEntry(seen.id, hostName, entry->dosName);
+  ForgetErasedEntry(seen.id, hostName);
   ForgetResolvedThrough(seen.id, hostName);
   std::string name(hostName);
   DirectoryId id = seen.id;

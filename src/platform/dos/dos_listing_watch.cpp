@@ -4,7 +4,6 @@
 #include <linux/magic.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,35 +93,10 @@ bool OpenInstance() {
   return Instance >= 0;
 }
 
-// File systems that other machines, or a daemon, change without this machine's
-// notification seeing it.
-bool IsRemoteType(std::int64_t type) {
-  switch (static_cast<std::uint32_t>(type)) {
-    case 0x6969u:       // NFS
-    case 0x517Bu:       // SMB
-    case 0xFF534D42u:   // CIFS
-    case 0xFE534D42u:   // SMB2
-    case 0x65735546u:   // FUSE
-    case 0x00C36400u:   // Ceph
-    case 0x5346414Fu:   // AFS
-    case 0x73757245u:   // Coda
-    case 0x01021997u:   // 9P
-    case 0x564Cu:       // NCP
-    case 0x01161970u:   // GFS2
-    case 0x7461636Fu:   // OCFS2
-    case 0x0BD00BD0u:   // Lustre
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 int AddDirectoryWatch(int directoryFd) {
   if (!OpenInstance()) return -1;
-  struct statfs fs;
-  if (host::FstatFs(directoryFd, &fs) != 0 || IsRemoteType(static_cast<std::int64_t>(fs.f_type))) return -1;
   // Through the descriptor, so the watch is on the very directory that is read.
   std::string self = "/proc/self/fd/" + std::to_string(directoryFd);
   return host::AddWatch(Instance, self.c_str(), WatchedChanges | IN_ONLYDIR);

@@ -5,8 +5,9 @@
 // watch reports the names made, removed and moved in it and the changes of the
 // directory itself; the host queues each event during the very call that makes
 // the change, so what the program did itself is in the queue when its call
-// returns. Network and FUSE file systems are not watched: their changes made on
-// other machines, or by the daemon, are never reported here.
+// returns. Network and FUSE file systems are never watched (their listings are not
+// kept, dos_listing_cache.h): their changes made on other machines, or by the
+// daemon, are never reported here.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct WatchEvent {
 };
 
 // A watch on the directory open as `directoryFd`, or -1 when none can be had
-// (no instance, the host's limit of watches, a network or FUSE file system).
+// (no instance, the host's limit of watches).
 int AddDirectoryWatch(int directoryFd);
 
 // Ends a watch (its last event, IN_IGNORED, may still be read afterwards).

@@ -14,78 +14,72 @@ namespace {
 
 DirectoryKey KeyOf(DirectoryId directory) { return {directory.device, directory.inode}; }
 
-// Some entry of `listed` other than one called `hostName` has `key` as its
-// upper-cased name. An entry whose upper-cased name is a valid DOS name shows
-// under it, unless it is remembered (a case twin, or an alias kept since): so the
-// listing's DOS names and the remembered entries tell it without going over all.
-bool IsOthersKey(const ListedDirectory& listed, const std::map<std::string, std::string>* memory,
-                 const std::string& key) {
-  std::int64_t record = FindDosRecord(listed, key);
-  if (record >= 0 && ComparisonKey(RecordEntry(listed, static_cast<std::uint32_t>(record)).hostName) == key) {
-    return true;
+// Some entry of `listed` has `name` as its upper-cased name, or shows under it.
+// An entry whose upper-cased name is a DOS name shows under it, or is one of the
+// few aliased entries the listing keeps those names of.
+bool IsTaken(const ListedDirectory& listed, const std::string& name) {
+  return FindDosRecord(listed, name) >= 0 ||
+         std::binary_search(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), name);
+}
+
+// The cached lowest number that may be free for `form`, or 1.
+std::uint32_t& TakenBelow(const ListedDirectory& listed, const std::string& form) {
+  for (auto& [known, number] : listed.takenBelow) {
+    if (known == form) return number;
   }
-  if (memory == nullptr) return false;
-  for (const auto& [host, alias] : *memory) {
-    if (ComparisonKey(host) == key) return true;
-  }
-  return false;
+  listed.takenBelow.emplace_back(form, 1u);
+  return listed.takenBelow.back().second;
+}
+
+void Remember(const DirectoryKey& key, std::uint64_t hash, std::uint32_t number) {
+  DirectoryAliases& aliases = RememberedAliases[key];
+  auto at = std::lower_bound(aliases.nameHashes.begin(), aliases.nameHashes.end(), hash);
+  std::size_t index = static_cast<std::size_t>(at - aliases.nameHashes.begin());
+  aliases.nameHashes.insert(at, hash);
+  aliases.numbers.insert(aliases.numbers.begin() + static_cast<std::ptrdiff_t>(index), number);
 }
 
 }  // namespace
 
-void ForgetErasedEntry(DirectoryId directory, std::string_view hostName, std::string_view dosName) {
-  DirectoryKey key = KeyOf(directory);
-  auto remembered = RememberedAliases.find(key);
-  if (remembered != RememberedAliases.end()) {
-    remembered->second.erase(std::string(hostName));
-    if (remembered->second.empty()) RememberedAliases.erase(remembered);
-  }
-  if (dosName == ComparisonKey(hostName)) return;  // shown under its own name: never in the history
-  auto before = AliasedBefore.find(key);
-  if (before == AliasedBefore.end()) return;
-  std::vector<std::uint64_t>& hashes = before->second;
-  auto it = std::lower_bound(hashes.begin(), hashes.end(), HistoryHashOf(hostName));
-  if (it != hashes.end() && *it == HistoryHashOf(hostName)) hashes.erase(it);
+void ForgetErasedEntry(DirectoryId directory, std::string_view hostName) {
+  auto found = RememberedAliases.find(KeyOf(directory));
+  if (found == RememberedAliases.end()) return;
+  DirectoryAliases& aliases = found->second;
+  std::uint64_t hash = AliasMemoryHash(hostName);
+  auto at = std::lower_bound(aliases.nameHashes.begin(), aliases.nameHashes.end(), hash);
+  if (at == aliases.nameHashes.end() || *at != hash) return;
+  std::size_t index = static_cast<std::size_t>(at - aliases.nameHashes.begin());
+  aliases.nameHashes.erase(at);
+  aliases.numbers.erase(aliases.numbers.begin() + static_cast<std::ptrdiff_t>(index));
+  if (aliases.nameHashes.empty()) RememberedAliases.erase(found);
 }
 
 bool NameNewEntry(DirectoryId directory, const ListedDirectory& listed, std::string_view hostName,
                   std::string& dosName) {
   DirectoryKey key = KeyOf(directory);
-  auto rememberedAt = RememberedAliases.find(key);
-  std::map<std::string, std::string>* memory =
-      rememberedAt == RememberedAliases.end() ? nullptr : &rememberedAt->second;
-  std::string host(hostName);
-  if (memory != nullptr && memory->count(host) != 0) return false;
+  std::uint64_t hash = AliasMemoryHash(hostName);
+  // An entry remembered under this hash would take its number first: another name
+  // of the same hash, which a listing alone can sort out.
+  auto found = RememberedAliases.find(key);
+  if (found != RememberedAliases.end() && RememberedNumber(found->second, hash) != 0) return false;
   std::string own = ComparisonKey(hostName);
-  bool canBeOwn = !own.empty() && hostName[0] != '.' && IsValidShortName(own);
-  if (canBeOwn) {
+  if (!own.empty() && hostName[0] != '.' && IsValidShortName(own)) {
     // Another entry that shows this name, or has it as its upper-cased name, would
-    // have to move.
-    if (FindDosRecord(listed, own) >= 0 || IsOthersKey(listed, memory, own)) return false;
+    // have to move (or become a case twin of it).
+    if (IsTaken(listed, own)) return false;
     dosName = own;
     return true;
   }
-  // An entry aliased in the last listing would take its alias before the
-  // newcomers; only a hash shared with one that went looks so here.
-  auto& before = AliasedBefore[key];
-  std::uint64_t hash = HistoryHashOf(hostName);
-  if (std::binary_search(before.begin(), before.end(), hash)) return false;
-  for (unsigned variant = 0;; ++variant) {
-    std::string candidate = AliasOf(hostName, variant);
-    if (IsOthersKey(listed, memory, candidate)) continue;
-    std::int64_t held = FindDosRecord(listed, candidate);
-    if (held >= 0) {
-      // The entry shown under it keeps it for good, as a tie with it would leave it.
-      if (memory == nullptr) memory = &RememberedAliases[key];
-      (*memory)[std::string(RecordEntry(listed, static_cast<std::uint32_t>(held)).hostName)] = candidate;
-      continue;
-    }
+  // The only newcomer of the listing: the lowest number of its form that no
+  // entry's name or alias takes.
+  std::string form = AliasFormOf(hostName);
+  std::uint32_t& below = TakenBelow(listed, form);
+  for (std::uint32_t number = std::max(below, 1u);; ++number) {
+    std::string candidate = AliasOf(hostName, number);
+    if (IsTaken(listed, candidate)) continue;
+    below = number + 1;
     dosName = candidate;
-    if (variant > 0) {
-      if (memory == nullptr) memory = &RememberedAliases[key];
-      (*memory)[host] = candidate;
-    }
-    before.insert(std::lower_bound(before.begin(), before.end(), hash), hash);
+    Remember(key, hash, number);
     return true;
   }
 }

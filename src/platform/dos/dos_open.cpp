@@ -62,11 +62,12 @@ bool IsWriteRefusal(int err) {
   return err == EACCES || err == EPERM || err == ETXTBSY || err == EROFS;
 }
 
-Error Register(int fd, Error writeRefusal, std::string_view dosName, const std::string& hostName,
-               Handle& handle) {
+Error Register(int fd, Error writeRefusal, const ResolvedPath& where, std::string_view dosName,
+               const std::string& hostName, Handle& handle) {
   OpenFile file;
   file.fd = fd;
   file.writeRefusal = writeRefusal;
+  file.drive = where.drive;
   std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
   file.hostName = hostName;
   if (AddOpenFile(file, handle)) return NoError;
@@ -100,7 +101,7 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
     host::Close(fd);
     return DosErrorFromErrno(err, HostCall::WriteData);
   }
-  return Register(fd, NoError, entry.dosName, std::string(entry.hostName), handle);
+  return Register(fd, NoError, where, entry.dosName, std::string(entry.hostName), handle);
 }
 
 Error CreateFresh(ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -123,7 +124,7 @@ Error CreateFresh(ResolvedPath& where, std::uint8_t attr, bool createNew, Handle
     return error;
   }
   NoteEntryMade(where.listing, hostName, DT_REG);
-  return Register(fd, NoError, where.name, hostName, handle);
+  return Register(fd, NoError, where, where.name, hostName, handle);
 }
 
 Error CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -168,7 +169,7 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);
   ListedEntry entry = where.Entry();
-  return Register(fd, refusal, entry.dosName, std::string(entry.hostName), handle);
+  return Register(fd, refusal, where, entry.dosName, std::string(entry.hostName), handle);
 }
 
 Error Create(std::string_view path, std::uint8_t attr, Handle& handle) {

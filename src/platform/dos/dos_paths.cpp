@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/host/host_calls.h"
 #include "platform/text/cp437.h"
@@ -229,7 +230,7 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
   }
   // A drive whose root lists is ready: only a failure needs the test of its own.
   Error error = ResolveDirectory(out.drive, *drive, components, out.dosDirectory, out.hostDirectory, out.listing);
-  if (error) return IsDriveReady(*drive) ? error : DriveNotReady;
+  if (error) return IsDriveReady(*drive) ? NotReadyWhenGone(error, out.drive) : DriveNotReady;
   if (mode == LastPart::Pattern) return NoError;
   if (out.name.empty()) {
     out.hostPath = out.hostDirectory;
@@ -249,10 +250,10 @@ Error ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::st
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
   }
-  if (Error error = WalkDirectories(*drive, components, components.size(), hostPath)) return error;
+  Error error = WalkDirectories(*drive, components, components.size(), hostPath);
   Listing listing;
-  Error error = ListDirectory(hostPath, listing);
-  return error == FileNotFound ? PathNotFound : error;
+  if (!error) error = ListDirectory(hostPath, listing);
+  return NotReadyWhenGone(error == FileNotFound ? PathNotFound : error, driveIndex);
 }
 
 std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirectory) {

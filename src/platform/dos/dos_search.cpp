@@ -30,6 +30,7 @@ struct PendingEntries {
   std::string hostDirectory;
   std::shared_ptr<const ListedDirectory> contents;
   DirectoryId directory{};   // its device tells mount roots
+  int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
   std::vector<std::uint32_t> candidates;  // records of contents
   std::size_t nextCandidate = 0;
@@ -193,13 +194,21 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
   if (fd < 0) {
     pending.nextCandidate = pending.candidates.size();
     Error error = DosErrorFromErrno(errno, HostCall::WalkPath);
-    return error == FileNotFound ? PathNotFound : error;
+    return error == FileNotFound ? PathNotFound : NotReadyWhenGone(error, pending.drive);
   }
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
     std::string hostName(entry.hostName);
     EntryStatus status;
-    if (StatEntryAt(fd, hostName.c_str(), status)) continue;  // gone since the listing
+    if (Error error = StatEntryAt(fd, hostName.c_str(), status)) {
+      // Gone since the listing, or not to be looked at: left out.
+      if (!IsDiskFault(error)) continue;
+      // A drive that stopped answering ends the search: entries left out without a
+      // word would show the directory as less than it holds.
+      host::CloseDirectory(fd);
+      pending.nextCandidate = pending.candidates.size();
+      return NotReadyWhenGone(error, pending.drive);
+    }
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
     SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, pending.directory.device);
@@ -217,6 +226,7 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
   pending.directory = where.listing.id;
+  pending.drive = where.drive;
   pending.mask = mask;
   if (!pending.contents) return;
   const ListedDirectory& listed = *pending.contents;

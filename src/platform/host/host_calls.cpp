@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
@@ -238,7 +239,12 @@ int StatVfs(const char* path, struct statvfs* fs) {
   return ::statvfs(path, fs);
 }
 
-int FstatFs(int fd, struct statfs* fs) {
+int StatFs(const char* path, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::statfs(path, fs);
+}
+
+int FStatFs(int fd, struct statfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::fstatfs(fd, fs);
 }

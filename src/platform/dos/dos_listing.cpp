@@ -133,8 +133,8 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
     names[i] = nameOf(order[i]);
     types[i] = readTypes[order[i]];
   }
-  std::vector<std::string> dosNames;
-  AssignDosNames(id, names, dosNames);
+  std::vector<DosNameText> dosNames;
+  AssignDosNameTexts(id, names, dosNames);
   FillListing(out, names, dosNames, types);
   return NoError;
 }
@@ -164,13 +164,13 @@ std::int64_t FindDosRecord(const ListedDirectory& listed, std::string_view dosNa
 }
 
 void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& hostNames,
-                 const std::vector<std::string>& dosNames, const std::vector<std::uint8_t>& types) {
+                 const std::vector<DosNameText>& dosNames, const std::vector<std::uint8_t>& types) {
   listed = ListedDirectory();
   std::size_t bytes = 0;
   for (std::string_view name : hostNames) bytes += name.size();
   listed.names.reserve(bytes);
   listed.records.reserve(hostNames.size());
-  for (std::size_t i = 0; i < hostNames.size(); ++i) AppendRecord(listed, hostNames[i], dosNames[i], types[i]);
+  for (std::size_t i = 0; i < hostNames.size(); ++i) AppendRecord(listed, hostNames[i], dosNames[i].View(), types[i]);
   listed.byHost.resize(hostNames.size());
   for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
   listed.byDos = listed.byHost;

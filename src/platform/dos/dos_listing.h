@@ -71,7 +71,7 @@ std::int64_t FindDosRecord(const ListedDirectory& listed, std::string_view dosNa
 
 // Builds a listing from host names in ascending order with their DOS names.
 void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& hostNames,
-                 const std::vector<std::string>& dosNames, const std::vector<std::uint8_t>& types);
+                 const std::vector<DosNameText>& dosNames, const std::vector<std::uint8_t>& types);
 
 // Adds the entry `hostName` under `dosName`; neither may be in the listing.
 void AddListedEntry(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,

@@ -79,6 +79,18 @@ struct DirectoryId {
 void AssignDosNames(DirectoryId directory, const std::vector<std::string_view>& hostNames,
                     std::vector<std::string>& dosNames);
 
+// A DOS name held in place, without an allocation of its own.
+struct DosNameText {
+  char text[ShortNameMax];
+  std::uint8_t length;
+  std::string_view View() const { return std::string_view(text, length); }
+};
+
+// AssignDosNames with the names held in place: for a folder of a hundred thousand
+// entries, strings would take more memory than its whole listing.
+void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_view>& hostNames,
+                        std::vector<DosNameText>& dosNames);
+
 // The same for names held as strings.
 inline void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
                            std::vector<std::string>& dosNames) {

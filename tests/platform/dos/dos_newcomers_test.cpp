@@ -17,9 +17,12 @@ using dos::DirectoryId;
 void ListInto(DirectoryId id, std::vector<std::string> hosts, dos::ListedDirectory& listed,
               std::vector<std::string>& dosNames) {
   std::sort(hosts.begin(), hosts.end());
-  dos::AssignDosNames(id, hosts, dosNames);
   std::vector<std::string_view> views(hosts.begin(), hosts.end());  // copied by FillListing
-  dos::FillListing(listed, views, dosNames, std::vector<std::uint8_t>(hosts.size(), 0));
+  std::vector<dos::DosNameText> texts;
+  dos::AssignDosNameTexts(id, views, texts);
+  dosNames.clear();
+  for (const dos::DosNameText& text : texts) dosNames.emplace_back(text.View());
+  dos::FillListing(listed, views, texts, std::vector<std::uint8_t>(hosts.size(), 0));
 }
 
 std::string Memory(DirectoryId id) {

@@ -124,7 +124,7 @@ TEST_F(RenameOntoTakenFaults, EveryRefusedStepPutsBothFilesBackAndEndsWithItsCod
   const Case cases[] = {
       {Call::Rename, 1, EIO, 162, "putting the taken file aside"},
       {Call::Rename, 2, EACCES, 5, "the rename itself"},
-      {Call::Rename, 2, ENOSPC, 5, "the rename itself, no space"},
+      {Call::Rename, 2, ENOSPC, 101, "the rename itself, no space"},
       // The first erase is the write test's scratch file.
       {Call::Unlink, 2, EIO, 162, "erasing the file put aside"},
       {Call::Unlink, 2, EBUSY, 5, "erasing the file put aside, busy"},

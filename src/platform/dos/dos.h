@@ -52,6 +52,7 @@ struct SearchRec {
   std::uint8_t attr = 0;     // attribute byte of the entry
   std::uint32_t time = 0;    // packed date (high 16 bits) and time (low 16 bits)
   std::int64_t size = 0;     // size in bytes
+  std::int64_t allocated = 0;  // bytes its data takes on the disk: less than size where it has holes
   char name[13] = {};        // the DOS name, NUL-terminated, code page 437
   bool isLink = false;       // the host entry is a symbolic link
   bool isMountRoot = false;  // a directory that is the root of another mounted file system
@@ -128,6 +129,11 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 57h/00h and 57h/01h: the file's packed date and time.
 [[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
 [[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
+// As 57h/00h on `from` and 57h/01h on `to`, for a copy: `to` gets the host's own
+// modification (and access) time that `from` had when it was opened, as cp -p
+// keeps them, to the nanosecond and whatever the year, which the packed form
+// would round to two seconds and hold to 1980-2107.
+[[nodiscard]] Error CopyFileTime(Handle from, Handle to);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 [[nodiscard]] Error Delete(std::string_view path);
@@ -150,6 +156,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // file's default bits (archive only) removes the stored value.
 [[nodiscard]] Error GetAttributes(std::string_view path, std::uint8_t& attr);
 [[nodiscard]] Error SetAttributes(std::string_view path, std::uint8_t attr);
+// 43h/00h for the file open under `handle`, without naming it by a path again:
+// read-only as its mode was when it was opened, the other bits as stored now.
+[[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
 
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.

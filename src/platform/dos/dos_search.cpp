@@ -1,5 +1,6 @@
 #include "platform/dos/dos_search.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -110,6 +111,7 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
   rec.time = PackHostTime(static_cast<std::int64_t>(status.st.st_mtime));
   bool regular = !status.broken && S_ISREG(status.st.st_mode);
   rec.size = regular ? static_cast<std::int64_t>(status.st.st_size) : 0;
+  rec.allocated = std::min(rec.size, static_cast<std::int64_t>(status.st.st_blocks) * 512);
   std::memcpy(rec.name, dosName.data(), dosName.size());
   rec.isLink = status.isLink;
   rec.isMountRoot = (rec.attr & Directory) != 0 && !status.broken &&

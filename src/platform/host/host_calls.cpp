@@ -73,7 +73,7 @@ ssize_t Read(int fd, void* buffer, std::size_t count) {
 
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
   if (faultsArmed) [[unlikely]] {
-    if (int err = TripWrite(count)) return Fail(err);
+    if (int err = TripData(Call::Write, count)) return Fail(err);
   }
   return ::write(fd, buffer, count);
 }
@@ -184,6 +184,12 @@ int FChmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }
 
+int FChown(int fd, uid_t owner, gid_t group) {
+  NoteChange();
+  if (int err = Tripped(Call::Chmod)) return Fail(err);
+  return ::fchown(fd, owner, group);
+}
+
 int UtimensAt(int directory, const char* path, const struct timespec times[2], int flags) {
   if (int err = Tripped(Call::Utimes)) return Fail(err);
   return ::utimensat(directory, path, times, flags);
@@ -197,6 +203,18 @@ int Futimens(int fd, const struct timespec times[2]) {
 int Ftruncate(int fd, off_t length) {
   if (int err = Tripped(Call::Truncate)) return Fail(err);
   return ::ftruncate(fd, length);
+}
+
+int Fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (int err = Tripped(Call::Truncate)) return Fail(err);
+  return ::fallocate(fd, mode, offset, length);
+}
+
+ssize_t CopyFileRange(int from, int to, std::size_t count) {
+  if (faultsArmed) [[unlikely]] {
+    if (int err = TripData(Call::CopyRange, count)) return Fail(err);
+  }
+  return ::copy_file_range(from, nullptr, to, nullptr, count, 0);
 }
 
 off_t Lseek(int fd, off_t offset, int whence) {

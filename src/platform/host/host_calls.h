@@ -49,10 +49,17 @@ ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size);
 
 int Chmod(const char* path, mode_t mode);
 int FChmod(int fd, mode_t mode);
+int FChown(int fd, uid_t owner, gid_t group);
 int UtimensAt(int directory, const char* path, const struct timespec times[2], int flags);
 int Futimens(int fd, const struct timespec times[2]);
 int Ftruncate(int fd, off_t length);
+int Fallocate(int fd, int mode, off_t offset, off_t length);
 off_t Lseek(int fd, off_t offset, int whence);
+
+// The host's own copy of data between two files, from and to the descriptors'
+// positions (moving both on): copy_file_range, which shares the blocks (a reflink)
+// where the file system can.
+ssize_t CopyFileRange(int from, int to, std::size_t count);
 
 int Stat(const char* path, struct stat* st);
 int Lstat(const char* path, struct stat* st);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "commands/copy_files.h"
 #include "commands/delete_files.h"
 #include "commands/move_files.h"
 #include "commands/transfer_fixture.h"
@@ -52,7 +53,11 @@ class FileCommandCosts : public TransferTest {
       ADD_FAILURE() << "the keys ran out";
     }
     std::int64_t calls = AllCalls();
-    EXPECT_EQ(NamesIn(source).size(), 1u) << "every file erased or moved: SUB alone is left";
+    if (command == CopyFiles) {
+      EXPECT_EQ(NamesIn(target).size(), static_cast<std::size_t>(count)) << "every file copied";
+    } else {
+      EXPECT_EQ(NamesIn(source).size(), 1u) << "every file erased or moved: SUB alone is left";
+    }
     if (std::getenv("KX_COST_KINDS") != nullptr) {
       for (int k = 0; k < host::CallKinds; ++k) std::printf(" %d:%lld", k, static_cast<long long>(host::CallCount(static_cast<host::Call>(k))));
       std::printf("\n");
@@ -100,6 +105,24 @@ TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesSixHostCalls) {
   };
   double perFile = PerFile(MoveFiles, keys, [this] { ClearSource(); });
   EXPECT_LE(perFile, 6.0);
+}
+
+// From the copies on, to the root of another drive, the names kept. Each file
+// costs the copy 21 calls (the placement opens and closes the destination's
+// directory for each, and looks for /proc) and the panel's reading of the source
+// folder at the end 2 more (and its search opens the folder once per 64 entries).
+TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyThreeHostCalls) {
+  auto keys = [] {
+    HeadlessKeys("y");  // keep the names
+    HeadlessExtendedKey(Scan::Right);
+    HeadlessKeys("\r");    // D:
+    HeadlessKeys("\x1B");  // the directory the selector shows: its root
+  };
+  double perFile = PerFile(CopyFiles, keys, [this] {
+    ClearSource();
+    std::system(("rm -rf '" + target.Path() + "'/*").c_str());
+  });
+  EXPECT_LE(perFile, 23.0 + 2.0 / 64);
 }
 
 }  // namespace

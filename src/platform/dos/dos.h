@@ -159,6 +159,10 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 43h/00h for the file open under `handle`, without naming it by a path again:
 // read-only as its mode was when it was opened, the other bits as stored now.
 [[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
+// The size of the file open under `handle` as it was when it was opened, without
+// moving its position: what a seek to its end and back would tell then, without
+// the two calls.
+[[nodiscard]] Error GetOpenFileSize(Handle handle, std::int64_t& size);
 
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.

@@ -116,9 +116,13 @@ Error SetAttributes(std::string_view path, std::uint8_t attr) {
 
 DiskSpace GetDiskSpace(int drive) {
   NoteActivity();
-  const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
+  int index = drive == 0 ? CurrentDriveIndex() : drive - 1;
+  const DriveRecord* record = DriveAt(index);
   struct statvfs fs;
-  if (record == nullptr || !IsDriveReady(*record) || host::StatVfs(record->root.c_str(), &fs) != 0) {
+  // A root whose watched listing is kept was read and has not changed since: it is
+  // ready without asking the host again (the room test runs once per file copied).
+  if (record == nullptr || !(HasKeptRoot(index) || IsDriveReady(*record)) ||
+      host::StatVfs(record->root.c_str(), &fs) != 0) {
     return {-1, -1};
   }
   auto unit = static_cast<std::int64_t>(fs.f_frsize);

@@ -65,11 +65,29 @@ bool IsAbandonedHiddenName(std::string_view name) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+bool IsOwnHiddenName(std::string_view name) {
+  static const std::string own = std::string(TemporaryPrefix) + MachineTag() + "-" + std::to_string(getpid()) + "-";
+  return name.substr(0, own.size()) == own;
+}
+
 void SweepAbandoned(int directoryFd, const Listing& listing) {
-  for (std::size_t k = 0; k < listing.Count(); ++k) {
-    std::string_view name = EntryAt(*listing.contents, k).hostName;
-    if (IsAbandonedHiddenName(name)) host::UnlinkAt(directoryFd, std::string(name).c_str(), 0);
+  if (!listing.contents) return;
+  // The names sort together: only those from the first with the prefix on are
+  // looked at, not the whole folder at every copy.
+  const ListedDirectory& listed = *listing.contents;
+  std::size_t low = 0, high = EntryCount(listed);
+  while (low < high) {
+    std::size_t middle = (low + high) / 2;
+    if (EntryAt(listed, middle).hostName < TemporaryPrefix) low = middle + 1;
+    else high = middle;
   }
+  std::vector<std::string> abandoned;
+  for (std::size_t k = low; k < EntryCount(listed); ++k) {
+    std::string_view name = EntryAt(listed, k).hostName;
+    if (name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix) break;
+    if (IsAbandonedHiddenName(name)) abandoned.emplace_back(name);
+  }
+  for (const std::string& name : abandoned) host::UnlinkAt(directoryFd, name.c_str(), 0);
 }
 
 }  // namespace dos

@@ -23,6 +23,10 @@ std::string HiddenCopyName();
 // unfinished, that process having ended.
 bool IsAbandonedHiddenName(std::string_view name);
 
+// Whether `name` is a hidden name this process writes: never left in a directory
+// past the call that made it (placed, discarded, or the process ends).
+bool IsOwnHiddenName(std::string_view name);
+
 // Removes those names from the directory of `listing`, open as `directoryFd`.
 void SweepAbandoned(int directoryFd, const Listing& listing);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_hidden_names.h"
 #include "platform/dos/dos_listing_watch.h"
 #include "platform/dos/dos_remote_drives.h"
 #include "platform/host/fault_trips.h"
@@ -157,6 +158,8 @@ void HandleEvent(const WatchEvent& event) {
     return;
   }
   if ((event.mask & NameEvents) != 0) {
+    // The copy's own hidden names come and go within the call that writes them.
+    if (IsOwnHiddenName(event.name)) return;
     if (!TakeExpected(event.wd, event.mask & NameEvents, event.name)) DropContents(*kept);
     return;
   }

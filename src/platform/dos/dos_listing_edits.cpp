@@ -1,5 +1,6 @@
 #include "platform/dos/dos_listing_edits.h"
 
+#include <dirent.h>
 #include <sys/inotify.h>
 
 #include <string>
@@ -60,6 +61,16 @@ void NoteEntryMade(Listing& seen, std::string_view hostName, std::uint8_t type) 
   Make(seen, hostName, type, IN_CREATE);
 }
 
+void NoteEntryPlaced(Listing& seen, std::string_view hostName, bool replaced) {
+  if (!replaced) {
+    Make(seen, hostName, DT_REG, IN_CREATE | IN_MOVED_TO);
+    return;
+  }
+  DirectoryId id = seen.id;
+  seen.contents.reset();
+  (void)EditableListing(id, IN_MOVED_TO, hostName);
+}
+
 void NoteEntryMoved(Listing& from, std::string_view fromName, Listing& to, std::string_view toName,
                     bool replaced) {
   std::optional<ListedEntry> source = FindHostName(from, fromName);
@@ -75,7 +86,7 @@ void NoteEntryMoved(Listing& from, std::string_view fromName, Listing& to, std::
     // The entry that was there keeps its name: only the event is to be expected.
     DirectoryId id = target.id;
     target.contents.reset();
-    if (ListedDirectory* kept = EditableListing(id, IN_MOVED_TO, toName)) (void)kept;
+    (void)EditableListing(id, IN_MOVED_TO, toName);
     return;
   }
   Make(target, toName, type, IN_MOVED_TO);

@@ -26,6 +26,11 @@ void NoteEntryErased(Listing& seen, std::string_view hostName);
 // The entry `hostName` (a DT_ type) was made in the directory of `seen`.
 void NoteEntryMade(Listing& seen, std::string_view hostName, std::uint8_t type);
 
+// The file `hostName` was placed in the directory of `seen` (dos_placement.h):
+// linked or renamed there as a new entry, or over the entry of that name when
+// `replaced` (whose name then stays).
+void NoteEntryPlaced(Listing& seen, std::string_view hostName, bool replaced);
+
 // The entry `fromName` of `from` was renamed to `toName` in the directory of `to`
 // (the same directory or another), taking the place of an entry of that name
 // when `replaced`: that one's name stays as it was.

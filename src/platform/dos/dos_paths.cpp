@@ -182,6 +182,14 @@ Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vect
 
 }  // namespace
 
+bool HasKeptRoot(int driveIndex) {
+  const DriveRecord* drive = DriveAt(driveIndex);
+  if (drive == nullptr || !KeepsListings()) return false;
+  ReadChangesOncePerCall();
+  const ResolvedDirectory* resolved = StillResolved(driveIndex, drive->root, std::string());
+  return resolved != nullptr && KeptWatchedListing(resolved->id) != nullptr;
+}
+
 void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {
   for (std::size_t i = Resolved.size(); i-- > 0;) {
     const ResolvedDirectory& resolved = Resolved[i];

@@ -56,6 +56,10 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
 // resolution that went through it is walked again.
 void ForgetResolvedThrough(DirectoryId id, std::string_view hostName);
 
+// The root of drive `drive` was resolved and listed, and its listing is kept and
+// watched: it is there and readable, without a host call.
+bool HasKeptRoot(int drive);
+
 // The host path of the directory `dosDirectory` ("" root, "A\B") of drive `drive`.
 Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);
 

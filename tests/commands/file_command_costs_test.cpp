@@ -1,5 +1,8 @@
 // What the commands on many files cost the host: the calls each further file
 // adds, in folders of two sizes, so that a cost that grows with the folder shows.
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +24,13 @@ std::int64_t AllCalls() {
 
 class FileCommandCosts : public TransferTest {
  protected:
+  // Mounts made by other programs meanwhile have the program read the mount table
+  // again (a mount may change where a path leads): in a mount namespace of its
+  // own, where root may have one, the test counts the command's calls alone.
+  static void SetUpTestSuite() {
+    if (unshare(CLONE_NEWNS) == 0) (void)mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+  }
+
   // Files with long and short names, in the root of C: beside a folder SUB.
   void MakeFiles(int count) {
     source.MakeFolder("sub");
@@ -67,8 +77,8 @@ class FileCommandCosts : public TransferTest {
   }
 
   // Each further file's calls between folders of `small` and `large` files. Each
-  // count is the least of three runs: a mount made elsewhere on the machine (other
-  // programs' doing) has the program read the mount table once more.
+  // count is the least of three runs: without a mount namespace of its own, a
+  // mount made elsewhere has the program read the mount table once more.
   double PerFile(void (*command)(), const std::function<void()>& keys, const std::function<void()>& clear) {
     std::int64_t few = 0, many = 0;
     for (int run = 0; run < 3; ++run) {

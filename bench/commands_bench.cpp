@@ -305,6 +305,26 @@ int main() {
     std::fprintf(stderr, "%d files done\n", n);
   }
   (void)Listed;
+  // Two files copied and moved: the whole command, from its first key to the
+  // panel back, shows that nothing waits after the last file.
+  if (wanted("two")) {
+    for (const char* what : {"copy", "move"}) {
+      std::vector<double> times;
+      for (int run = 0; run < 5; ++run) {
+        std::string c = MakeFolder("/dev/shm"), d = MakeFolder("/dev/shm");
+        MakeFiles(c, 2);
+        bool copying = std::strcmp(what, "copy") == 0;
+        if (!copying) mkdir((c + "/sub").c_str(), 0755);
+        std::string into = copying ? d : c + "/sub";
+        times.push_back(TimeKernelCommand(c, d, copying ? "-" + copyKeys : moveKeys,
+                                          [&] { return EntriesIn(into) == 2; }));
+        RemoveAll(c);
+        RemoveAll(d);
+      }
+      std::printf("%s of two files, first key to the panel back: %.1f ms (median of 5)\n", what,
+                  Median(times) * 1e3);
+    }
+  }
   std::printf("%-34s | %-38s | %-38s | %-38s |\n", "command (ours / host = ratio)", "500", "2000", "8000");
   if (wanted("erase")) Print("mark all, Del, A", "rm", erase);
   if (wanted("copy")) Print("mark all, Alt+C to D:", "cp -p", copy);

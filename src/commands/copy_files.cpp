@@ -7,6 +7,7 @@
 #include "common/file_exists.h"
 #include "common/nearest_directory.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/boxes.h"
@@ -51,8 +52,10 @@ ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
   return name.Empty() ? entry.name : name;
 }
 
-// Copies `entry`; false when the drive filled up before the copy was whole.
+// Copies `entry`; false when the drive filled up before the copy was whole. A file
+// that another program erased meanwhile is named in a box and skipped.
 bool CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
+  if (!IsStillThere(ExpandedPath(entry.name))) return true;
   FilePath target = PathInDirectory(destination, NameOfCopy(entry, keepNames));
   FilePath source = ExpandedPath(entry.name);
   OpenProgressBox("Copying :", source, target);

@@ -7,6 +7,7 @@
 #include "common/file_exists.h"
 #include "common/nearest_directory.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/screen.h"
@@ -52,10 +53,13 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
-    if (!MoveFile(source, target, sameDrive)) {
-      full = true;
-      break;
+    // One that another program erased meanwhile is named in a box and skipped.
+    if (IsStillThere(source)) {
+      OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
+      if (!MoveFile(source, target, sameDrive)) {
+        full = true;
+        break;
+      }
     }
     entry.selected = false;
     NextTarget(walk, walk.current);

@@ -118,10 +118,11 @@ TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesSixHostCalls) {
 }
 
 // From the copies on, to the root of another drive, the names kept. Each file
-// costs the copy 21 calls (the placement opens and closes the destination's
-// directory for each, and looks for /proc) and the panel's reading of the source
-// folder at the end 2 more (and its search opens the folder once per 64 entries).
-TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyThreeHostCalls) {
+// costs the copy 22 calls (among them the look that the source is still there,
+// the placement's opening and closing of the destination's directory, and its look
+// for /proc) and the panel's reading of the source folder at the end 2 more (its
+// search opens the folder once per 64 entries too).
+TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyFourHostCalls) {
   auto keys = [] {
     HeadlessKeys("y");  // keep the names
     HeadlessExtendedKey(Scan::Right);
@@ -132,7 +133,7 @@ TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyThreeHostCalls) 
     ClearSource();
     std::system(("rm -rf '" + target.Path() + "'/*").c_str());
   });
-  EXPECT_LE(perFile, 23.0 + 2.0 / 64);
+  EXPECT_LE(perFile, 24.0 + 2.0 / 64);
 }
 
 }  // namespace

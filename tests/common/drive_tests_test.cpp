@@ -2,7 +2,10 @@
 // must never touch a user's file, and the room test.
 #include "common/drive_tests.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,8 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/text/letter_case.h"
+#include "support/child_checks.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -142,12 +147,13 @@ TEST_F(DriveTestsTest, DrivesThatCannotTakeTheScratchFileAreProtected) {
   EXPECT_TRUE(IsWriteProtected('Q')) << "no such drive";
   EXPECT_EQ(HostEntries(readOnly.Path()), std::set<std::string>{"OLD.TXT:3"});
   EXPECT_FALSE(std::filesystem::exists(missing));
-  if (geteuid() != 0) {  // the super-user writes whatever the permissions say
-    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0555), 0);
+  // The super-user writes whatever the permissions say: an ordinary user's view.
+  ASSERT_EQ(chmod(unwritable.Path().c_str(), 0555), 0);
+  ExpectUnprivileged({unwritable.Path()}, [] {
     EXPECT_TRUE(IsWriteProtected('E')) << "a root the user may not write";
-    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0755), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(unwritable.Path()));
-  }
+  });
+  ASSERT_EQ(chmod(unwritable.Path().c_str(), 0755), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(unwritable.Path()));
 }
 
 TEST_F(DriveTestsTest, ARefusedCreationCountsAsProtectionAndLeavesNothing) {
@@ -191,6 +197,34 @@ TEST_F(DriveTestsTest, ARefusedCloseOrDeleteEndsTheProgramAndTouchesNoUserFile) 
     }
   }
   EXPECT_EQ(folder.Read("KEEP.TXT"), "data");
+}
+
+// Sets or clears the append-only flag of a folder (chattr +a); false where the host
+// refuses (not the super-user, or a file system without the flag).
+bool SetAppendOnly(const std::string& folder, bool on) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// A root that refuses erasing would keep a scratch file for good: the write test
+// makes none there, and the drive can be written.
+TEST_F(DriveTestsTest, ARootThatRefusesErasingKeepsNoScratchFile) {
+  folder.MakeFile("KEEP.TXT", "data");
+  std::set<std::string> before = HostEntries(folder.Path());
+  TEST_NEEDS(SetAppendOnly(folder.Path(), true)) << "an append-only folder (needs root)";
+  bool writeProtected = true;
+  int code = RunProgram([&] { writeProtected = IsWriteProtected('C'); });
+  std::set<std::string> after = HostEntries(folder.Path());
+  ASSERT_TRUE(SetAppendOnly(folder.Path(), false));
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(writeProtected);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(DriveTestsTest, AScratchFileLeftByAKilledRunIsATakenNameForTheNextOne) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <cstring>
 #include <vector>
 
@@ -127,11 +125,8 @@ TEST_F(ScreenTest, ASilentKeyboardFailsAfterThreeAttemptsAtTheCommand) {
   EXPECT_FALSE(SendTypematic(0x00));
   EXPECT_EQ(HeadlessKeyboardBytes(), (std::vector<std::uint8_t>{0xF3, 0xF3, 0xF3}));
   // ...at once: every start sets the rate, and nothing may spin waiting for a reply
-  // that cannot come. Five thousand tries cost next to nothing (a loop of status reads
-  // took about a third of a millisecond each).
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5000; ++i) SendTypematic(0x00);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  // that cannot come. One look at the status after each attempt, no loop of them.
+  EXPECT_EQ(HeadlessKeyboardStatusReads(), 3);
 }
 
 TEST_F(ScreenTest, UpperTextChangesOnlyTheLettersAToZ) {

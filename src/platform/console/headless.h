@@ -89,3 +89,5 @@ void FillScreen(std::uint8_t character, std::uint8_t attr);
 void HeadlessKeyboardAcknowledges(bool acknowledges);
 // Bytes written to the keyboard's data port 60h, in order.
 const std::vector<std::uint8_t>& HeadlessKeyboardBytes();
+// Reads of the keyboard controller's status port 64h.
+int HeadlessKeyboardStatusReads();

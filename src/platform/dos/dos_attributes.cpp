@@ -174,6 +174,22 @@ Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, s
   return NoError;
 }
 
+Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName, std::string_view newName) {
+  if (!IsDotName(oldName) || IsDotName(newName)) return NoError;
+  EntryStatus status;
+  if (Error error = StatEntry(hostPath, status)) return error;
+  if (status.isLink || !CanStore(status)) return NoError;
+  std::uint8_t bits = static_cast<std::uint8_t>((AttributesOf(hostPath, newName, status) & StoredBits) | Hidden);
+  // The value is written only with the write permission, lent to a read-only entry
+  // for the while and its mode given back exactly as it was.
+  mode_t mode = status.st.st_mode & 07777;
+  bool lent = (mode & S_IWUSR) == 0;
+  if (lent && host::Chmod(hostPath.c_str(), mode | S_IWUSR) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  Error error = StoreBits(hostPath, bits, DefaultBits(status));
+  if (lent && host::Chmod(hostPath.c_str(), mode) != 0 && !error) error = DosErrorFromErrno(errno, HostCall::Other);
+  return error;
+}
+
 int CopyStoredAttributes(int fromFd, int toFd) {
   // Samba's binary forms can be longer than the text form: ask for the size.
   ssize_t length = host::FGetXattr(fromFd, StoredAttributeName, nullptr, 0);

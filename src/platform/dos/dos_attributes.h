@@ -50,6 +50,13 @@ Error SetFreshAttributes(int fd, std::string_view hostName, std::uint8_t attr);
 // only for a file, none for a directory) remove the stored value.
 Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
 
+// After a rename of an entry from the host name `oldName` to `newName`, now at
+// `hostPath`: a dot name, hidden by its name alone, that lost its dot gets the
+// hidden bit stored, so that the entry keeps its attributes as a file renamed by
+// MS-DOS does. Nothing to do for other names, and for a symbolic link (whose stored
+// value would be its target's). Errors as ChangeAttributes'.
+Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName, std::string_view newName);
+
 // The stored value of `fromFd`, if any, onto `toFd` (for a file moved by copying).
 // 0, or the errno of the failure; a file system that cannot hold extended
 // attributes on either side is no failure.

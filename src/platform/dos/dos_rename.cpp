@@ -155,9 +155,21 @@ Error Rename(std::string_view from, std::string_view to) {
     // both directories are listed again.
     DropKeptListing(source.listing.id);
     DropKeptListing(target.listing.id);
-    return MoveAcrossFileSystems(source.hostPath, target.hostDirectory, hostName);
+    if (Error error = MoveAcrossFileSystems(source.hostPath, target.hostDirectory, hostName)) return error;
+    // The copy is the program's own: only a file system that keeps no attributes
+    // refuses the bit, and that is ignored as in every change of attributes.
+    (void)KeepHiddenOfDotName(hostTarget, source.Entry().hostName, hostName);
+    return NoError;
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
+  // Taken back rather than leave the entry shown without its hidden bit.
+  Error error = KeepHiddenOfDotName(hostTarget, source.Entry().hostName, hostName);
+  if (error) {
+    (void)RenameNoReplace(hostTarget, source.hostPath, directory);
+    DropKeptListing(source.listing.id);
+    DropKeptListing(target.listing.id);
+    return error;
+  }
   std::string sourceName(source.Entry().hostName);
   NoteEntryMoved(source.listing, sourceName, target.listing, hostName, false);
   return NoError;

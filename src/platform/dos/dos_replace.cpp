@@ -263,6 +263,25 @@ Error IsLinkOutsideDrives(std::string_view path, bool& outside) {
   return NoError;
 }
 
+void AbandonAllReplacements() {
+  for (Replacement& r : Replacements) {
+    if (r.handle != 0) AbandonReplacement(r.handle);
+  }
+}
+
 Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
+
+Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
+  NoteActivity();
+  same = false;
+  ResolvedPath a, b;
+  if (Error error = ResolvePath(first, LastPart::Name, a)) return error;
+  if (Error error = ResolvePath(second, LastPart::Name, b)) return error;
+  if (!a.Exists() || !b.Exists()) return NoError;
+  struct stat sa, sb;
+  if (host::Stat(a.hostPath.c_str(), &sa) != 0 || host::Stat(b.hostPath.c_str(), &sb) != 0) return NoError;
+  same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return NoError;
+}
 
 }  // namespace dos

@@ -72,11 +72,21 @@ void AbandonReplacement(Handle handle);
 // a file outside every drive. False for anything else, also for what does not exist.
 [[nodiscard]] Error IsLinkOutsideDrives(std::string_view path, bool& outside);
 
+// Tests: discards every replacement still open, as AbandonReplacement does, also
+// one whose handle was closed already: its slot would otherwise outlive it and be
+// taken for the replacement of the next file given that handle number.
+void AbandonAllReplacements();
+
 // Erases the source of a finished move in one step, whatever its read-only bit:
 // MS-DOS needs the bit cleared first, and a program ended between the two would
 // leave the source with an attribute it never had. Errors as Delete's, but never
 // for the read-only bit.
 [[nodiscard]] Error DeleteMovedFile(std::string_view path);
 
+// Whether `first` and `second` name the same host file (the same device and
+// inode, following links), as a link and its target do, or two names of one file.
+// False when either does not exist. Errors as Open's for a path that cannot be
+// resolved.
+[[nodiscard]] Error IsSameHostFile(std::string_view first, std::string_view second, bool& same);
 
 }  // namespace dos

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -142,6 +144,12 @@ int Rmdir(const char* path) {
   return ::rmdir(path);
 }
 
+int RmdirAt(int directory, const char* name) {
+  NoteChange();
+  if (int err = Tripped(Call::Rmdir)) return Fail(err);
+  return ::unlinkat(directory, name, AT_REMOVEDIR);
+}
+
 int SetXattr(const char* path, const char* name, const void* value, std::size_t size, int flags) {
   if (int err = Tripped(Call::SetXattr)) return Fail(err);
   return ::setxattr(path, name, value, size, flags);
@@ -242,14 +250,21 @@ int FstatAt(int directory, const char* path, struct stat* st, int flags) {
   return ::fstatat(directory, path, st, flags);
 }
 
-bool IsMountRoot(const char* path) {
+bool IsMountRoot(const char* path) { return IsMountRootAt(AT_FDCWD, path); }
+
+bool IsMountRootAt(int directory, const char* name) {
   if (Tripped(Call::Stat) != 0) return true;
   struct statx stx;
-  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &stx) != 0) {
+  if (::statx(directory, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &stx) != 0) {
     return errno != ENOSYS && errno != EINVAL;
   }
   return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
          (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+int GetInodeFlags(int fd, int* flags) {
+  if (int err = Tripped(Call::Stat)) return Fail(err);
+  return ::ioctl(fd, FS_IOC_GETFLAGS, flags);
 }
 
 int StatVfs(const char* path, struct statvfs* fs) {
@@ -300,6 +315,11 @@ char* RealPath(const char* path, char* resolved) {
 int OpenDirectory(const char* path) {
   if (int err = Tripped(Call::ListDirectory)) return Fail(err);
   return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int OpenDirectoryAt(int directory, const char* name) {
+  if (int err = Tripped(Call::ListDirectory)) return Fail(err);
+  return ::openat(directory, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int CloseDirectory(int fd) {

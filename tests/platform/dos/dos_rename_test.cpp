@@ -3,7 +3,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "dos_fixture.h"
+#include "support/child_checks.h"
 
 namespace {
 
@@ -57,6 +61,44 @@ TEST_F(DosChanges, RenameToTheSourcesDosNameKeepsItsHostName) {
   EXPECT_EQ(disk.Read("to/report.pdf"), "pdf");
 }
 
+// A dot name is hidden by its name alone: renamed to a name without the dot, the
+// entry keeps the hidden bit (stored now) and every other attribute, its mode too.
+TEST_F(DosChanges, RenameKeepsTheHiddenBitOfADotName) {
+  struct Case {
+    const char* hostName;
+    const char* stored;  // user.DOSATTRIB before, "" none
+    mode_t mode;
+    std::uint8_t attr;   // of the renamed entry
+  } cases[] = {
+      {".secret", "", 0644, dos::Hidden | dos::Archive},
+      {".system", "0x24", 0644, dos::Hidden | dos::SysFile | dos::Archive},
+      {".locked", "", 0444, dos::ReadOnly | dos::Hidden | dos::Archive},
+      {".folder", "", 0755, dos::Directory | dos::Hidden},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostName);
+    if (std::string(c.hostName) == ".folder") {
+      disk.MakeFolder(c.hostName);
+    } else {
+      disk.MakeFile(c.hostName, "text");
+    }
+    if (c.stored[0] != '\0') {
+      ASSERT_EQ(setxattr(disk.Join(c.hostName).c_str(), "user.DOSATTRIB", c.stored, strlen(c.stored), 0), 0);
+    }
+    ASSERT_EQ(chmod(disk.Join(c.hostName).c_str(), c.mode), 0);
+    std::string alias = Entry("C:\\*.*", dos::AnyFile).name;
+    ASSERT_EQ(dos::Rename("C:\\" + alias, "C:\\VIS"), dos::NoError);
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetAttributes("C:\\VIS", attr), dos::NoError);
+    EXPECT_EQ(attr, c.attr);
+    struct stat st;
+    ASSERT_EQ(stat(disk.Join("vis").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    ASSERT_EQ(chmod(disk.Join("vis").c_str(), 0755), 0);
+    std::filesystem::remove_all(disk.Join("vis"));
+  }
+}
+
 TEST_F(DosChanges, RenameNeverReplacesAHostEntryThatNoDosNameShows) {
   // Case twins both show under aliases: README.TXT names neither.
   disk.MakeFile("README.TXT", "upper");
@@ -70,10 +112,9 @@ TEST_F(DosChanges, RenameNeverReplacesAHostEntryThatNoDosNameShows) {
 TEST_F(DosChanges, RenameAcrossHostFileSystemsMovesTheFile) {
   struct stat a, b;
   std::string elsewhere = "/dev/shm/kx-dos-test-" + std::to_string(getpid());
-  if (stat(disk.Path().c_str(), &a) != 0 || stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev ||
-      mkdir(elsewhere.c_str(), 0700) != 0) {
-    GTEST_SKIP() << "no second file system at hand";
-  }
+  TEST_NEEDS(stat(disk.Path().c_str(), &a) == 0 && stat("/dev/shm", &b) == 0 && a.st_dev != b.st_dev)
+      << "/dev/shm on a file system of its own";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0) << elsewhere;
   ASSERT_EQ(symlink(elsewhere.c_str(), disk.Join("shm").c_str()), 0);
   disk.MakeFile("Moved File.dat", "contents");
   disk.SetModified("Moved File.dat", 1500000000);
@@ -123,13 +164,17 @@ TEST_F(DosChanges, DeleteOfALinkRemovesOnlyTheLink) {
 }
 
 TEST_F(DosChanges, PermissionDeniedIsAccessDenied) {
-  if (IsRoot()) GTEST_SKIP() << "root is never denied";
   disk.MakeFile("locked/f.txt");
   ASSERT_EQ(chmod(disk.Join("locked").c_str(), 0555), 0);
-  EXPECT_EQ(dos::Delete("C:\\LOCKED\\F.TXT"), dos::AccessDenied);
-  EXPECT_EQ(dos::MakeDirectory("C:\\LOCKED\\NEW"), dos::AccessDenied);
-  dos::Handle h;
-  EXPECT_EQ(dos::Create("C:\\LOCKED\\G.TXT", 0, h), dos::AccessDenied);
+  ExpectUnprivileged({disk.Path()}, [] {
+    EXPECT_EQ(dos::Delete("C:\\LOCKED\\F.TXT"), dos::AccessDenied);
+    EXPECT_EQ(dos::MakeDirectory("C:\\LOCKED\\NEW"), dos::AccessDenied);
+    dos::Handle h;
+    EXPECT_EQ(dos::Create("C:\\LOCKED\\G.TXT", 0, h), dos::AccessDenied);
+  });
+  EXPECT_TRUE(disk.Exists("locked/f.txt"));
+  EXPECT_FALSE(disk.Exists("locked/new"));
+  EXPECT_FALSE(disk.Exists("locked/g.txt"));
 }
 
 TEST_F(DosChanges, DirectoryServices) {

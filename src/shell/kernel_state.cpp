@@ -3,7 +3,6 @@
 #include "common/compare_report.h"
 #include "common/drive_tests.h"
 #include "common/overwrite_warning.h"
-#include "console/screen.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
@@ -19,7 +18,6 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/monotonic_clock.h"
-#include "viewer/viewer_buffers.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -40,9 +38,6 @@ void ResetShellState() {
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
   dos::AbandonAllReplacements();  // first: each is an open handle too
-  // What the viewer and the boxes still hold goes back before the heap starts afresh.
-  AbandonViewer();
-  ReleaseHeldScreenImages();
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
@@ -50,12 +45,14 @@ void ResetKernelState(int cursorRow) {
   ResetBios();
   UseRealClock();
   ResetConsole(cursorRow);
-  ReleaseFileTable();  // while the heap still counts its block
+  // What the viewer and the file table still hold goes back to the heap they came
+  // from, before that is forgotten.
+  Viewer = {};
+  ReleaseFileTable();
   ResetHeap();
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);
   OverwriteComparison = CompareWithReport;
-  Viewer = {};
   StopKey = 0;
 }

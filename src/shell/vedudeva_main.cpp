@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen.h"
 #include "panel/panel_state.h"
 #include "core/mailbox.h"
 #include "platform/console/console.h"
@@ -16,7 +15,6 @@
 #include "shell/illegal_execution.h"
 #include "shell/loader_handshake.h"
 #include "shell/startup.h"
-#include "viewer/viewer_buffers.h"
 
 namespace {
 
@@ -86,9 +84,7 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "%s: %s\n", name, note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
-  ReleaseHeldScreenImages();
   ReleaseFileTable();
-  AbandonViewer();
   HandBackDosState();
   StopTerminal();
   return code;

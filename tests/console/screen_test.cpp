@@ -14,8 +14,6 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/pc/bios.h"
-#include "platform/pc/halt.h"
-#include "platform/pc/heap.h"
 
 namespace {
 
@@ -153,23 +151,6 @@ TEST(ShortTextTest, ALongerTextIsCutToTheMaximum) {
   EXPECT_EQ(name.Length(), 3u);
   ShortText<3> empty;
   EXPECT_TRUE(empty.Empty());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ScreenImageHeapTest, ImagesComeFromTheHeapAndAShortHeapHalts) {
-  ResetHeap(10000);
-  ScreenImage* first = ObtainScreenImage();
-  ScreenImage* second = ObtainScreenImage();
-  EXPECT_EQ(MaxAvail(), 10000u - 8000u);
-  int code = RunProgram([] { ObtainScreenImage(); });
-  EXPECT_EQ(code, 203);
-  ReleaseScreenImage(second);
-  ReleaseScreenImage(first);
-  EXPECT_EQ(MaxAvail(), 10000u);
-  ResetHeap();
 }
 
 }  // namespace

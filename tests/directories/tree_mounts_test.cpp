@@ -74,10 +74,10 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   folder.MakeFile("tree/z.txt", "z");
   MountCheck found = CheckWithMountInside([this] {
     ResetHeap(1u << 20);
-    TreeNode* root = BuildTree();
-    const TreeNode* tree = root->firstChild;
+    DirectoryTree built = BuildTree();
+    const TreeNode* tree = built.Root()->firstChild;
     bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
-    ReleaseTree(root);
+    built.Release();
     if (listed) return MountListed;
     for (int k = 0; k < 50; ++k) HeadlessAction([] {});
     StopKey = 'Y';

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 #include "platform/console/console_state.h"
 #include "platform/pc/activity.h"
 #include "platform/pc/monotonic_clock.h"
@@ -159,9 +159,14 @@ void ReadFromBackend(int timeoutMs) {
 // every time.
 std::int64_t PresentedAtMs = 0;
 
-void Present() {
-  Backend().Present(Console.cursorColumn, Console.cursorRow);
+// Returns whether the screen changed since it was last compared, when `askChanged`.
+bool Present(bool askChanged = false) {
+  ScreenChanges changes(Console.screenAtLastPresent);
+  Backend().Present(Console.cursorColumn, Console.cursorRow, changes);
+  bool changed = askChanged && changes.Any();
+  changes.Take();
   PresentedAtMs = MonotonicMs();
+  return changed;
 }
 
 // A loop that looks between files thousands of times a second shows its boxes
@@ -258,13 +263,13 @@ bool KeyPressed() {
   // anew just after an idle wait ended at a new second (the clock showing that
   // second) - then waiting for the next second costs nothing and the clock still
   // changes on time. A screen that changes between calls for any other reason (a
-  // moving bar) is never waited for.
-  bool changed = std::memcmp(Console.screenAtLastPoll, ScreenMemory, ScreenBytes) != 0;
-  if (changed) std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  // moving bar) is never waited for. Every other Present (a key read, a delay)
+  // comes with work, so "since it was last compared" is "since the previous call"
+  // here, whatever the backend compared in between.
+  bool changed = Present(true);
   bool worked = TakeActivity();
   bool idle = Console.lastPollFoundNothing && !worked &&
               (!changed || Console.lastPollWaitedForSecond);
-  Present();
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
   bool found = HaltPending() || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
@@ -273,11 +278,11 @@ bool KeyPressed() {
 }
 
 bool KeyWaiting() {
-  if (Console.breakPending || Console.keyCount > 0) return true;
+  if (HaltPending() || Console.keyCount > 0) return true;
   NoteActivity();  // a look of its own: the next KeyPressed does not take it for an idle one
   if (MonotonicMs() - PresentedAtMs >= LookPresentMs) Present();
   ReadFromBackend(0);
-  bool found = Console.breakPending || Console.keyCount > 0;
+  bool found = HaltPending() || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
   Console.lastPollWaitedForSecond = false;
   return found;
@@ -378,7 +383,7 @@ void ResetConsole(int cursorRow) {
   Console.keyCount = 0;
   Console.lastPollFoundNothing = false;
   Console.lastPollWaitedForSecond = false;
-  std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  std::memcpy(Console.screenAtLastPresent, ScreenMemory, ScreenBytes);
   TextAttr = 0x07;
   NoteActivity();
 }

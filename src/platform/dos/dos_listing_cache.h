@@ -38,7 +38,7 @@
 #include <string>
 
 #include "platform/dos/dos_file_stamp.h"
-#include "platform/dos/dos_listing.h"
+#include "platform/dos/dos_listed_directory.h"
 
 namespace dos {
 

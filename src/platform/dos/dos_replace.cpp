@@ -17,6 +17,7 @@
 #include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_hidden_names.h"
+#include "platform/dos/dos_hidden_sweep.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_placement.h"
 #include "platform/host/host_calls.h"

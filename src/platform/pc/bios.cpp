@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/console/headless.h"
 
 namespace {
 

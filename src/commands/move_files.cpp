@@ -53,9 +53,8 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    // One that another program erased meanwhile is named in a box and skipped, and
-    // so is one that cannot be read where it would be copied (another drive).
-    if (sameDrive ? IsStillThere(source) : IsReadable(source)) {
+    // One that another program erased meanwhile is named in a box and skipped.
+    if (IsStillThere(source)) {
       OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
       if (!MoveFile(source, target, sameDrive)) {
         full = true;

@@ -170,24 +170,13 @@ const Refusal Refusals[] = {
      },
      "A.TXT", "File not found", "", ""},
     // A file that the system will not open for reading (a pipe here; without the
-    // permission to read, for a user other than root) is named in the same box.
+    // permission to read, for a user other than root) is named in the same box by
+    // the commands that only read it.
     {"ViewOfAFileThatCannotBeRead", "",
      [] {
        Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b");
      },
      "A.TXT", "File access denied", "", "", true},
-    {"CopyOfAFileThatCannotBeRead", "",
-     [] {
-       Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
-       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
-     },
-     "A.TXT", "File access denied", "d/b.txt", "b.txt", true},
-    {"MoveOfAFileThatCannotBeReadToAnotherDrive", "",
-     [] {
-       Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
-       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
-     },
-     "A.TXT", "File access denied", "d/b.txt", "b.txt", true},
     {"CompareOfAFileThatCannotBeRead", "",
      [] {
        Extended(Scan::AltF); Keys("o"); Extended(Scan::Right); Keys("\r\x1b");

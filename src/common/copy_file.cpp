@@ -12,6 +12,8 @@
 #include "platform/dos/dos_replace.h"
 #include "platform/pc/heap.h"
 
+bool PlantedShortCopy = false;
+
 namespace {
 
 // What one copy holds; the destructor gives back whatever a failure left held, so
@@ -74,9 +76,11 @@ void StreamData(CopyHold& hold, std::int64_t total) {
     std::uint32_t read = 0, written = 0;
     Require(hold, dos::Read(hold.source, hold.buffer, size, read));
     if (read == 0) return;
-    Require(hold, dos::Write(hold.replacement, hold.buffer, read, written));
+    std::uint32_t sent = read;
+    if (PlantedShortCopy && copied + read >= total) --sent;
+    Require(hold, dos::Write(hold.replacement, hold.buffer, sent, written));
     // A short write is how a full disk shows.
-    if (written != read) Require(hold, 101);
+    if (written != sent) Require(hold, 101);
     copied += read;
     UpdateCopyProgress(progress, copied);
   }

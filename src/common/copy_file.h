@@ -25,6 +25,11 @@ inline constexpr unsigned CopyBufferLimit = 65521;
 // what they replace, and Always is kept for measuring that choice again.
 enum class CopyFlush { WhenReplacing, Always };
 
+// Tests only, off unless a test sets it: every copy leaves out the last byte of
+// its file and says nothing, the fault the soak must be able to find. Nothing a
+// user can do reaches it.
+extern bool PlantedShortCopy;
+
 // Copies `source` to `destination` (full paths of at most 79 characters). A
 // destination that is the source itself, under another name or through another
 // drive, is never opened for writing: the file is skipped with a " Sys-Error " box

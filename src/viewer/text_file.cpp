@@ -152,11 +152,13 @@ void ReopenTextFile(TextFile& file, std::string_view name) {
 }
 
 void CloseTextFile(TextFile& file) {
-  if (!file.isOpen) return;
-  char* buffer = file.buffer;
-  file.buffer = nullptr;
-  FreeMem(buffer, TextBufferSize);
-  CloseHandle(file);
+  // A reopen refused halfway leaves the buffer without a handle.
+  if (file.buffer != nullptr) {
+    char* buffer = file.buffer;
+    file.buffer = nullptr;
+    FreeMem(buffer, TextBufferSize);
+  }
+  if (file.isOpen) CloseHandle(file);
 }
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }

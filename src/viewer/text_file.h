@@ -57,7 +57,7 @@ struct LineStarts {
 void OpenTextFile(TextFile& file, std::string_view name);
 // Closes the file and opens `name` again, at its start; the buffer is kept.
 void ReopenTextFile(TextFile& file, std::string_view name);
-// Closes the file and gives the buffer back. Does nothing when the file is not open.
+// Closes the file and gives the buffer back, each of them that is still held.
 void CloseTextFile(TextFile& file);
 
 // True when no character is left before the end of the file (its physical end or a 1Ah).

@@ -16,6 +16,7 @@
 
 #include "platform/console/headless.h"
 #include "platform/dos/dos_drives.h"
+#include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
 #include "support/temp_folder.h"
@@ -199,6 +200,24 @@ TEST_F(TextFileTest, CtrlBreakEndsTheProgramWhileLinesAreCounted) {
   EXPECT_EQ(code, 255);
   EXPECT_TRUE(HeadlessScriptEmpty());
   CloseTextFile(file);
+}
+
+// A reopen whose close or open is refused ends the program with the handle gone;
+// the close after the end still gives the buffer back (the fixture checks the heap).
+TEST_F(TextFileTest, AReopenRefusedStillLeavesTheBufferToGiveBack) {
+  folder_.MakeFile("t.txt", "one\r\ntwo\r\n");
+  for (host::Call call : {host::Call::Close, host::Call::Open}) {
+    TextFile file{};
+    int code = RunProgram([&] {
+      OpenTextFile(file, "T.TXT");
+      host::InjectFault(call, 1, EIO);
+      ReopenTextFile(file, "T.TXT");
+    });
+    host::ClearFaults();
+    EXPECT_NE(code, 0) << static_cast<int>(call);
+    CloseTextFile(file);
+    EXPECT_EQ(MaxAvail(), DefaultHeapCapacity) << static_cast<int>(call);
+  }
 }
 
 TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {

@@ -37,6 +37,13 @@ void WriteHeader() {
   Write(":");
 }
 
+// The tree for as long as it is shown: given back also when Ctrl+Break or a fatal
+// error ends the program at one of its prompts.
+struct TreeHold {
+  TreeNode* root;
+  ~TreeHold() { ReleaseTree(root); }
+};
+
 }  // namespace
 
 Text TreeLine(const TreeNode* node, const TreeNode* root) {
@@ -72,7 +79,8 @@ void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint
 
 void ShowDirectoryTree() {
   // The whole drive is read before anything is drawn.
-  TreeNode* root = BuildTree();
+  TreeHold hold{BuildTree()};
+  TreeNode* root = hold.root;
   ScreenCover cover;
   CoverScreen(cover);
   std::uint32_t counter = 1;
@@ -86,5 +94,4 @@ void ShowDirectoryTree() {
   Write("Press any Key To Exit");
   ReadKey();
   UncoverScreen(cover);
-  ReleaseTree(root);
 }

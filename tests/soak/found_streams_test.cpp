@@ -1,0 +1,51 @@
+// Streams the soak cut down from its failures, kept as fixed cases: each showed a
+// fault of the program once, and must hold whole from now on.
+#include <gtest/gtest.h>
+
+#include "support/soak_runner.h"
+#include "support/soak_stream.h"
+
+namespace {
+
+struct FoundStream {
+  const char* fault;  // what the stream showed before it was mended
+  std::uint64_t seed;
+  const char* stream;
+};
+
+const FoundStream Found[] = {
+    {"the viewer's read buffer stayed out after a refused close of its reopen", 28,
+     "fail:Close:1:EDQUOT AltM t:t"},
+    {"the directory tree stayed out when Ctrl+Break ended its view", 63, "AltD t:v"},
+};
+
+class FoundStreams : public ::testing::TestWithParam<FoundStream> {};
+
+TEST_P(FoundStreams, HoldWhole) {
+  SoakCase c;
+  c.seed = GetParam().seed;
+  std::string error;
+  ASSERT_TRUE(ParseStream(GetParam().stream, c, error)) << error;
+  SoakResult result = RunSoakCase(c);
+  EXPECT_FALSE(result.failed) << GetParam().fault << "\n" << result.failure;
+  EXPECT_GT(result.figures.keys, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, FoundStreams, ::testing::ValuesIn(Found));
+
+// The text form reads back as it was written, so a reported stream replays.
+TEST(SoakStream, TextReadsBackAsWritten) {
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    SoakCase drawn = DrawCase(seed), read;
+    std::string error;
+    ASSERT_TRUE(ParseStream(StreamText(drawn), read, error)) << error;
+    EXPECT_EQ(StreamText(read), StreamText(drawn));
+    EXPECT_EQ(read.runs.size(), drawn.runs.size());
+  }
+  SoakCase bad;
+  std::string error;
+  EXPECT_FALSE(ParseStream("Up fail:Nothing:1:EIO", bad, error));
+  EXPECT_NE(error.find("fail:Nothing"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -161,6 +161,14 @@ void CloseTextFile(TextFile& file) {
   if (file.isOpen) CloseHandle(file);
 }
 
+void AbandonTextFile(TextFile& file) {
+  if (file.buffer != nullptr) FreeMem(file.buffer, TextBufferSize);
+  file.buffer = nullptr;
+  // The program has ended: a refused close has no one left to be told to.
+  if (file.isOpen) dos::Close(file.handle);
+  file.isOpen = false;
+}
+
 bool TextAtEnd(TextFile& file) { return !Refill(file); }
 
 void ReadTextLine(TextFile& file, TextLine& line) {

@@ -58,7 +58,10 @@ void OpenTextFile(TextFile& file, std::string_view name);
 // Closes the file and opens `name` again, at its start; the buffer is kept.
 void ReopenTextFile(TextFile& file, std::string_view name);
 // Closes the file and gives the buffer back, each of them that is still held.
+// A refused close is fatal; AbandonTextFile, once the program has ended, only
+// gives back.
 void CloseTextFile(TextFile& file);
+void AbandonTextFile(TextFile& file);
 
 // True when no character is left before the end of the file (its physical end or a 1Ah).
 bool TextAtEnd(TextFile& file);

@@ -81,5 +81,5 @@ void AbandonViewer() {
     }
   }
   FreeBuffers();
-  CloseTextFile(Viewer.file);
+  AbandonTextFile(Viewer.file);
 }

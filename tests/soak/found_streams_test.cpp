@@ -17,6 +17,8 @@ const FoundStream Found[] = {
     {"the viewer's read buffer stayed out after a refused close of its reopen", 28,
      "fail:Close:1:EDQUOT AltM t:t"},
     {"the directory tree stayed out when Ctrl+Break ended its view", 63, "AltD t:v"},
+    {"a refused close of the viewed file after Ctrl+Break ended the program a second time", 1579,
+     "fail:Close:3:EDQUOT AltR t:c Enter AltM t:t ."},
 };
 
 class FoundStreams : public ::testing::TestWithParam<FoundStream> {};
@@ -31,7 +33,10 @@ TEST_P(FoundStreams, HoldWhole) {
   EXPECT_GT(result.figures.keys, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Soak, FoundStreams, ::testing::ValuesIn(Found));
+INSTANTIATE_TEST_SUITE_P(Soak, FoundStreams, ::testing::ValuesIn(Found),
+                         [](const ::testing::TestParamInfo<FoundStream>& info) {
+                           return "Seed" + std::to_string(info.param.seed);
+                         });
 
 // The text form reads back as it was written, so a reported stream replays.
 TEST(SoakStream, TextReadsBackAsWritten) {

@@ -135,12 +135,19 @@ void Script(const SoakRun& run) {
     code = RunProgram([&] { Main(line); });
   } catch (const HeadlessScriptEnded&) {
     code = -1;
+  } catch (...) {
+    // Never back into the test's own frames: this is a child of the soak.
+    _exit(123);
   }
   if (std::getenv("KX_SOAK_VERBOSE") != nullptr) {
     std::fprintf(stderr, "report: %s\n", HeadlessStreamText().c_str());
   }
-  ReleaseHeldScreenImages();
-  AbandonViewer();
+  try {
+    ReleaseHeldScreenImages();
+    AbandonViewer();
+  } catch (...) {
+    _exit(124);
+  }
   host::ClearFaults();
   std::uint8_t verdict = MemAvail() == DefaultHeapCapacity ? Well : HeapNotWhole;
 #ifdef KX_SOAK_LEAK_CHECK

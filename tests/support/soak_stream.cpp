@@ -43,13 +43,6 @@ std::uint8_t AltScan(char letter) {
   return 0;
 }
 
-char AltLetter(std::uint8_t scan) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (AltScan(letter) == scan) return letter;
-  }
-  return 0;
-}
-
 const host::Call FaultCalls[] = {
     host::Call::Open,   host::Call::Read,     host::Call::Write,    host::Call::Close,
     host::Call::Sync,   host::Call::Rename,   host::Call::Link,     host::Call::Unlink,
@@ -287,6 +280,13 @@ std::string TokenOf(const SoakStep& step) {
 }
 
 }  // namespace
+
+char AltLetter(std::uint8_t scan) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (AltScan(letter) == scan) return letter;
+  }
+  return 0;
+}
 
 const char* CallName(host::Call call) { return CallNames[static_cast<int>(call)]; }
 

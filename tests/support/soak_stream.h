@@ -79,3 +79,5 @@ SoakTally TallyOf(const SoakRun& run);
 // The name of a host call and of an errno value, as the text form writes them.
 const char* CallName(host::Call call);
 const char* ErrnoName(int err);
+// The letter (A to Z) of an Alt key's scan code; 0 for another code.
+char AltLetter(std::uint8_t scan);

@@ -318,7 +318,8 @@ std::string SoakWorld::Check(const SoakRunEnd& end) {
   Walk(p.Shared(), files, folders);
   // The one instant the README names: between the flush of a copy that replaces a
   // file and its rename (or the erase of its name after a failed rename).
-  bool copyMayStay = (end.killed && (end.killCall == host::Call::Rename || end.killCall == host::Call::Unlink)) ||
+  bool copyMayStay = (end.killed && (end.killedAnywhere || end.killCall == host::Call::Rename ||
+                                     end.killCall == host::Call::Unlink)) ||
                      end.unlinkFault;
   bool scratchMayStay = end.killed || end.faulted;
   if (std::getenv("KX_SOAK_VERBOSE") != nullptr) {

@@ -27,6 +27,7 @@
 struct SoakRunEnd {
   bool killed = false;          // ended by the kill of the stream
   host::Call killCall = host::Call::Open;
+  bool killedAnywhere = false;  // ... at a moment, not at a known host call (tmux)
   bool faulted = false;         // a fault of the stream was armed
   bool unlinkFault = false;     // ... on the erase of a name
 };

@@ -220,6 +220,19 @@ TEST_F(TextFileTest, AReopenRefusedStillLeavesTheBufferToGiveBack) {
   }
 }
 
+// After the program has ended (the viewer's AbandonViewer), a refused close is not
+// a second fatal end outside the program: the file and the buffer are just given up.
+TEST_F(TextFileTest, AnAbandonedFileIsGivenUpThoughItsCloseIsRefused) {
+  folder_.MakeFile("t.txt", "one\r\n");
+  TextFile file{};
+  OpenTextFile(file, "T.TXT");
+  host::InjectFault(host::Call::Close, 1, EIO);
+  EXPECT_NO_THROW(AbandonTextFile(file));
+  EXPECT_EQ(host::CallCount(host::Call::Close), 1);
+  host::ClearFaults();
+  EXPECT_FALSE(file.isOpen);
+}
+
 TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {
   std::mt19937 random(20240611);
   const char alphabet[] = {'a', 'b', '\r', '\n', '\t', ' ', '\r', 'c'};

@@ -1,0 +1,169 @@
+#include "support/soak_tmux.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "loader/shell_quote.h"
+#include "platform/pc/keys.h"
+#include "support/soak_world.h"
+#include "support/terminal_checks.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+// The kernel may be slow to start under the sanitizers on a loaded machine.
+constexpr int StartMs = 30000;
+constexpr int EndMs = 30000;
+
+std::string TmuxKeyOf(std::uint8_t code, bool extended) {
+  if (!extended) {
+    switch (code) {
+      case Key::Enter: return "Enter";
+      case Key::Esc: return "Escape";
+      case Key::Tab: return "Tab";
+      case Key::Backspace: return "BSpace";
+      case Key::Space: return "Space";
+      default: return "";
+    }
+  }
+  switch (code) {
+    case Scan::Up: return "Up";
+    case Scan::Down: return "Down";
+    case Scan::Left: return "Left";
+    case Scan::Right: return "Right";
+    case Scan::PageUp: return "PPage";
+    case Scan::PageDown: return "NPage";
+    case Scan::Home: return "Home";
+    case Scan::End: return "End";
+    case Scan::Insert: return "IC";
+    case Scan::Delete: return "DC";
+    default: break;
+  }
+  if (code >= Scan::F1 && code <= Scan::F10) return "F" + std::to_string(code - Scan::F1 + 1);
+  return std::string("M-") + static_cast<char>(AltLetter(code) - 'A' + 'a');
+}
+
+// Sends the keys of one step; plain printable text literally.
+void SendStep(TmuxSession& session, const SoakStep& step) {
+  if (step.kind == SoakStep::Break) return session.SendKeys({"C-c"});
+  if (step.kind == SoakStep::Extended) return session.SendKeys({TmuxKeyOf(step.code, true)});
+  std::string literal;
+  for (char c : step.text) {
+    std::string name = TmuxKeyOf(static_cast<std::uint8_t>(c), false);
+    if (name.empty()) {
+      literal += c;
+      continue;
+    }
+    if (!literal.empty()) session.Type(literal);
+    literal.clear();
+    session.SendKeys({name});
+  }
+  if (!literal.empty()) session.Type(literal);
+}
+
+// What is wrong with the terminal after kx ended (and `stty -a` ran), or "".
+std::string TerminalProblem(TmuxSession& session) {
+  if (!session.WaitFor("speed", EndMs)) return "terminal: stty printed nothing\n" + session.Screen();
+  std::string screen = session.Screen();
+  if (session.Tmux("display-message -p '#{alternate_on}'") != "0\n") return "terminal: still on the alternate screen";
+  if (session.Tmux("display-message -p '#{cursor_flag}'") != "1\n") return "terminal: the cursor stays hidden";
+  std::istringstream words(screen);
+  std::vector<std::string> modes;
+  for (std::string word; words >> word;) modes.push_back(word);
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl"}) {
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) {
+      return std::string("terminal: ") + mode + " is not given back\n" + screen;
+    }
+  }
+  return "";
+}
+
+// One run of kx; "" when it ended and gave the terminal back.
+std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
+  std::string kx = QuoteForShell(std::string(KX_BUILD_DIR) + "/kx");
+  TmuxSession session(kx + "; echo kx-status=$?; stty -a", world.DriveC(),
+                      {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"});
+  if (!session.Started()) return "start: tmux did not start";
+  if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
+  ++figures.runs;
+  for (const SoakStep& step : run.steps) {
+    switch (step.kind) {
+      case SoakStep::Keys:
+      case SoakStep::Extended:
+      case SoakStep::Break:
+        SendStep(session, step);
+        figures.keys += step.kind == SoakStep::Keys ? static_cast<std::int64_t>(step.text.size()) : 1;
+        break;
+      case SoakStep::Kill: {
+        int pid = FindProcess(session, "vedudeva");
+        if (pid > 0 && kill(pid, SIGKILL) == 0) {
+          end.killed = true;
+          end.killedAnywhere = true;
+          ++figures.kills;
+        }
+        break;
+      }
+      case SoakStep::Erase:
+      case SoakStep::Rename:
+      case SoakStep::Grow:
+      case SoakStep::RemoveFolder:
+      case SoakStep::NewFile:
+        if (!world.Change(step).empty()) ++figures.changes;
+        break;
+      default: break;  // pauses and faults: nothing to do in the real binary
+    }
+    if (end.killed) break;
+  }
+  // The user ends the run: Ctrl+C, then Esc and a key for a prompt, until kx ends.
+  for (int attempt = 0; attempt < 6 && !session.WaitFor("kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
+    session.SendKeys({attempt % 2 == 0 ? "C-c" : "Escape"});
+  }
+  if (!session.WaitFor("kx-status=", EndMs)) return "hang: kx did not end\n" + session.Screen();
+  if (end.killed && !session.WaitFor("the file manager was ended by signal 9", 1000)) {
+    std::string screen = session.Screen();
+    // The kill may have come after the kernel ended by itself.
+    if (screen.find("kx-status=0") == std::string::npos && screen.find("kx-status=255") == std::string::npos) {
+      return "kill: kx did not say the kernel was killed\n" + screen;
+    }
+  }
+  return TerminalProblem(session);
+}
+
+}  // namespace
+
+SoakMix LoaderSoakMix() {
+  SoakMix mix;
+  mix.faultPerMille = 0;
+  mix.killPerMille = 25;
+  mix.minPhrases = 10;
+  mix.maxPhrases = 80;
+  mix.maxRuns = 3;
+  mix.underLoader = true;
+  return mix;
+}
+
+SoakResult RunLoaderSoakCase(const SoakCase& c, std::string& missing) {
+  SoakResult result;
+  if (access((std::string(KX_BUILD_DIR) + "/kx").c_str(), X_OK) != 0 || std::system("tmux -V >/dev/null 2>&1") != 0) {
+    missing = "tmux or the built kx is missing";
+    return result;
+  }
+  SoakWorld world(c.seed);
+  result.figures.cases = 1;
+  for (std::size_t r = 0; r < c.runs.size(); ++r) {
+    SoakRunEnd end;
+    std::string failure = RunThroughLoader(world, c.runs[r], result.figures, end);
+    if (failure.empty()) failure = world.Check(end);
+    if (!failure.empty()) {
+      result.failed = true;
+      result.failure = failure;
+      result.run = r + 1;
+      return result;
+    }
+  }
+  return result;
+}

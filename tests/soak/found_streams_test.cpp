@@ -34,8 +34,8 @@ TEST_P(FoundStreams, HoldWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, FoundStreams, ::testing::ValuesIn(Found),
-                         [](const ::testing::TestParamInfo<FoundStream>& info) {
-                           return "Seed" + std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<FoundStream>& param) {
+                           return "Seed" + std::to_string(param.param.seed);
                          });
 
 // The text form reads back as it was written, so a reported stream replays.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -82,9 +83,16 @@ std::string TerminalProblem(TmuxSession& session) {
   return "";
 }
 
+// Where kx is: the build's own, or KX_SOAK_BIN, a copy that a long soak keeps
+// apart from the builds going on meanwhile.
+std::string LoaderPath() {
+  const char* folder = std::getenv("KX_SOAK_BIN");
+  return std::string(folder != nullptr && *folder != '\0' ? folder : KX_BUILD_DIR) + "/kx";
+}
+
 // One run of kx; "" when it ended and gave the terminal back.
 std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
-  std::string kx = QuoteForShell(std::string(KX_BUILD_DIR) + "/kx");
+  std::string kx = QuoteForShell(LoaderPath());
   TmuxSession session(kx + "; echo kx-status=$?; stty -a", world.DriveC(),
                       {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"});
   if (!session.Started()) return "start: tmux did not start";
@@ -148,7 +156,7 @@ SoakMix LoaderSoakMix() {
 
 SoakResult RunLoaderSoakCase(const SoakCase& c, std::string& missing) {
   SoakResult result;
-  if (access((std::string(KX_BUILD_DIR) + "/kx").c_str(), X_OK) != 0 || std::system("tmux -V >/dev/null 2>&1") != 0) {
+  if (access(LoaderPath().c_str(), X_OK) != 0 || std::system("tmux -V >/dev/null 2>&1") != 0) {
     missing = "tmux or the built kx is missing";
     return result;
   }

@@ -138,11 +138,11 @@ struct SoakWorld::Parts {
 
   std::string Shared() const { return outside.Join("shared"); }
 
+  // A file of the fixture; one that does not fit on its drive is left out.
   void Make(const std::string& path, std::size_t size) {
     std::string bytes = Bytes(random, size);
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
-    known[ContentHash(bytes)] = static_cast<std::int64_t>(size);
+    if (WriteWhole(path, bytes)) known[ContentHash(bytes)] = static_cast<std::int64_t>(size);
   }
 
   std::size_t DrawSize() {

@@ -24,6 +24,7 @@
 
 #include "commands/move_files.h"
 #include "common/copy_file.h"
+#include "core/fatal_error.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drives.h"
@@ -140,7 +141,7 @@ void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDriv
       if (sameDrive || flush == CopyFlush::WhenReplacing) {
         MoveFile(fromDos + name, toDos + name, sameDrive);
       } else if (CopyFile(fromDos + name, toDos + name, flush)) {
-        dos::DeleteMovedFile(fromDos + name);
+        RequireDosSuccess(dos::DeleteMovedFile(fromDos + name));
       }
     }
   });

@@ -53,11 +53,14 @@ void OpenEveryFile(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& name : DosNames) {
       dos::Handle handle = 0;
-      if (dos::Open(name, dos::OpenForReading, handle) != 0) {
+      if (dos::Open(name, dos::OpenForReading, handle)) {
         state.SkipWithError("a file did not open");
         return;
       }
-      dos::Close(handle);
+      if (dos::Close(handle)) {
+        state.SkipWithError("a file did not close");
+        return;
+      }
     }
   }
   state.SetItemsProcessed(state.iterations() * FolderFiles);

@@ -84,7 +84,10 @@ void BM_SelectorDownWithPreview(benchmark::State& state) {
     ResetKernelState();
     SetTextMode();
     dos::ConfigureDrives("C=" + root, root);
-    dos::ChangeDirectory("C:\\BIG");
+    if (dos::ChangeDirectory("C:\\BIG")) {
+      state.SkipWithError("C:\\BIG is out of reach");
+      return;
+    }
     Clock::time_point first, last;
     HeadlessAction([&first] { first = Clock::now(); });
     for (int i = 0; i < Downs; ++i) HeadlessExtendedKey(Scan::Down);

@@ -131,6 +131,8 @@ void ArmFault(const std::string& text) {
   if (text.size() > 3 && byte(3) % 4 == 0) host::InjectNoSpaceAfter(byte(3));
 }
 
+// Every outcome of an operation is allowed: what is checked is the disk afterwards,
+// so the codes the services give are dropped on purpose.
 void RunOperation(char op, const std::string& path, const std::string& other) {
   dos::Handle handle = 0;
   std::uint32_t done = 0;
@@ -139,21 +141,21 @@ void RunOperation(char op, const std::string& path, const std::string& other) {
     case 'n':
     case 'w': {
       std::uint8_t attr = static_cast<std::uint8_t>(other.empty() ? 0 : other[0]);
-      int error = op == 'n' ? dos::CreateNew(path, attr, handle)
-                  : op == 'c' ? dos::Create(path, attr, handle)
-                              : dos::Open(path, dos::OpenForBoth, handle);
-      if (error == 0) {
-        dos::Write(handle, other.data(), static_cast<std::uint32_t>(other.size()), done);
-        dos::Close(handle);
+      dos::Error error = op == 'n' ? dos::CreateNew(path, attr, handle)
+                         : op == 'c' ? dos::Create(path, attr, handle)
+                                     : dos::Open(path, dos::OpenForBoth, handle);
+      if (!error) {
+        (void)dos::Write(handle, other.data(), static_cast<std::uint32_t>(other.size()), done);
+        (void)dos::Close(handle);
       }
       break;
     }
-    case 'd': dos::Delete(path); break;
-    case 'r': dos::Rename(path, other); break;
-    case 'm': dos::MakeDirectory(path); break;
-    case 'x': dos::RemoveDirectory(path); break;
-    case 'a': dos::SetAttributes(path, static_cast<std::uint8_t>(other.empty() ? 0 : other[0])); break;
-    case 'h': dos::ChangeDirectory(path); break;
+    case 'd': (void)dos::Delete(path); break;
+    case 'r': (void)dos::Rename(path, other); break;
+    case 'm': (void)dos::MakeDirectory(path); break;
+    case 'x': (void)dos::RemoveDirectory(path); break;
+    case 'a': (void)dos::SetAttributes(path, static_cast<std::uint8_t>(other.empty() ? 0 : other[0])); break;
+    case 'h': (void)dos::ChangeDirectory(path); break;
     case 'f': ArmFault(path); break;
     default: break;
   }

@@ -91,27 +91,29 @@ void CheckInside(const std::string& host) {
 
 void FuzzPath(const std::string& path, const std::string& second) {
   std::string host;
-  if (dos::HostPath(path, host) == 0) CheckInside(host);
+  if (!dos::HostPath(path, host)) CheckInside(host);
   dos::SearchRec rec;
   int count = 0;
-  for (int e = dos::FindFirst(path, dos::AnyFile, rec); e == 0 && count < 64; e = dos::FindNext(rec)) {
+  for (dos::Error e = dos::FindFirst(path, dos::AnyFile, rec); !e && count < 64; e = dos::FindNext(rec)) {
     Check(dos::IsValidShortName(rec.name) || std::string(rec.name) == "." ||
               std::string(rec.name) == "..", "find gave an invalid name");
     ++count;
   }
   dos::Handle handle;
-  if (dos::Open(path, dos::OpenForReading, handle) == 0) {
+  // Any path may be refused: only a crash or a way out of the drive is a finding,
+  // so the codes of the calls that only exercise the path are dropped on purpose.
+  if (!dos::Open(path, dos::OpenForReading, handle)) {
     char buffer[16];
     std::uint32_t done;
-    dos::Read(handle, buffer, sizeof buffer, done);
-    Check(dos::Close(handle) == 0, "close");
+    (void)dos::Read(handle, buffer, sizeof buffer, done);
+    Check(!dos::Close(handle), "close");
   }
   std::uint8_t attr;
-  dos::GetAttributes(path, attr);
-  if (dos::ChangeDirectory(path) == 0) {
-    if (dos::HostPath(second, host) == 0) CheckInside(host);
-    if (dos::HostPath(".", host) == 0) CheckInside(host);
-    dos::ChangeDirectory("C:\\");
+  (void)dos::GetAttributes(path, attr);
+  if (!dos::ChangeDirectory(path)) {
+    if (!dos::HostPath(second, host)) CheckInside(host);
+    if (!dos::HostPath(".", host)) CheckInside(host);
+    (void)dos::ChangeDirectory("C:\\");
   }
 }
 

@@ -82,8 +82,9 @@ std::uint8_t AskCommonMask(std::uint8_t& answer) {
 // refused - is taken back, so the file keeps the attributes it had.
 void ApplyMask(std::string_view name, std::uint8_t mask) {
   std::uint8_t before = 0;
-  if (dos::GetAttributes(name, before) != 0) return;
-  if (dos::SetAttributes(name, mask) != 0) dos::SetAttributes(name, before);
+  if (dos::GetAttributes(name, before)) return;
+  // Taking back is all that can be done; a refusal there is no more reported.
+  if (dos::SetAttributes(name, mask)) (void)dos::SetAttributes(name, before);
 }
 
 }  // namespace

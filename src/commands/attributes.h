@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/command_row.h"
+
 // The command: after the write test of the current drive, asks (when entries are
 // selected) whether one mask serves all, edits the mask or each file's own, sets
 // it on each target and ends with RefreshPanel.
 void ChangeAttributes();
+
+inline constexpr CommandRow ChangeAttributesRow = {
+    .item = "Modify (A)ttributes", .enabled = EnabledWhen::HasFiles, .run = ChangeAttributes};
 
 // The editor box over the panel: the four attributes of `attribute` under their
 // labels, Left and Right to choose, Space to flip, Enter to end; other keys, Esc

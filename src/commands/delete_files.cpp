@@ -66,7 +66,7 @@ void AskAndErase(FileEntry* table, std::uint16_t index, std::uint16_t& count,
     answer = AskEraseQuestion();
   }
   if (answer != 'Y' && answer != 'A') return;
-  if (dos::Delete(table[index].name.View()) != 0) {
+  if (dos::Delete(table[index].name.View())) {
     ShowCannotErase();
     answer = 'N';
     return;

@@ -4,12 +4,19 @@
 
 #include <cstdint>
 
+#include "core/command_row.h"
 #include "panel/panel_state.h"
+#include "platform/pc/keys.h"
 
 // The command: after the write test of the current drive, asks about and erases
 // each target until S or the end; ends with RefreshPanel. Marks are not cleared:
 // the walk moves past each handled entry, and an erased entry leaves the table.
 void DeleteFiles();
+
+inline constexpr CommandRow DeleteFilesRow = {.item = "(D)elete              DEL",
+                                              .key = ExtendedKey(Scan::Delete),
+                                              .enabled = EnabledWhen::HasFiles,
+                                              .run = DeleteFiles};
 
 // Asks about entry `index` of `table` (`count` entries) in its own box and erases
 // it when the answer (or the standing "A") says so; an erased entry is removed

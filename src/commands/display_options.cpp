@@ -117,6 +117,11 @@ void ChooseDateOrSize() {
   DrawPanel();
 }
 
+void ChangeFilter() {
+  FileFilter = AskFilter();
+  RefreshPanel();
+}
+
 void ChooseSortType() {
   WindowState window;
   SaveWindowState(window);

@@ -9,6 +9,9 @@
 
 #include <string_view>
 
+#include "core/command_row.h"
+#include "platform/pc/keys.h"
+
 // The longest parameters text the prompt takes.
 inline constexpr int ExecuteParametersWidth = 50;
 
@@ -21,6 +24,11 @@ inline constexpr int ExecuteParametersWidth = 50;
 // non-empty table under the loader.
 void ExecuteProgram();
 
+inline constexpr CommandRow ExecuteProgramRow = {.item = "E(x)ecute           ENTER",
+                                                 .key = CharacterKey(Key::Enter),
+                                                 .enabled = EnabledWhen::HasFilesUnderLoader,
+                                                 .run = ExecuteProgram};
+
 // True when `parameters` holds "<", ">" or "|", which only the command interpreter
 // understands.
 bool NeedsShell(std::string_view parameters);
@@ -30,5 +38,11 @@ bool NeedsShell(std::string_view parameters);
 // nothing happens.
 void StartShell();
 
+inline constexpr CommandRow StartShellRow = {.item = "(S)hell", .run = StartShell};
+
 // The archiver items: a box saying the feature is yet to come, until a key.
 void ShowComingSoon();
+
+inline constexpr CommandRow ZipArchiverRow = {.item = "-> (P)Kzip/PKunzip  ",
+                                              .run = ShowComingSoon};
+inline constexpr CommandRow ArjArchiverRow = {.item = "-> (A)rj", .run = ShowComingSoon};

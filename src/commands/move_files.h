@@ -4,11 +4,16 @@
 
 #include <string_view>
 
+#include "core/command_row.h"
+
 // Lets the user choose the drive and the directory, then moves each target file in
 // turn in the progress box, with the overwrite warning where one exists, until the
 // targets end, S is typed, or the next file does not fit on another drive. Ends
 // with the panel read again.
 void MoveFiles();
+
+inline constexpr CommandRow MoveFilesRow = {
+    .item = "(M)ove", .enabled = EnabledWhen::HasFiles, .run = MoveFiles};
 
 // Moves one file (full paths; `sameDrive` when both lie on one drive). Onto an
 // existing file, after Y to the warning, and to another drive: a copy, then the

@@ -32,10 +32,10 @@ ShortText<12> FreeAsideName() {
 // Ends the program with `code` once the renames that put things back (from1 to
 // to1, then from2 to to2) have been tried; one that fails there leaves its file
 // whole where it stands.
-[[noreturn]] void FailAfterUndo(int code, std::string_view from1, std::string_view to1,
+[[noreturn]] void FailAfterUndo(dos::Error code, std::string_view from1, std::string_view to1,
                                 std::string_view from2 = {}, std::string_view to2 = {}) {
-  dos::Rename(from1, to1);
-  if (!from2.empty()) dos::Rename(from2, to2);
+  (void)dos::Rename(from1, to1);
+  if (!from2.empty()) (void)dos::Rename(from2, to2);
   FatalDosError(code);
 }
 
@@ -54,11 +54,11 @@ void ReplaceByRename(std::string_view name, std::string_view taken) {
   ShortText<12> aside = FreeAsideName();
   if (aside.Empty()) FatalDosError(dos::AccessDenied);
   RequireDosSuccess(dos::Rename(taken, aside.View()));
-  if (int error = dos::Rename(name, taken)) FailAfterUndo(error, aside.View(), taken);
+  if (dos::Error error = dos::Rename(name, taken)) FailAfterUndo(error, aside.View(), taken);
   // Erased in one step whatever its read-only bit: setting it to archive first, as
   // MS-DOS needs, would change the mode of the file a link or another hard link
   // names, which stays.
-  if (int error = dos::DeleteMovedFile(aside.View())) FailAfterUndo(error, taken, name, aside.View(), taken);
+  if (dos::Error error = dos::DeleteMovedFile(aside.View())) FailAfterUndo(error, taken, name, aside.View(), taken);
 }
 
 void RenameFiles() {

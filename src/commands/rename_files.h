@@ -4,11 +4,16 @@
 
 #include <string_view>
 
+#include "core/command_row.h"
+
 // The command: after the write test of the current drive, asks a new name for each
 // target (an empty or unchanged answer leaves the file alone) and renames it; a
 // taken name is replaced only after the overwrite warning's Y. Ends with
 // RefreshPanel. A refused rename ends the program with its code.
 void RenameFiles();
+
+inline constexpr CommandRow RenameFilesRow = {
+    .item = "(R)ename", .enabled = EnabledWhen::HasFiles, .run = RenameFiles};
 
 // Gives `name` the existing file `taken`'s place in the current directory, the
 // file that held it being erased (even when read-only). Never loses either file:

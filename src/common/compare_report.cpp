@@ -19,7 +19,7 @@ namespace {
 // The size of `name` in its directory entry; false when no entry is found.
 bool EntrySize(std::string_view name, std::int64_t& size) {
   dos::SearchRec rec;
-  if (dos::FindFirst(name, dos::AnyFile, rec) != 0) return false;
+  if (dos::FindFirst(name, dos::AnyFile, rec)) return false;
   size = rec.size;
   return true;
 }
@@ -30,20 +30,20 @@ constexpr int BlocksPerBreakCheck = 64;
 
 // Passes the hole that both files have at `position`, if any: a hole of a sparse
 // file reads as zeros, so where both have one they are equal without reading it.
-// Both handles are left at the new position. The code of a refusal, 0 otherwise.
-int PassCommonHole(dos::Handle first, dos::Handle second, std::int64_t size,
-                   std::int64_t& position) {
+// Both handles are left at the new position. The code of a refusal, NoError otherwise.
+dos::Error PassCommonHole(dos::Handle first, dos::Handle second, std::int64_t size,
+                          std::int64_t& position) {
   std::int64_t inFirst = 0, inSecond = 0;
-  if (int error = dos::SkipHole(first, inFirst)) return error;
+  if (dos::Error error = dos::SkipHole(first, inFirst)) return error;
   if (inFirst == 0) return dos::NoError;
-  if (int error = dos::SkipHole(second, inSecond)) return error;
+  if (dos::Error error = dos::SkipHole(second, inSecond)) return error;
   std::int64_t common = std::min({inFirst, inSecond, size - position});
   std::int64_t at = 0;
   if (inFirst != common) {
-    if (int error = dos::Seek(first, position + common, 0, at)) return error;
+    if (dos::Error error = dos::Seek(first, position + common, dos::SeekFromStart, at)) return error;
   }
   if (inSecond != common) {
-    if (int error = dos::Seek(second, position + common, 0, at)) return error;
+    if (dos::Error error = dos::Seek(second, position + common, dos::SeekFromStart, at)) return error;
   }
   position += common;
   return dos::NoError;
@@ -51,22 +51,22 @@ int PassCommonHole(dos::Handle first, dos::Handle second, std::int64_t size,
 
 // Reads both files block by block up to `size` bytes and stops at the first block
 // that differs. A file that ends early (it changed since its entry was read) is
-// different, and ends the loop. The code of a refused read, 0 otherwise. A big
+// different, and ends the loop. The code of a refused read, NoError otherwise. A big
 // file takes long and no key is read meanwhile: Ctrl+Break is looked for between
 // blocks, and ends the program as at a key read.
-int CompareBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std::uint8_t* one,
-                  std::uint8_t* two, bool& equal) {
+dos::Error CompareBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std::uint8_t* one,
+                         std::uint8_t* two, bool& equal) {
   std::int64_t position = 0;
   equal = true;
   for (int blocks = 1; position < size && equal; ++blocks) {
     if (blocks % BlocksPerBreakCheck == 0) CheckBreak();
-    if (int error = PassCommonHole(first, second, size, position)) return error;
+    if (dos::Error error = PassCommonHole(first, second, size, position)) return error;
     if (position >= size) break;
     std::uint32_t block = CompareBlockSize;
     if (size - position < block) block = static_cast<std::uint32_t>(size - position);
     std::uint32_t n1 = 0, n2 = 0;
-    if (int error = dos::Read(first, one, block, n1)) return error;
-    if (int error = dos::Read(second, two, block, n2)) return error;
+    if (dos::Error error = dos::Read(first, one, block, n1)) return error;
+    if (dos::Error error = dos::Read(second, two, block, n2)) return error;
     equal = n1 == block && n2 == block && std::memcmp(one, two, block) == 0;
     position += n1;
   }
@@ -74,19 +74,19 @@ int CompareBlocks(dos::Handle first, dos::Handle second, std::int64_t size, std:
 }
 
 // Both files open for reading; the code of the first refusal (open, read or
-// close), 0 otherwise. Whatever was opened is closed again either way.
-int CompareOpened(std::string_view first, std::string_view second, std::int64_t size,
-                  std::uint8_t* one, std::uint8_t* two, bool& equal) {
+// close), NoError otherwise. Whatever was opened is closed again either way.
+dos::Error CompareOpened(std::string_view first, std::string_view second, std::int64_t size,
+                         std::uint8_t* one, std::uint8_t* two, bool& equal) {
   dos::Handle a = 0, b = 0;
-  if (int error = dos::Open(first, dos::OpenForReading, a)) return error;
-  int error = dos::Open(second, dos::OpenForReading, b);
-  if (error == dos::NoError) {
+  if (dos::Error error = dos::Open(first, dos::OpenForReading, a)) return error;
+  dos::Error error = dos::Open(second, dos::OpenForReading, b);
+  if (!error) {
     error = CompareBlocks(a, b, size, one, two, equal);
-    int closed = dos::Close(b);
-    if (error == dos::NoError) error = closed;
+    dos::Error closed = dos::Close(b);
+    if (!error) error = closed;
   }
-  int closed = dos::Close(a);
-  return error != dos::NoError ? error : closed;
+  dos::Error closed = dos::Close(a);
+  return error ? error : closed;
 }
 
 // The two blocks of a comparison. They are given back however it ends: a refusal
@@ -108,7 +108,7 @@ struct CompareBuffers {
 
 bool SameOpenedContents(std::string_view first, std::string_view second, std::int64_t size) {
   bool equal = false;
-  int error = dos::NoError;
+  dos::Error error = dos::NoError;
   {
     CompareBuffers buffers;
     error = CompareOpened(first, second, size, buffers.one, buffers.two, equal);

@@ -26,14 +26,15 @@ struct CopyHold {
   std::size_t bufferSize = 0;
   ~CopyHold() {
     if (replacement != 0) dos::AbandonReplacement(replacement);
-    if (source != 0) dos::Close(source);
+    // Only read, and the copy has failed already: its close has nothing to add.
+    if (source != 0) (void)dos::Close(source);
     if (buffer != nullptr) FreeMem(buffer, bufferSize);
   }
 };
 
-// Ends the program with `code` when it is not 0, giving back what `hold` holds first.
-void Require(CopyHold& hold, int code) {
-  if (code == dos::NoError) return;
+// Ends the program with `code` when it is a failure, giving back what `hold` holds first.
+void Require(CopyHold& hold, dos::Error code) {
+  if (!code) return;
   if (hold.replacement != 0) dos::AbandonReplacement(hold.replacement);
   hold.replacement = 0;
   FatalDosError(code);
@@ -62,8 +63,8 @@ void ShowCopyOntoItself(std::string_view destination) {
 
 std::int64_t SizeOf(CopyHold& hold) {
   std::int64_t size = 0, start = 0;
-  Require(hold, dos::Seek(hold.source, 0, 2, size));
-  Require(hold, dos::Seek(hold.source, 0, 0, start));
+  Require(hold, dos::Seek(hold.source, 0, dos::SeekFromEnd, size));
+  Require(hold, dos::Seek(hold.source, 0, dos::SeekFromStart, start));
   return size;
 }
 
@@ -80,7 +81,7 @@ void StreamData(CopyHold& hold, std::int64_t total) {
     if (PlantedShortCopy && copied + read >= total) --sent;
     Require(hold, dos::Write(hold.replacement, hold.buffer, sent, written));
     // A short write is how a full disk shows.
-    if (written != sent) Require(hold, 101);
+    if (written != sent) Require(hold, dos::DiskWriteError);
     copied += read;
     UpdateCopyProgress(progress, copied);
   }

@@ -7,6 +7,7 @@
 #include "console/boxes.h"
 #include "console/colours.h"
 #include "console/screen.h"
+#include "panel/panel.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/keys.h"
@@ -113,4 +114,9 @@ void SwitchDrive() {
     if (letter == 'A' || letter == 'B') ok = FloppyIsReady(letter);
   } while (!ok);
   RestoreWindowState(window);
+}
+
+void ChangeDrive() {
+  SwitchDrive();
+  RefreshPanel();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/short_text.h"
+#include "core/command_row.h"
 
 // One upper-case letter per drive that MS-DOS accepts as current, A to Z in order.
 using DriveList = ShortText<26>;
@@ -20,3 +21,8 @@ char SelectDrive();
 // drive without a ready disk says so and is offered again. The screen is not given
 // back: the caller redraws it.
 void SwitchDrive();
+
+// The Drive menu's change: SwitchDrive, then the panel read afresh on the new drive.
+void ChangeDrive();
+
+inline constexpr CommandRow ChangeDriveRow = {.item = "(C)hange drive", .run = ChangeDrive};

@@ -57,13 +57,13 @@ bool IsWriteProtected(char letter) {
   for (int draw = 0; draw < MaxProbeDraws; ++draw) {
     std::string path = std::string(1, letter) + ":\\" + ProbeFileName().Str() + ".TMP";
     dos::Handle handle = 0;
-    int error = dos::CreateNew(path, 0, handle);
+    dos::Error error = dos::CreateNew(path, 0, handle);
     if (error == dos::FileExistsError) continue;
-    if (error != dos::NoError) return true;
+    if (error) return true;
     // The scratch file goes even when its close is refused: the program ends
     // either way, and the user's root should not keep it.
-    int closeError = dos::Close(handle);
-    int deleteError = dos::Delete(path);
+    dos::Error closeError = dos::Close(handle);
+    dos::Error deleteError = dos::Delete(path);
     RequireDosSuccess(closeError);
     RequireDosSuccess(deleteError);
     return false;

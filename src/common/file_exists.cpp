@@ -6,8 +6,9 @@
 
 bool FileExists(std::string_view name) {
   dos::Handle handle;
-  if (dos::Open(name, dos::OpenForReading, handle) != dos::NoError) return false;
-  dos::Close(handle);
+  if (dos::Open(name, dos::OpenForReading, handle)) return false;
+  // Opened only to see that it can be: its close has nothing to tell.
+  (void)dos::Close(handle);
   return true;
 }
 

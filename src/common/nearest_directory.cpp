@@ -6,7 +6,7 @@
 #include "platform/dos/dos.h"
 
 bool TryChangeDirectory(std::string_view path) {
-  int error = dos::ChangeDirectory(path);
+  dos::Error error = dos::ChangeDirectory(path);
   // A folder of the path that may no longer be searched is as far out of reach as
   // a removed one.
   if (error == dos::PathNotFound || error == dos::AccessDenied) return false;

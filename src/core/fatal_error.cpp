@@ -4,13 +4,13 @@
 
 std::int16_t PendingIoResult = 0;
 
-void FatalDosError(int code) {
-  PendingIoResult = static_cast<std::int16_t>(code);
+void FatalDosError(dos::Error code) {
+  PendingIoResult = code.Number();
   Halt(code);
 }
 
-void RequireDosSuccess(int code) {
-  if (code != 0) FatalDosError(code);
+void RequireDosSuccess(dos::Error code) {
+  if (code) FatalDosError(code);
 }
 
 std::int16_t CollectIoResult() {

@@ -5,17 +5,19 @@
 
 #include <cstdint>
 
+#include "platform/dos/dos_error_codes.h"
+
 // The code of the last failed file operation whose result was not collected yet; 0
 // when there is none.
 extern std::int16_t PendingIoResult;
 
 // Ends the program with the MS-DOS code of a refused operation (it is also left as
 // the pending result, for the exit report). Never returns.
-[[noreturn]] void FatalDosError(int code);
+[[noreturn]] void FatalDosError(dos::Error code);
 
-// Ends the program with `code` when it is not 0; returns otherwise. For the calls
-// whose every failure is fatal.
-void RequireDosSuccess(int code);
+// Ends the program with `code` when it is a failure; returns otherwise. For the
+// calls whose every failure is fatal.
+void RequireDosSuccess(dos::Error code);
 
 // The pending result, which is reset to 0 by collecting it.
 std::int16_t CollectIoResult();

@@ -2,7 +2,6 @@
 
 bool LaunchedByLoader = false;
 bool QuitRequested = false;
-std::uint8_t LastKey = 0;
 ScreenImage UserScreen = {};
 WindowState UserWindow = {1, 1, 80, 25, 0x07, 1, 1};
 std::uint8_t UserCursorRow = 1;

@@ -14,10 +14,6 @@ extern bool LaunchedByLoader;
 // the main loop ends after the pass in which it became true.
 extern bool QuitRequested;
 
-// The key being handled: what ReadKey gave first (0 for an extended key), replaced
-// by the scan code when the key is extended.
-extern std::uint8_t LastKey;
-
 // The user's screen, window (with attribute and cursor) and cursor row as they were
 // when the kernel started; the exit report gives them back.
 extern ScreenImage UserScreen;

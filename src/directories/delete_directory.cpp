@@ -45,10 +45,12 @@ void ConfirmRemoveDirectory(std::string_view path) {
   // removal refused after all puts those attributes back: a directory that stays
   // keeps what it had.
   std::uint8_t old = 0;
-  bool known = dos::GetAttributes(path, old) == dos::NoError;
-  dos::SetAttributes(path, 0);
-  if (dos::RemoveDirectory(path) == dos::NoError) return;
-  if (known) dos::SetAttributes(path, old & ~dos::Directory);
+  bool known = !dos::GetAttributes(path, old);
+  // A refused clearing shows in the removal's own refusal; a refused putting back
+  // leaves no more to be done.
+  (void)dos::SetAttributes(path, 0);
+  if (!dos::RemoveDirectory(path)) return;
+  if (known) (void)dos::SetAttributes(path, old & ~dos::Directory);
   RefuseRemoval(path);
 }
 

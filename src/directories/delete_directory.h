@@ -4,9 +4,14 @@
 
 #include <string_view>
 
+#include "core/command_row.h"
+
 // A write-protected drive removes nothing; otherwise the directory picked in the
 // selector goes through ConfirmRemoveDirectory. The screen is given back as it was.
 void DeleteDirectory();
+
+inline constexpr CommandRow DeleteDirectoryRow = {
+    .item = "(D)elete a directory", .enabled = EnabledWhen::DriveReadable, .run = DeleteDirectory};
 
 // Asks Y or N for `path` (a full directory text); on Y clears the directory's
 // attributes and removes it. A refused removal (the directory is current, not empty,

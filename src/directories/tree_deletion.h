@@ -5,11 +5,16 @@
 
 #include <string_view>
 
+#include "core/command_row.h"
+
 // The longest target: a directory text as MS-DOS reports a current directory.
 inline constexpr int TreeTargetLength = 67;
 
 // The command. The panel is read again afterwards, whatever happened.
 void DeleteTree();
+
+inline constexpr CommandRow DeleteTreeRow = {
+    .item = "Delete a (T)ree", .enabled = EnabledWhen::DriveReadable, .run = DeleteTree};
 
 // The warnings for `target` (as the selector returns it, D:\ for a root), the
 // refusal of a root or the current directory, and the start of the walk. When the

@@ -73,14 +73,14 @@ void PollStopKey() {
   ShowProgress();
 }
 
-void DestroyEntries(std::string_view path, dos::SearchRec& entry, int error);
+void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error);
 
 // A directory met in its parent's search, searched through that search so that its
 // path is not walked again from the root. A read-only one gets its write permission
 // back first, as the host would keep its entries otherwise; its other attributes
-// stay, in case Esc leaves it.
+// stay, in case Esc leaves it. A refusal there shows in the removals that follow.
 void DestroyFoundDirectory(const dos::SearchRec& found, std::string_view path) {
-  if ((found.attr & dos::ReadOnly) != 0) dos::SetAttributes(path, found.attr & ~dos::ReadOnly);
+  if ((found.attr & dos::ReadOnly) != 0) (void)dos::SetAttributes(path, found.attr & ~dos::ReadOnly);
   dos::SearchRec entry;
   DestroyEntries(path, entry, dos::FindFirstIn(found, "*.*", dos::AnyFile, entry));
 }
@@ -104,8 +104,8 @@ void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
 
 // The loop over the entries of `path`, whose search `error` started in `entry`,
 // then the removal of `path` itself, unless Esc stopped the walk.
-void DestroyEntries(std::string_view path, dos::SearchRec& entry, int error) {
-  for (; error == dos::NoError && StopKey != Key::Esc; error = dos::FindNext(entry)) {
+void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error) {
+  for (; !error && StopKey != Key::Esc; error = dos::FindNext(entry)) {
     PollStopKey();
     DestroyEntry(entry, path);
   }

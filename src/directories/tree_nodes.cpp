@@ -55,9 +55,9 @@ void ReleaseSiblings(TreeNode* first) {
 // `error`, finds, each read at once (depth first, each level keeping its own
 // search). A subdirectory is searched through the search that found it, so that
 // its path is not walked again from the root at every level.
-void ScanFound(TreeNode* node, dos::SearchRec& entry, int error) {
+void ScanFound(TreeNode* node, dos::SearchRec& entry, dos::Error error) {
   TreeNode* last = nullptr;
-  for (; error == dos::NoError; error = dos::FindNext(entry)) {
+  for (; !error; error = dos::FindNext(entry)) {
     if (!IsTreeDirectory(entry)) continue;
     TreeNode* child = NewNode(node, entry.name);
     dos::SearchRec below;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/short_text.h"
+#include "core/command_row.h"
 #include "directories/tree_nodes.h"
 
 // The rows value of the view: pages of rows - 3 = 19 lines, written on rows 1 to
@@ -14,6 +15,9 @@ inline constexpr int TreeRows = 22;
 
 // The command: reads the whole drive, then shows it until a key is pressed.
 void ShowDirectoryTree();
+
+inline constexpr CommandRow ShowDirectoryTreeRow = {
+    .item = "(V)iew tree", .enabled = EnabledWhen::DriveReadable, .run = ShowDirectoryTree};
 
 // The line that draws `node`: a column per ancestor level for its bar or blank, as
 // many blanks as the ancestor's name is long, then the branch and the name, and a

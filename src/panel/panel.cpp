@@ -24,14 +24,15 @@ void ScanDirectory(FileEntry* table, std::uint16_t& count, std::uint8_t attribut
                    std::string_view pattern) {
   count = 0;
   dos::SearchRec found;
-  LastDosError = static_cast<std::uint16_t>(dos::FindFirst(pattern, attributeMask, found));
-  while (LastDosError == dos::NoError) {
+  dos::Error error = dos::FindFirst(pattern, attributeMask, found);
+  while (!error) {
     // Matches beyond a full table are neither stored nor counted.
     if (count >= FileTableSize) break;
     ++count;
     FillEntry(table[count], found);
-    LastDosError = static_cast<std::uint16_t>(dos::FindNext(found));
+    error = dos::FindNext(found);
   }
+  LastDosError = static_cast<std::uint16_t>(error.Number());
 }
 
 void RefreshPanel() {

@@ -43,7 +43,8 @@ extern ShortText<10> SortName;          // the order's name on the status line; 
 extern CompareOperation CompareEntries; // the order of the table after each refresh
 
 // The code of the last find-first/next, get/set attributes or get/set file date and
-// time call made anywhere in the program (0 when it succeeded).
+// time call made anywhere in the program (0 when it succeeded), kept as the plain
+// number of its dos::Error.
 extern std::uint16_t LastDosError;
 
 // The display settings' defaults, as the start-up sets them: by name, sizes, "*.*".

@@ -21,5 +21,5 @@ void ShowIllegalExecution() {
   WriteLine();
   WriteLine();
   WriteCreditsLine();
-  Halt(0);
+  Halt(RunCode::NormalEnd);
 }

@@ -23,7 +23,6 @@ namespace {
 void ResetShellState() {
   LaunchedByLoader = false;
   QuitRequested = false;
-  LastKey = 0;
   UserScreen = {};
   UserWindow = {1, 1, 80, 25, 0x07, 1, 1};
   UserCursorRow = 1;

@@ -20,7 +20,7 @@
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
 //   platform/dos_listing_cache.h  the directory listings kept between calls
-//   core/shell_state.h         LaunchedByLoader, QuitRequested, LastKey, the user's
+//   core/shell_state.h         LaunchedByLoader, QuitRequested, the user's
 //                              screen, window, cursor row and cursor shape
 //   core/fatal_error.h         PendingIoResult
 //   core/mailbox.h             Mailbox, the loader's link

@@ -1,80 +1,55 @@
 #include "shell/key_dispatch.h"
 
-#include "core/shell_state.h"
+#include "core/menu_bar.h"
+#include "directories/change_directory.h"
 #include "panel/cursor_movement.h"
-#include "panel/panel_state.h"
 #include "panel/selection.h"
 #include "platform/console/console.h"
-#include "platform/dos/dos.h"
-#include "platform/pc/keys.h"
-#include "shell/command_slots.h"
+#include "shell/command_rows.h"
+#include "shell/menu_bar_loop.h"
+#include "shell/pull_down_tables.h"
 
 namespace {
 
-using enum KeyCondition;
-
-// The six Alt letters of the bar open it at their title.
-constexpr KeyRow ExtendedRows[] = {
-    {Scan::AltF, Always, StartMenuBar},
-    {Scan::AltD, Always, StartMenuBar},
-    {Scan::AltR, Always, StartMenuBar},
-    {Scan::AltS, Always, StartMenuBar},
-    {Scan::AltM, Always, StartMenuBar},
-    {Scan::AltA, Always, StartMenuBar},
-    {Scan::Up, HasFiles, MoveUp},
-    {Scan::Left, HasFiles, MoveLeft},
-    {Scan::Right, HasFiles, MoveRight},
-    {Scan::Down, HasFiles, MoveDown},
-    {Scan::PageUp, HasFiles, PageUp},
-    {Scan::PageDown, HasFiles, PageDown},
-    {Scan::Delete, HasFiles, StartDeleteFiles},
-    {Scan::AltC, HasFiles, StartCopyFiles},
+// The main-screen keys that no pull-down item shares.
+constexpr const CommandRow* KeyOnly[] = {
+    &MoveUpRow, &MoveLeftRow, &MoveRightRow,       &MoveDownRow,
+    &PageUpRow, &PageDownRow, &ToggleSelectionRow, &GoToParentRow,
 };
 
-constexpr KeyRow CharRows[] = {
-    {Key::Backspace, Always, StartGoToParent},
-    {Key::Tab, DriveReadable, StartChangeDirectory},
-    {Key::Enter, HasFilesUnderLoader, StartExecuteProgram},
-    {Key::Esc, Always, RequestQuit},
-    {Key::Space, HasFiles, ToggleSelection},
-    {'-', HasFiles, ReverseSelection},
-};
-
-void Act(std::span<const KeyRow> rows, std::uint8_t code) {
-  if (const KeyRow* row = ChosenRow(rows, code)) row->action();
-}
-
-}  // namespace
-
-const std::span<const KeyRow> ExtendedKeyRows = ExtendedRows;
-const std::span<const KeyRow> CharKeyRows = CharRows;
-
-bool ConditionHolds(KeyCondition condition) {
-  switch (condition) {
-    case Always:
-      return true;
-    case HasFiles:
-      return FileCount > 0;
-    case DriveReadable:
-      return dos::GetDiskSpace(0).free >= 0;
-    case HasFilesUnderLoader:
-      return FileCount > 0 && LaunchedByLoader;
-  }
-  return false;
-}
-
-const KeyRow* ChosenRow(std::span<const KeyRow> rows, std::uint8_t code) {
-  for (const KeyRow& row : rows) {
-    if (row.code == code) return ConditionHolds(row.condition) ? &row : nullptr;
+const CommandRow* RowIn(std::span<const CommandRow* const> rows, MainKey key) {
+  for (const CommandRow* row : rows) {
+    if (row->key == key) return row;
   }
   return nullptr;
 }
 
-void DispatchExtendedKey() {
-  LastKey = ReadKey();
-  Act(ExtendedKeyRows, LastKey);
+void Act(MainKey key) {
+  const CommandRow* row = RowOfKey(key);
+  if (row != nullptr && IsEnabled(row->enabled)) row->run();
 }
 
-void DispatchCharKey() { Act(CharKeyRows, LastKey); }
+}  // namespace
 
-void RequestQuit() { QuitRequested = true; }
+const std::span<const CommandRow* const> KeyOnlyRows = KeyOnly;
+
+const CommandRow* RowOfKey(MainKey key) {
+  // A row without a key holds code 0, which must never match.
+  if (key.code == 0) return nullptr;
+  const CommandRow* row = RowIn(KeyOnlyRows, key);
+  for (int title = 1; row == nullptr && title <= PullDownTitles; ++title) {
+    row = RowIn(PullDownOfTitle[title - 1]->rows, key);
+  }
+  return row;
+}
+
+void DispatchExtendedKey() {
+  std::uint8_t scanCode = ReadKey();
+  if (BarTitleOf(scanCode) != 0) {
+    RunMenuBar(scanCode);
+  } else {
+    Act(ExtendedKey(scanCode));
+  }
+}
+
+void DispatchCharKey(std::uint8_t key) { Act(CharacterKey(key)); }

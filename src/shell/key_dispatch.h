@@ -1,37 +1,23 @@
-// What the keys do on the main screen. Two tables, one for the extended keys (by
-// scan code) and one for the character keys; a key that is in neither, or whose
-// condition does not hold, does nothing and makes no sound.
+// What the keys do on the main screen. The six Alt letters of the bar open it;
+// every other key acts by the row that names it, among the pull-downs' rows and the
+// rows of keys that no item shares. A key that no row names, or whose row is not
+// enabled now, does nothing and makes no sound.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-// When a key row may act.
-enum class KeyCondition : std::uint8_t {
-  Always,
-  HasFiles,           // the file table is not empty
-  DriveReadable,      // the current drive reports a free space (not -1)
-  HasFilesUnderLoader // the file table is not empty and the loader started the kernel
-};
+#include "core/command_row.h"
 
-struct KeyRow {
-  std::uint8_t code;       // scan code or character code
-  KeyCondition condition;
-  void (*action)();        // reads LastKey when it needs the key
-};
+// The rows of the main-screen keys that are in no pull-down.
+extern const std::span<const CommandRow* const> KeyOnlyRows;
 
-extern const std::span<const KeyRow> ExtendedKeyRows;
-extern const std::span<const KeyRow> CharKeyRows;
+// The row whose key is `key`, enabled or not; null for code 0 and for a key no row
+// names.
+const CommandRow* RowOfKey(MainKey key);
 
-bool ConditionHolds(KeyCondition condition);
-
-// The row of `code` in `rows` if its condition holds now; null otherwise.
-const KeyRow* ChosenRow(std::span<const KeyRow> rows, std::uint8_t code);
-
-// Reads the scan code into LastKey and acts on it by the extended keys' table.
+// Reads the scan code of an extended key whose 0 the main loop has read, and acts
+// on it.
 void DispatchExtendedKey();
-// Acts on LastKey by the character keys' table.
-void DispatchCharKey();
-
-// The Esc key's action.
-void RequestQuit();
+// Acts on the character key `key` (not 0).
+void DispatchCharKey(std::uint8_t key);

@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <cstdint>
+
 #include "core/shell_state.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
@@ -26,11 +28,11 @@ void RunMainLoop() {
     // so this loop never spins.
     while (!KeyPressed()) ShowClock();
     DrawCursorEntry();
-    LastKey = ReadKey();
-    if (LastKey == Key::Extended) {
+    std::uint8_t key = ReadKey();
+    if (key == Key::Extended) {
       DispatchExtendedKey();
     } else {
-      DispatchCharKey();
+      DispatchCharKey(key);
     }
   } while (!QuitRequested);
 }

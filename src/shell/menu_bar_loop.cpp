@@ -8,15 +8,8 @@ namespace {
 
 // Title 6 has no pull-down: its box animates until a key and answers like one.
 std::uint8_t RunTitle(int title) {
-  switch (title) {
-    case 1: return RunFilesMenu();
-    case 2: return RunDirectoriesMenu();
-    case 3: return RunDriveMenu();
-    case 4: return RunDisplayMenu();
-    case 5: return RunMacroMenu();
-    case 6: return ShowAbout();
-    default: return 0;
-  }
+  if (title >= 1 && title <= PullDownTitles) return RunPullDown(*PullDownOfTitle[title - 1]);
+  return title == MenuTitles ? ShowAbout() : 0;
 }
 
 // Left and Right wrap round the six titles; an Alt letter names its title; 0 (or

@@ -1,85 +1,89 @@
 #include "shell/pull_down_tables.h"
 
-#include <initializer_list>
+#include <cstddef>
+#include <string_view>
 
-#include "core/shell_state.h"
-#include "panel/panel_state.h"
-#include "platform/dos/dos.h"
+#include "commands/attributes.h"
+#include "commands/compare_files.h"
+#include "commands/copy_files.h"
+#include "commands/delete_files.h"
+#include "commands/display_options.h"
+#include "commands/execute.h"
+#include "commands/move_files.h"
+#include "commands/rename_files.h"
+#include "commands/view_files.h"
+#include "common/drive_choice.h"
+#include "common/drive_info.h"
+#include "console/menu_items.h"
+#include "directories/change_directory.h"
+#include "directories/delete_directory.h"
+#include "directories/make_directory.h"
+#include "directories/rename_directory.h"
+#include "directories/tree_deletion.h"
+#include "directories/tree_view.h"
+#include "panel/selection.h"
+#include "shell/command_rows.h"
 
 namespace {
 
-// The items in slots 1, 2, ..., then the terminator. Every table here holds fewer
-// than 20 items, so the terminator always has its slot.
-MenuTable MakeMenuTable(std::initializer_list<std::string_view> items) {
-  MenuTable table;
-  int slot = 0;
-  for (std::string_view item : items) table.items[slot++] = item;
-  table.items[slot] = MenuTerminator;
-  return table;
-}
+// The items of each pull-down, top to bottom.
+constexpr const CommandRow* FilesRows[] = {
+    &CopyFilesRow,        &MoveFilesRow,        &RenameFilesRow, &DeleteFilesRow,
+    &ChangeAttributesRow, &SelectAllRow,        &UnselectAllRow, &CompareFilesRow,
+    &ExecuteProgramRow,   &ReverseSelectionRow, &QuitRow,
+};
+constexpr const CommandRow* DirectoriesRows[] = {
+    &ChangeDirectoryRow, &MakeDirectoryRow, &RenameDirectoryRow,
+    &DeleteDirectoryRow, &DeleteTreeRow,    &ShowDirectoryTreeRow,
+};
+constexpr const CommandRow* DriveRows[] = {&ChangeDriveRow, &ShowDriveInfoRow};
+constexpr const CommandRow* DisplayRows[] = {&ChangeFilterRow, &ChooseSortTypeRow,
+                                             &ChooseDateOrSizeRow};
+constexpr const CommandRow* MacroRows[] = {&StartShellRow, &ZipArchiverRow, &ArjArchiverRow,
+                                           &ViewFilesRow};
 
-// The free space query gives -1 for a drive that cannot be read; any count that is
-// not negative means the drive answered.
-bool CurrentDriveReadable() { return dos::GetDiskSpace(0).free >= 0; }
+template <std::size_t Count>
+PullDownMenu MakePullDown(const CommandRow* const (&rows)[Count], int left) {
+  static_assert(Count < MenuSlots, "the terminator needs a slot of its own");
+  PullDownMenu menu{rows, {}, left};
+  std::size_t slot = 0;
+  for (const CommandRow* row : rows) menu.items.items[slot++] = row->item;
+  menu.items.items[slot] = MenuTerminator;
+  return menu;
+}
 
 }  // namespace
 
-const MenuTable FilesMenuItems = MakeMenuTable({
-    "(C)opy              ALT+C",
-    "(M)ove",
-    "(R)ename",
-    "(D)elete              DEL",
-    "Modify (A)ttributes",
-    "(S)elect all",
-    "(U)nselect all",
-    "C(o)mpare",
-    "E(x)ecute           ENTER",
-    "Re(v)erse selection     -",
-    "(Q)uit                ESC",
-});
+const PullDownMenu FilesMenu = MakePullDown(FilesRows, 3);
+const PullDownMenu DirectoriesMenu = MakePullDown(DirectoriesRows, 11);
+const PullDownMenu DriveMenu = MakePullDown(DriveRows, 25);
+const PullDownMenu DisplayMenu = MakePullDown(DisplayRows, 33);
+const PullDownMenu MacroMenu = MakePullDown(MacroRows, 43);
 
-const MenuTable DirectoriesMenuItems = MakeMenuTable({
-    "(C)hange directory      TAB",
-    "(N)ew directory",
-    "(R)ename a directory",
-    "(D)elete a directory",
-    "Delete a (T)ree",
-    "(V)iew tree",
-});
+const PullDownMenu* const PullDownOfTitle[PullDownTitles] = {&FilesMenu, &DirectoriesMenu,
+                                                             &DriveMenu, &DisplayMenu, &MacroMenu};
 
-const MenuTable DriveMenuItems = MakeMenuTable({
-    "(C)hange drive",
-    "(I)nformations...   ",
-});
-
-const MenuTable DisplayMenuItems = MakeMenuTable({
-    "(F)ilter",
-    "(S)ort",
-    "(D)ate/Size     ",
-});
-
-const MenuTable MacroMenuItems = MakeMenuTable({
-    "(S)hell",
-    "-> (P)Kzip/PKunzip  ",
-    "-> (A)rj",
-    "(T)ext Viewer",
-});
-
-std::string_view FilesMenuMask() {
-  if (FileCount == 0) return "00000000001";
-  return LaunchedByLoader ? AllEnabledMask : std::string_view("11111111011");
+MenuMask EnabledMask(const PullDownMenu& menu) {
+  // Each condition is asked once, so a drive that stops answering while the mask is
+  // built cannot dim half a menu, and the drive is read once per opening.
+  constexpr int Conditions = static_cast<int>(EnabledWhen::HasFilesUnderLoader) + 1;
+  char answers[Conditions] = {};  // '1' or '0' once asked
+  char digits[MenuSlots];
+  std::size_t count = 0;
+  for (const CommandRow* row : menu.rows) {
+    char& answer = answers[static_cast<int>(row->enabled)];
+    if (answer == 0) answer = IsEnabled(row->enabled) ? '1' : '0';
+    digits[count++] = answer;
+  }
+  std::string_view mask(digits, count);
+  if (mask.find('0') == std::string_view::npos) return AllEnabledMask;
+  if (mask.find('1') == std::string_view::npos) return AllDisabledMask;
+  return mask;
 }
 
-std::string_view DirectoriesMenuMask() {
-  return CurrentDriveReadable() ? AllEnabledMask : AllDisabledMask;
-}
-
-std::string_view DriveMenuMask() {
-  return CurrentDriveReadable() ? AllEnabledMask : std::string_view("10");
-}
-
-std::string_view DisplayMenuMask() { return AllEnabledMask; }
-
-std::string_view MacroMenuMask() {
-  return FileCount > 0 ? AllEnabledMask : std::string_view("1110");
+const CommandRow* RowOfHotLetter(const PullDownMenu& menu, std::uint8_t letter) {
+  for (const CommandRow* row : menu.rows) {
+    if (MenuHotLetter(row->item) == letter) return row;
+  }
+  return nullptr;
 }

@@ -1,32 +1,37 @@
-// The contents of the five pull-downs under the menu bar, where each one opens, and
-// the enable masks that say which items can be chosen at the moment one opens.
+// The five pull-downs under the menu bar: the rows of their items in order, where
+// each one opens, and the enabled masks that the rows give at the moment one opens.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
+#include <span>
 
 #include "console/menus.h"
+#include "console/short_text.h"
+#include "core/command_row.h"
 
-// The item texts are the user's: their trailing blanks line up the shortcut hints
-// and widen the boxes, so they are kept exactly.
-extern const MenuTable FilesMenuItems;
-extern const MenuTable DirectoriesMenuItems;
-extern const MenuTable DriveMenuItems;
-extern const MenuTable DisplayMenuItems;
-extern const MenuTable MacroMenuItems;
+struct PullDownMenu {
+  std::span<const CommandRow* const> rows;  // its items in order, fewer than MenuSlots
+  MenuTable items;                          // the rows' item texts, then the terminator
+  int left;                                 // screen column of the frame's left edge
+};
 
-// Screen columns of the frames' left edges; every pull-down hangs from row 2, right
-// under the bar.
-inline constexpr int FilesMenuLeft = 3, DirectoriesMenuLeft = 11, DriveMenuLeft = 25,
-                     DisplayMenuLeft = 33, MacroMenuLeft = 43;
+extern const PullDownMenu FilesMenu, DirectoriesMenu, DriveMenu, DisplayMenu, MacroMenu;
+
+// The pull-downs of the bar's titles 1 to 5; title 6, About, has a box instead.
+inline constexpr int PullDownTitles = 5;
+extern const PullDownMenu* const PullDownOfTitle[PullDownTitles];
+
+// Every pull-down hangs from row 2, right under the bar.
 inline constexpr int PullDownTop = 2;
 
-// Files: only Quit with an empty table; Execute only under the loader, which is the
-// only one that can run a program.
-std::string_view FilesMenuMask();
-// Directories: nothing on a drive that cannot be read (free space -1).
-std::string_view DirectoriesMenuMask();
-// Drive: the drive can always be changed, its figures only shown when it can be read.
-std::string_view DriveMenuMask();
-std::string_view DisplayMenuMask();
-// Macro: the viewer needs a file under the cursor.
-std::string_view MacroMenuMask();
+// Character i for item i: "1" enabled, "0" not.
+using MenuMask = ShortText<MenuSlots>;
+
+// The mask of `menu` now, from its rows' enabled states. A menu whose items are all
+// enabled gets AllEnabledMask, one with none enabled AllDisabledMask; any other has
+// one character per item.
+MenuMask EnabledMask(const PullDownMenu& menu);
+
+// The row of the first item whose hot letter is `letter`; null when none has it
+// (Esc, 27, is no hot letter).
+const CommandRow* RowOfHotLetter(const PullDownMenu& menu, std::uint8_t letter);

@@ -2,118 +2,33 @@
 
 #include <string_view>
 
-#include "commands/execute.h"
 #include "console/menus.h"
 #include "console/screen_cover.h"
 #include "core/menu_bar.h"
-#include "core/shell_state.h"
-#include "panel/selection.h"
-#include "shell/command_slots.h"
-#include "shell/menu_slots.h"
-#include "shell/pull_down_tables.h"
 
 namespace {
 
-// Shows `items` with its frame at `left` under the bar and lets the user choose.
-// Whatever the pull-down covered is back on the screen before this returns, so
-// the chosen command starts from the main screen (with the title still
-// highlighted). True when an exit key ended it; otherwise key is the hot letter of
-// the chosen item, or 27 for Esc.
-bool ChooseFromPullDown(const MenuTable& items, std::string_view mask, int left,
-                        std::uint8_t& key) {
+// Shows `menu` with `mask` under the bar and lets the user choose. Whatever the
+// pull-down covered is back on the screen before this returns, so the chosen
+// command starts from the main screen (with the title still highlighted). True when
+// an exit key ended it; otherwise key is the hot letter of the chosen item, or 27
+// for Esc.
+bool ChooseFromPullDown(const PullDownMenu& menu, std::string_view mask, std::uint8_t& key) {
   ScreenCover cover;
   CoverScreen(cover);
-  bool exitKey = PullDown(items, mask, std::string_view(MenuExitKeys), left, PullDownTop,
+  bool exitKey = PullDown(menu.items, mask, std::string_view(MenuExitKeys), menu.left, PullDownTop,
                           ProgramMenuColours, key);
   UncoverScreen(cover);
   return exitKey;
 }
 
-void RunFilesCommand(std::uint8_t letter) {
-  switch (letter) {
-    case 'C': StartCopyFiles(); break;
-    case 'M': MenuMoveFiles(); break;
-    case 'R': MenuRenameFiles(); break;
-    case 'D': StartDeleteFiles(); break;
-    case 'A': MenuChangeAttributes(); break;
-    case 'S': SelectAll(); break;
-    case 'U': UnselectAll(); break;
-    case 'O': MenuCompareFiles(); break;
-    case 'X': ExecuteProgram(); break;
-    case 'V': ReverseSelection(); break;
-    case 'Q': QuitRequested = true; break;
-    default: break;  // Esc
-  }
-}
-
-void RunDirectoriesCommand(std::uint8_t letter) {
-  switch (letter) {
-    case 'C': StartChangeDirectory(); break;
-    case 'N': MenuMakeDirectory(); break;
-    case 'R': MenuRenameDirectory(); break;
-    case 'D': MenuDeleteDirectory(); break;
-    case 'T': MenuDeleteTree(); break;
-    case 'V': MenuShowDirectoryTree(); break;
-    default: break;
-  }
-}
-
-void RunDriveCommand(std::uint8_t letter) {
-  switch (letter) {
-    case 'C': MenuSwitchDrive(); break;
-    case 'I': MenuShowDriveInfo(); break;
-    default: break;
-  }
-}
-
-void RunDisplayCommand(std::uint8_t letter) {
-  switch (letter) {
-    case 'F': MenuAskFilter(); break;
-    case 'S': MenuChooseSortType(); break;
-    case 'D': MenuChooseDateOrSize(); break;
-    default: break;
-  }
-}
-
-void RunMacroCommand(std::uint8_t letter) {
-  switch (letter) {
-    case 'S': StartShell(); break;
-    case 'P':
-    case 'A': ShowComingSoon(); break;
-    case 'T': MenuViewFiles(); break;
-    default: break;
-  }
-}
-
-// One pull-down from its choice to its command: the exit key that ended it, or 0
-// once the chosen item's command (if any) has run.
-std::uint8_t RunPullDown(const MenuTable& items, std::string_view mask, int left,
-                         void (*runCommand)(std::uint8_t letter)) {
-  std::uint8_t key = 0;
-  if (ChooseFromPullDown(items, mask, left, key)) return key;
-  runCommand(key);
-  return 0;
-}
-
 }  // namespace
 
-std::uint8_t RunFilesMenu() {
-  return RunPullDown(FilesMenuItems, FilesMenuMask(), FilesMenuLeft, RunFilesCommand);
-}
-
-std::uint8_t RunDirectoriesMenu() {
-  return RunPullDown(DirectoriesMenuItems, DirectoriesMenuMask(), DirectoriesMenuLeft,
-                     RunDirectoriesCommand);
-}
-
-std::uint8_t RunDriveMenu() {
-  return RunPullDown(DriveMenuItems, DriveMenuMask(), DriveMenuLeft, RunDriveCommand);
-}
-
-std::uint8_t RunDisplayMenu() {
-  return RunPullDown(DisplayMenuItems, DisplayMenuMask(), DisplayMenuLeft, RunDisplayCommand);
-}
-
-std::uint8_t RunMacroMenu() {
-  return RunPullDown(MacroMenuItems, MacroMenuMask(), MacroMenuLeft, RunMacroCommand);
+std::uint8_t RunPullDown(const PullDownMenu& menu) {
+  std::uint8_t key = 0;
+  MenuMask mask = EnabledMask(menu);
+  if (ChooseFromPullDown(menu, mask, key)) return key;
+  // The pull-down lets only an enabled item be chosen.
+  if (const CommandRow* row = RowOfHotLetter(menu, key)) row->run();
+  return 0;
 }

@@ -48,7 +48,8 @@ std::string WrittenRows() {
 int RunWithoutTerminal(const CommandLine& line) {
   UseHeadlessBackend();
   bool refused = false;
-  RunProgram([&] {
+  // The way out is told by whether the start was refused, not by the run's code.
+  (void)RunProgram([&] {
     if (!IsStandAloneSwitch(line) && !FindLoaderMailbox(line)) {
       refused = true;
       ShowIllegalExecution();

@@ -165,7 +165,7 @@ void AbandonTextFile(TextFile& file) {
   if (file.buffer != nullptr) FreeMem(file.buffer, TextBufferSize);
   file.buffer = nullptr;
   // The program has ended: a refused close has no one left to be told to.
-  if (file.isOpen) dos::Close(file.handle);
+  if (file.isOpen) (void)dos::Close(file.handle);
   file.isOpen = false;
 }
 

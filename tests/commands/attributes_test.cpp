@@ -40,7 +40,7 @@ class AttributesTest : public FileCommandTest {
   }
   std::uint8_t HostAttributes(const char* name) {
     std::uint8_t attr = 0;
-    EXPECT_EQ(dos::GetAttributes(name, attr), 0) << name;
+    EXPECT_EQ(dos::GetAttributes(name, attr), dos::NoError) << name;
     return attr;
   }
 };
@@ -147,7 +147,7 @@ TEST_F(AttributesTest, AFunctionKeyIsNoAnswerToTheQuestion) {
 
 TEST_F(AttributesTest, NoEditsEachFilesOwnAttributesAndStopChangesNothing) {
   Load({"a.txt", "b.txt", "c.txt"});
-  ASSERT_EQ(dos::SetAttributes("B.TXT", 0x21), 0);
+  ASSERT_EQ(dos::SetAttributes("B.TXT", 0x21), dos::NoError);
   RefreshPanel();
   Mark({"A.TXT", "B.TXT"});
   std::string firstMarks, secondMarks;

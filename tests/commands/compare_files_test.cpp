@@ -180,7 +180,7 @@ TEST_F(CompareFilesTest, ThePanelsFolderRenamedDuringThePromptStopsTheComparison
   folder.MakeFolder("c/work");
   Make("work/a.txt", "a.txt", "same");
   Make("a.txt", "", "another file of the same name, in C:\\ ...");  // 41 bytes
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::NoError);
   RefreshPanel();
   CursorIndex = IndexOf("A.TXT");
   ChooseDriveD();

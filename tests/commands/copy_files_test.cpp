@@ -67,7 +67,7 @@ TEST_F(CopyFilesTest, ThePanelsFolderRenamedInTheSelectorTransfersNothing) {
     std::filesystem::remove_all(source.Join("moved"));
     source.MakeFile("work/a.txt", "in WORK");
     source.MakeFile("a.txt", "another file of the same name, in C:\\");
-    ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::NoError);
     ShowPanel();
     if (!move) HeadlessKeys("y");
     HeadlessExtendedKey(Scan::Right);
@@ -162,7 +162,7 @@ TEST_F(CopyFilesTest, ARootDestinationGivesPathsWithOneBackslash) {
 TEST_F(CopyFilesTest, AnExistingReadOnlyDestinationIsWarnedOfAndReplacedAfterYes) {
   source.MakeFile("a.txt", "new");
   target.MakeFile("a.txt", "old");
-  ASSERT_EQ(dos::SetAttributes("D:\\A.TXT", dos::ReadOnly | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("D:\\A.TXT", dos::ReadOnly | dos::Archive), dos::NoError);
   ShowPanel();
   HeadlessKeys("Y");
   ChooseDriveAndShownDirectory(1);
@@ -288,7 +288,7 @@ class LongestPathTest : public TransferTest {
   void MakeDeepFiles() {
     source.MakeFile(std::string(Deep) + "/abcdefgh.txt", "shown");
     source.MakeFile(std::string(Deep) + "/abcdefgh.tx", "other");
-    ASSERT_EQ(dos::ChangeDirectory("C:\\DIR00001.EXT\\DIR00002.EXT\\DIR00003.EXT\\DIR00004.EXT\\DIR00005.EXT"), 0);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\DIR00001.EXT\\DIR00002.EXT\\DIR00003.EXT\\DIR00004.EXT\\DIR00005.EXT"), dos::NoError);
     ShowPanel();
     for (int i = 1; i <= FileCount; ++i) {
       if (FileTable[i].name == "ABCDEFGH.TXT") CursorIndex = static_cast<std::uint16_t>(i);

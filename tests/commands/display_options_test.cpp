@@ -11,7 +11,6 @@
 #include "panel/panel_fixture.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/keys.h"
-#include "shell/menu_slots.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ TEST_F(DisplayOptionsTest, FilterAnswers) {
 
 TEST_F(DisplayOptionsTest, FilterItemShowsOnlyMatchingFiles) {
   HeadlessKeys("\b\b\b*.txt\r");
-  MenuAskFilter();
+  ChangeFilter();
   EXPECT_EQ(FileFilter, "*.TXT");
   ASSERT_EQ(FileCount, 2);
   EXPECT_EQ(FileTable[1].name, "A.TXT");

@@ -89,7 +89,7 @@ class RenameOntoTakenFaults : public FileFaultsTest {
     folder.MakeFile("old.txt", "old contents");
     folder.MakeFile("taken.txt", "taken contents");
     folder.SetModified("taken.txt", 800000000);
-    ASSERT_EQ(dos::SetAttributes("C:\\TAKEN.TXT", dos::ReadOnly | dos::Hidden | dos::Archive), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\TAKEN.TXT", dos::ReadOnly | dos::Hidden | dos::Archive), dos::NoError);
     dos::ResetSearches();
     RefreshPanel();
     CursorIndex = IndexOf("OLD.TXT");
@@ -206,7 +206,7 @@ TEST_F(FileFaultsTest, AnEraseTheHostRefusesLeavesTheFileWholeAndTheNextIsAskedA
   for (int err : {EIO, EACCES, EBUSY, EROFS}) {
     SCOPED_TRACE(err);
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) folder.MakeFile(name, name);
-    ASSERT_EQ(dos::SetAttributes("C:\\2.TXT", dos::Hidden | dos::SysFile), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\2.TXT", dos::Hidden | dos::SysFile), dos::NoError);
     RefreshPanel();
     Mark({"1.TXT", "2.TXT", "3.TXT"});
     HostFiles before = Snapshot();
@@ -272,7 +272,7 @@ TEST_F(FileFaultsTest, AnAttributeChangeTheHostRefusesLeavesTheOldAttributes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     folder.MakeFile("a.txt", "a");
-    ASSERT_EQ(dos::SetAttributes("C:\\A.TXT", c.start), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\A.TXT", c.start), dos::NoError);
     RefreshPanel();
     HostFiles before = Snapshot();
     host::InjectFault(c.call, 1, EIO);

@@ -56,7 +56,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     source.MakeFolder("sub");
     source.MakeFile("f.dat", bytes);
     source.SetModified("f.dat", 762512700);
-    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::SysFile | dos::Archive), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::SysFile | dos::Archive), dos::NoError);
     if (GetParam().kind == MoveKind::OntoExisting) TargetFolder().MakeFile(TargetRelative(), "old");
     sourceBefore = PictureOf(source, "f.dat");
     targetBefore = PictureOf(TargetFolder(), TargetRelative());

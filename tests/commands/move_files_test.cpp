@@ -22,7 +22,7 @@ ino_t InodeOf(const TempFolder& folder, const std::string& relative) {
 
 std::uint8_t AttributesOf(const std::string& path) {
   std::uint8_t attr = 0;
-  EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+  EXPECT_EQ(dos::GetAttributes(path, attr), dos::NoError) << path;
   return attr;
 }
 
@@ -52,7 +52,7 @@ TEST_F(MoveFilesTest, OnOneDriveTheFileIsRenamedIntoTheDirectory) {
 
 TEST_F(MoveFilesTest, ToAnotherDriveAReadOnlySourceIsCopiedThenErased) {
   source.MakeFile("a.txt", "data");
-  ASSERT_EQ(dos::SetAttributes("C:\\A.TXT", dos::ReadOnly | dos::Hidden | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\A.TXT", dos::ReadOnly | dos::Hidden | dos::Archive), dos::NoError);
   ShowPanel();
   ChooseDriveAndShownDirectory(1);
   Pauses();

@@ -73,7 +73,7 @@ TEST_F(RenameFilesTest, AWriteProtectedDriveRenamesNothing) {
 TEST_F(RenameFilesTest, ARefusedRenameEndsTheProgramWithItsCodeAndTheFileStays) {
   Load({"a.txt"});
   Answer("b*c.txt");  // a wildcard is no name
-  EXPECT_EQ(RunCommand(RenameFiles), dos::PathNotFound);
+  EXPECT_EQ(RunCommand(RenameFiles), dos::PathNotFound.Number());
   EXPECT_EQ(HostNames(), "a.txt ");
   EXPECT_EQ(folder.Read("a.txt"), "a.txt");
 }

@@ -137,7 +137,7 @@ TEST_F(CompareReportTest, TheFilesAreOpenedForReadingOnlyAndKeepTheirAttributes)
   folder.MakeFile("one.dat", "same bytes");
   folder.MakeFile("two.dat", "same bytes");
   ASSERT_EQ(chmod(folder.Join("one.dat").c_str(), 0444), 0);
-  ASSERT_EQ(dos::SetAttributes("C:\\TWO.DAT", 0x26), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\TWO.DAT", 0x26), dos::NoError);
   struct stat before1 {}, before2 {}, after1 {}, after2 {};
   stat(folder.Join("one.dat").c_str(), &before1);
   stat(folder.Join("two.dat").c_str(), &before2);
@@ -151,7 +151,7 @@ TEST_F(CompareReportTest, TheFilesAreOpenedForReadingOnlyAndKeepTheirAttributes)
   EXPECT_EQ(after1.st_ctim.tv_nsec, before1.st_ctim.tv_nsec);
   EXPECT_EQ(after2.st_ctim.tv_nsec, before2.st_ctim.tv_nsec);
   std::uint8_t attr = 0;
-  ASSERT_EQ(dos::GetAttributes("C:\\TWO.DAT", attr), 0);
+  ASSERT_EQ(dos::GetAttributes("C:\\TWO.DAT", attr), dos::NoError);
   EXPECT_EQ(attr, 0x26);
 }
 

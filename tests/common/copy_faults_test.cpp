@@ -31,7 +31,7 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool>
     std::filesystem::remove(target.Join("f.dat"));
     source.MakeFile("f.dat", newBytes);
     source.SetModified("f.dat", 762512700);
-    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::Hidden | dos::Archive), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", dos::ReadOnly | dos::Hidden | dos::Archive), dos::NoError);
     if (Overwrites()) {
       target.MakeFile("f.dat", "the old destination");
       target.SetModified("f.dat", 700000000);

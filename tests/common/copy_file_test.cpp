@@ -15,13 +15,13 @@ namespace {
 
 std::uint8_t AttributesOf(const std::string& path) {
   std::uint8_t attr = 0;
-  EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+  EXPECT_EQ(dos::GetAttributes(path, attr), dos::NoError) << path;
   return attr;
 }
 
 std::uint32_t DosTimeOf(const std::string& path) {
   dos::SearchRec rec;
-  EXPECT_EQ(dos::FindFirst(path, dos::AnyFile, rec), 0) << path;
+  EXPECT_EQ(dos::FindFirst(path, dos::AnyFile, rec), dos::NoError) << path;
   return rec.time;
 }
 
@@ -37,7 +37,7 @@ TEST_P(CopyFileCases, CopyIsWholeAndSourceUntouched) {
   std::string bytes = PatternBytes(c.size);
   source.MakeFile("f.dat", bytes);
   source.SetModified("f.dat", 762512700);  // 1994-03-01
-  ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", c.attr), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", c.attr), dos::NoError);
   HostFilePicture before = PictureOf(source, "f.dat");
 
   EXPECT_TRUE(CopyFile("C:\\F.DAT", "D:\\F.DAT"));
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CopyDrives, ReplacesAnExistingReadOnlyDestinationWhole) {
   source.MakeFile("new.txt", "the new content");
   target.MakeFile("new.txt", "old");
-  ASSERT_EQ(dos::SetAttributes("D:\\NEW.TXT", dos::ReadOnly | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("D:\\NEW.TXT", dos::ReadOnly | dos::Archive), dos::NoError);
   ASSERT_TRUE(FileExists("D:\\NEW.TXT"));
 
   EXPECT_TRUE(CopyFile("C:\\NEW.TXT", "D:\\NEW.TXT"));
@@ -72,7 +72,7 @@ TEST_F(CopyDrives, ReplacesAnExistingReadOnlyDestinationWhole) {
 TEST_F(CopyDrives, CopyKeepsTheHostNameOfItsSource) {
   source.MakeFile("long file name.txt", "long");
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), dos::NoError);
   std::string alias = rec.name;
 
   EXPECT_TRUE(CopyFile("C:\\" + alias, "D:\\" + alias));
@@ -109,7 +109,7 @@ TEST_F(CopyDrives, AWriteProtectedDestinationEndsTheProgramWithNothingWritten) {
   HostFilePicture before = PictureOf(source, "a.txt");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path() + ",ro", source.Path()));
 
-  EXPECT_EQ(RunProgram([] { CopyFile("C:\\A.TXT", "D:\\A.TXT"); }), dos::WriteProtected);
+  EXPECT_EQ(RunProgram([] { CopyFile("C:\\A.TXT", "D:\\A.TXT"); }), dos::WriteProtected.Number());
 
   EXPECT_TRUE(NamesIn(target).empty());
   EXPECT_EQ(PictureOf(source, "a.txt"), before);

@@ -57,7 +57,7 @@ TEST_F(DriveTestsTest, CurrentDriveLetterIsTheCurrentDrivesLetterAtItsRootAndBel
   EXPECT_EQ(CurrentDriveLetter(), 'C');
   dos::SelectDisk(3);
   EXPECT_EQ(CurrentDriveLetter(), 'D');
-  ASSERT_EQ(dos::ChangeDirectory("D:\\TOOLS\\UTIL"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\TOOLS\\UTIL"), dos::NoError);
   EXPECT_EQ(CurrentDriveLetter(), 'D');
 }
 

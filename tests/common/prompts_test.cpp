@@ -175,11 +175,11 @@ TEST_F(PromptsTest, AHiddenSystemFileShowsItsRealDateAndSize) {
   folder.MakeFile(".secret", "hidden bytes");  // a dot name is hidden
   folder.SetModified(".secret", dos::UnpackToHostTime(Packed(2001, 9, 2, 7, 4)));
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::Hidden, rec), 0);
-  while (std::string(rec.name) == "SRC.TXT") ASSERT_EQ(dos::FindNext(rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::Hidden, rec), dos::NoError);
+  while (std::string(rec.name) == "SRC.TXT") ASSERT_EQ(dos::FindNext(rec), dos::NoError);
   ASSERT_TRUE(rec.attr & dos::Hidden);
   std::string hidden = std::string("C:\\") + rec.name;
-  ASSERT_EQ(dos::SetAttributes(hidden, dos::Hidden | dos::SysFile), 0);
+  ASSERT_EQ(dos::SetAttributes(hidden, dos::Hidden | dos::SysFile), dos::NoError);
   HeadlessAction([] { EXPECT_EQ(WarningText(48, 7, 28), "07:04 02/09/2001  12 bytes  "); });
   HeadlessKeys("y");
   EXPECT_EQ(AskOverwrite("C:\\SRC.TXT", hidden), 'Y');

@@ -40,7 +40,7 @@ TEST_F(SelectorTest, TheScreenShowsHeaderListScrollBarPreviewAndBothBottomLines)
   folder.MakeFolder("tools/bin");
   folder.MakeFolder("games");
   folder.MakeFile("readme.txt", "not a directory");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), dos::NoError);
   HeadlessAction([] {
     EXPECT_EQ(Header(), "         Current Directory : C:\\TOOLS\\");
     EXPECT_EQ(CellAttr(10, 1), 0x0F);
@@ -86,7 +86,7 @@ TEST_F(SelectorTest, TheScreenShowsHeaderListScrollBarPreviewAndBothBottomLines)
 
 TEST_F(SelectorTest, ALoneRootEntryKeepsTheBarAndRightOnItGoesToTheRoot) {
   folder.MakeFolder("empty");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\EMPTY"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\EMPTY"), dos::NoError);
   HeadlessAction([] {
     EXPECT_EQ(Left(1), "\\");
     EXPECT_EQ(Left(2), "");
@@ -206,7 +206,7 @@ TEST_F(SelectorTest, EnterReturnsTheRootOrTheNameAndEscTheDirectoryShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), 0);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), dos::NoError);
     for (int key : c.keys) {
       if (key >= Ext) {
         HeadlessExtendedKey(static_cast<std::uint8_t>(key - Ext));
@@ -225,13 +225,13 @@ TEST_F(SelectorTest, OtherDrivesAndTheirDirectoriesAreLeftAlone) {
   second.MakeFolder("data");
   folder.MakeFolder("tools");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ";D=" + second.Path(), folder.Path()));
-  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), dos::NoError);
   Down();
   Enter();
   EXPECT_EQ(SelectDirectory(), "C:\\TOOLS");
   EXPECT_EQ(dos::CurrentDisk(), 2);
   std::string onD;
-  ASSERT_EQ(dos::GetCurrentDirectory(4, onD), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(4, onD), dos::NoError);
   EXPECT_EQ(onD, "DATA");
   EXPECT_EQ(CurrentDirectory(), "");
 }
@@ -242,9 +242,9 @@ TEST_F(SelectorTest, HiddenAndSystemDirectoriesAreListedAndFilesNever) {
   folder.MakeFolder("plain");
   folder.MakeFile("file.txt", "x");
   folder.MakeFile("zz", "x");
-  ASSERT_EQ(dos::SetAttributes("C:\\SYS", dos::SysFile | dos::Hidden), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\SYS", dos::SysFile | dos::Hidden), dos::NoError);
   std::uint8_t attr = 0;
-  ASSERT_EQ(dos::GetAttributes("C:\\SYS", attr), 0);
+  ASSERT_EQ(dos::GetAttributes("C:\\SYS", attr), dos::NoError);
   std::vector<std::string> shown;
   HeadlessAction([&shown] {
     for (int row = 1; row <= 21; ++row) shown.push_back(Left(row));
@@ -278,7 +278,7 @@ TEST_F(SelectorTest, MoreThan254SubdirectoriesAreAllListed) {
 TEST_F(SelectorTest, TheThumbFollowsTheEntryInNineteenRows) {
   folder.MakeFolder("one/only");
   MakeNumbered(folder, "forty", 39);
-  ASSERT_EQ(dos::ChangeDirectory("C:\\ONE"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\ONE"), dos::NoError);
   HeadlessAction([] { EXPECT_EQ(ThumbRow(), 9); });
   Down();
   HeadlessAction([] { EXPECT_EQ(ThumbRow(), 19); });
@@ -318,7 +318,7 @@ TEST_F(SelectorTest, ACutListKeepsTheSmallestNamesAndEndsWithEtc) {
 TEST_F(SelectorTest, ADirectoryRemovedBeforeRightIsListedAgainInstead) {
   folder.MakeFolder("tools/util");
   folder.MakeFolder("tools/gone");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), dos::NoError);
   Down();  // GONE
   HeadlessAction([this] { std::filesystem::remove(folder.Join("tools/gone")); });
   Right();
@@ -339,7 +339,7 @@ TEST_F(SelectorTest, ADirectoryRemovedBeforeRightIsListedAgainInstead) {
 
 TEST_F(SelectorTest, ABrowsedDirectoryRemovedWholeFallsBackToTheNearestThatExists) {
   folder.MakeFolder("a/b/c");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   HeadlessAction([this] { std::filesystem::remove_all(folder.Join("a/b")); });
   Esc();  // the directory shown is gone
   HeadlessAction([] { EXPECT_EQ(Header(), "         Current Directory : C:\\A\\"); });
@@ -351,7 +351,7 @@ TEST_F(SelectorTest, ABrowsedDirectoryRemovedWholeFallsBackToTheNearestThatExist
 TEST_F(SelectorTest, ACurrentDirectoryGoneBeforeTheCallIsBrowsedFromTheNearestOne) {
   folder.MakeFolder("a/b");
   folder.MakeFolder("a/other");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   std::filesystem::remove(folder.Join("a/b"));
   HeadlessAction([] {
     EXPECT_EQ(Header(), "         Current Directory : C:\\A\\");
@@ -366,7 +366,7 @@ TEST_F(SelectorTest, ADirectoryBeyondTheLongestPathIsRefusedWithoutAnEnd) {
   // Seven names of eight characters: 62 characters after "C:\"; the eighth is too deep.
   std::string deep = "aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/aaaaaaa7";
   folder.MakeFolder(deep + "/toodeep1");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\" + deep), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\" + deep), dos::NoError);
   Down();
   HeadlessAction([] { EXPECT_EQ(Preview(1), "\\") << "a path MS-DOS cannot search shows the root entry"; });
   Right();

@@ -52,7 +52,7 @@ class SelectorTest : public ::testing::Test {
   static std::string Header() { return Trim(ScreenRowText(1)); }
   static std::string CurrentDirectory() {
     std::string directory;
-    dos::GetCurrentDirectory(0, directory);
+    EXPECT_EQ(dos::GetCurrentDirectory(0, directory), dos::NoError);
     return directory;
   }
 

@@ -34,7 +34,7 @@ TEST_F(ChangeDirectoryTest, ThePickedDirectoryBecomesCurrentAndThePanelIsReadAga
 }
 
 TEST_F(ChangeDirectoryTest, EscKeepsTheDirectoryAndRedrawsThePanel) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS"), dos::NoError);
   ShowPanel();
   Down();
   Esc();
@@ -50,7 +50,7 @@ TEST_F(ChangeDirectoryTest, EscKeepsTheDirectoryAndRedrawsThePanel) {
 }
 
 TEST_F(ChangeDirectoryTest, BackspaceGoesUpOneLevelAndAtARootDoesNothing) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS\\UTIL"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\TOOLS\\UTIL"), dos::NoError);
   GoToParent();
   EXPECT_EQ(CurrentDirectory(), "TOOLS");
   EXPECT_EQ(FileCount, 1);
@@ -67,7 +67,7 @@ TEST_F(ChangeDirectoryTest, BackspaceGoesUpOneLevelAndAtARootDoesNothing) {
 
 TEST_F(ChangeDirectoryTest, BackspaceInADirectoryGoneWithItsParentLandsOnTheNearestOneLeft) {
   folder.MakeFolder("a/b/c");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B\\C"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B\\C"), dos::NoError);
   std::filesystem::remove_all(folder.Join("a/b"));
   GoToParent();
   EXPECT_EQ(CurrentDirectory(), "A");
@@ -76,7 +76,7 @@ TEST_F(ChangeDirectoryTest, BackspaceInADirectoryGoneWithItsParentLandsOnTheNear
 
 TEST_F(ChangeDirectoryTest, TabInADirectoryThatWasRemovedStartsFromTheNearestOne) {
   folder.MakeFolder("a/b");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   std::filesystem::remove_all(folder.Join("a"));
   Esc();
   ChangeDirectory();
@@ -90,9 +90,9 @@ TEST_F(ChangeDirectoryTest, TabInADirectoryThatWasRemovedStartsFromTheNearestOne
 // of the walk is refused.
 TEST_F(ChangeDirectoryTest, TabWhereAFolderOfThePathCannotBeSearchedStartsFromTheNearestOne) {
   folder.MakeFolder("a/b");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   host::StartCounting();
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   std::int64_t steps = host::CallCount(host::Call::ListDirectory);
   int refusals = 0;
   for (int n = 1; n <= steps; ++n) {
@@ -110,7 +110,7 @@ TEST_F(ChangeDirectoryTest, TabWhereAFolderOfThePathCannotBeSearchedStartsFromTh
     EXPECT_TRUE(CurrentDirectory() == "A\\B" || CurrentDirectory() == "A" || CurrentDirectory() == "")
         << CurrentDirectory();
     EXPECT_TRUE(HeadlessScriptEmpty());
-    ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   }
   EXPECT_GT(refusals, 0);
 }

@@ -94,7 +94,7 @@ TEST_F(DeleteDirectoryTest, ADirectoryThatCannotGoIsShownAndKeepsItsAttributes) 
 }
 
 TEST_F(DeleteDirectoryTest, TheDirectoryThePanelShowsIsCurrentAndStays) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\EMPTY"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\EMPTY"), dos::NoError);
   ShowPanel();
   Esc();  // the directory shown: the current one
   HeadlessKeys("y");

@@ -166,7 +166,7 @@ TEST_F(TreeDeletionTest, ALongTargetPushesTheBlinkingLineDown) {
 
 TEST_F(TreeDeletionTest, TheRootAndTheCurrentDirectoryAreRefused) {
   folder.MakeFile("work/a.txt", "a");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::NoError);
   for (std::string target : {"C:\\", "C:\\WORK"}) {
     SCOPED_TRACE(target);
     std::vector<std::string> rows;
@@ -202,7 +202,7 @@ TEST_F(TreeDeletionTest, TheCurrentDirectoryInsideTheTreeOrSharingItsTextGoesToT
     folder.MakeFile("tree/sub/x.txt", "x");
     folder.MakeFile("a/y.txt", "y");
     folder.MakeFile("ab/in.txt", "i");
-    ASSERT_EQ(dos::ChangeDirectory(c.current), 0);
+    ASSERT_EQ(dos::ChangeDirectory(c.current), dos::NoError);
     HeadlessKeys("yy");
     QuietPolls();
     EXPECT_EQ(Confirm(c.target), 0);

@@ -115,7 +115,7 @@ TEST_F(TreeViewTest, TheTreeHoldsEveryDirectoryAndNoLinkOrFile) {
   EXPECT_EQ(outline, (std::vector<std::string>{"DOS", " SUB1", " SUB2", "  DEEP", "SYSTEM", "UTILS"}));
   if (stored) {
     dos::SearchRec rec;
-    ASSERT_EQ(dos::FindFirst("\\SYSTEM", dos::AnyFile, rec), 0);
+    ASSERT_EQ(dos::FindFirst("\\SYSTEM", dos::AnyFile, rec), dos::NoError);
     EXPECT_EQ(rec.attr & dos::SysFile, dos::SysFile);
   }
 }

@@ -50,7 +50,7 @@ TEST_F(PanelScanTest, RefreshReadsFilesOnlyAndSortsThemByName) {
   EXPECT_EQ(hidden, 1);
   EXPECT_EQ(visible, "ALPHA.EXE RUN.BAT ZETA.TXT ");
   EXPECT_EQ(TotalBytes, 2135);
-  EXPECT_EQ(LastDosError, dos::NoMoreFiles);
+  EXPECT_EQ(LastDosError, dos::NoMoreFiles.Number());
   EXPECT_EQ(CursorIndex, 1);
   EXPECT_EQ(FirstShown, 1);
   EXPECT_EQ(SelectedBytes, 0);
@@ -99,13 +99,13 @@ TEST_F(PanelScanTest, NoMatchLeavesAnEmptyTableAndTheFindError) {
   EXPECT_EQ(CursorIndex, 0);
   EXPECT_EQ(FirstShown, 0);
   EXPECT_EQ(TotalBytes, 0);
-  EXPECT_EQ(LastDosError, dos::NoMoreFiles);
+  EXPECT_EQ(LastDosError, dos::NoMoreFiles.Number());
   EXPECT_EQ(ScreenRowText(2), std::string(80, ' '));
 
   FileFilter = "NOWHERE\\*.*";  // a directory that does not exist
   RefreshPanel();
   EXPECT_EQ(FileCount, 0);
-  EXPECT_EQ(LastDosError, dos::PathNotFound);
+  EXPECT_EQ(LastDosError, dos::PathNotFound.Number());
 }
 
 TEST_F(PanelScanTest, ScanStartsOverAndTakesTheMaskItIsGiven) {

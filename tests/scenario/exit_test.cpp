@@ -117,7 +117,7 @@ TEST_F(ExitScenario, EveryWayOutRunsTheExitProcedureChainExactlyOnce) {
       {"Esc", [] { HeadlessKeys("\x1b"); }, 0, "Everything Went Ok!"},
       {"Ctrl+Break", [] { HeadlessBreak(); }, 255, "CTRL+BREAK Detected"},
       // As a command's refused file operation ends the program.
-      {"a refused file operation", [] { HeadlessAction([] { FatalDosError(5); }); }, 5,
+      {"a refused file operation", [] { HeadlessAction([] { FatalDosError(dos::AccessDenied); }); }, 5,
        "File access denied\nEXITCODE = 5\nDOSERROR = 18\nIORESULT = 5"},
   };
   for (const WayOut& way : waysOut) {
@@ -171,7 +171,7 @@ TEST_F(ExitScenario, BoxesOpenAtTheEndGiveTheirScreensBack) {
       {"a fatal error in a menu",
        [] {
          HeadlessExtendedKey(Scan::AltF);
-         HeadlessAction([] { FatalDosError(5); });
+         HeadlessAction([] { FatalDosError(dos::AccessDenied); });
        },
        5},
       // The viewer holds its buffers, the lines of its block and the open file.

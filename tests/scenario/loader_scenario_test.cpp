@@ -123,7 +123,7 @@ TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   TestLoaderLink loader;
   // The loader starts the kernel in C:\SUB, a directory the kernel's own process
   // would not start in.
-  ASSERT_EQ(dos::ChangeDirectory("SUB"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("SUB"), dos::NoError);
   StoreDosState(loader.Link());
   FreshDosState();
   loader.SetCommand(StartToken);

@@ -42,14 +42,10 @@ class KeyDispatchTest : public ::testing::Test {
   }
 
   // Types the plain key `code` and lets the dispatch act on it.
-  static void Character(std::uint8_t code) {
-    LastKey = code;
-    DispatchCharKey();
-  }
+  static void Character(std::uint8_t code) { DispatchCharKey(code); }
   // Types the extended key `scan` and lets the dispatch act on it.
   static void Extended(std::uint8_t scan) {
     HeadlessKeys(std::string(1, static_cast<char>(scan)));  // the scan code still to read
-    LastKey = 0;
     DispatchExtendedKey();
   }
   static std::string Marks() {

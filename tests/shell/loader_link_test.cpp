@@ -99,7 +99,7 @@ class DosStateCarriedTest : public ::testing::Test {
   }
   static std::string Directory(int drive) {
     std::string path;
-    EXPECT_EQ(dos::GetCurrentDirectory(drive, path), 0);
+    EXPECT_EQ(dos::GetCurrentDirectory(drive, path), dos::NoError);
     return path;
   }
   TempFolder c, d;
@@ -107,8 +107,8 @@ class DosStateCarriedTest : public ::testing::Test {
 };
 
 TEST_F(DosStateCarriedTest, TheCurrentDriveAndDirectoriesComeBackFromTheLink) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK\\DEEP"), 0);
-  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK\\DEEP"), dos::NoError);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\DATA"), dos::NoError);
   dos::SelectDisk(3);  // D:
   StoreDosState(loader.Link());
 
@@ -122,7 +122,7 @@ TEST_F(DosStateCarriedTest, TheCurrentDriveAndDirectoriesComeBackFromTheLink) {
 }
 
 TEST_F(DosStateCarriedTest, ADamagedStateCannotOverrunItsFields) {
-  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::NoError);
   StoreDosState(loader.Link());
   for (auto& directory : loader.Link().header->dosState.directories) {
     std::memset(directory, 'A', sizeof directory);  // no terminating NUL anywhere
@@ -142,7 +142,7 @@ TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
   }
   c.MakeFile("WORK/" + second, "shown first");
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), dos::NoError);
   std::string shown = rec.name;
   ASSERT_EQ(shown, dos::AliasOf(second, 0));
   StoreDosState(loader.Link());
@@ -153,11 +153,11 @@ TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
   TakeDosState(loader.Link());
   c.MakeFile("WORK/" + first, "newcomer");
   dos::Handle handle;
-  ASSERT_EQ(dos::Open("C:\\WORK\\" + shown, dos::OpenForReading, handle), 0);
+  ASSERT_EQ(dos::Open("C:\\WORK\\" + shown, dos::OpenForReading, handle), dos::NoError);
   char text[16] = {};
   std::uint32_t done = 0;
-  ASSERT_EQ(dos::Read(handle, text, sizeof text, done), 0);
-  dos::Close(handle);
+  ASSERT_EQ(dos::Read(handle, text, sizeof text, done), dos::NoError);
+  EXPECT_EQ(dos::Close(handle), dos::NoError);
   EXPECT_EQ(std::string(text, done), "shown first") << "the alias must name the file the panel showed";
 }
 

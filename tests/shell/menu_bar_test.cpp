@@ -165,25 +165,25 @@ TEST_F(MenuBarTest, EscOrAnOrdinaryKeyInAboutClosesTheBarAndLeavesThePanelAsItWa
 
 TEST_F(MenuBarTest, EnableMasksFollowTheTableTheLoaderAndTheDrive) {
   FileCount = 0;
-  EXPECT_EQ(FilesMenuMask(), "00000000001");
-  EXPECT_EQ(MacroMenuMask(), "1110");
+  EXPECT_EQ(EnabledMask(FilesMenu), "00000000001");
+  EXPECT_EQ(EnabledMask(MacroMenu), "1110");
   LaunchedByLoader = true;
-  EXPECT_EQ(FilesMenuMask(), "00000000001");
+  EXPECT_EQ(EnabledMask(FilesMenu), "00000000001");
   FileCount = 5;
-  EXPECT_EQ(FilesMenuMask(), AllEnabledMask);
-  EXPECT_EQ(MacroMenuMask(), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(FilesMenu), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(MacroMenu), AllEnabledMask);
   LaunchedByLoader = false;
-  EXPECT_EQ(FilesMenuMask(), "11111111011");
-  EXPECT_EQ(DirectoriesMenuMask(), AllEnabledMask);
-  EXPECT_EQ(DriveMenuMask(), AllEnabledMask);
-  EXPECT_EQ(DisplayMenuMask(), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(FilesMenu), "11111111011");
+  EXPECT_EQ(EnabledMask(DirectoriesMenu), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(DriveMenu), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(DisplayMenu), AllEnabledMask);
 
   // The drive's folder goes away: the drive is not ready, its free space -1.
   ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Join("GONE"), folder.Path()));
   ASSERT_LT(dos::GetDiskSpace(0).free, 0);
-  EXPECT_EQ(DirectoriesMenuMask(), AllDisabledMask);
-  EXPECT_EQ(DriveMenuMask(), "10");
-  EXPECT_EQ(DisplayMenuMask(), AllEnabledMask);
+  EXPECT_EQ(EnabledMask(DirectoriesMenu), AllDisabledMask);
+  EXPECT_EQ(EnabledMask(DriveMenu), "10");
+  EXPECT_EQ(EnabledMask(DisplayMenu), AllEnabledMask);
 }
 
 TEST_F(MenuBarTest, FilesItemsMarkEntriesAndQuit) {

@@ -269,7 +269,7 @@ TEST_F(ViewerScreenTest, LeavingKeepsTheTextModeTheHiddenCursorAndTheLastField) 
 
 TEST_F(ViewerScreenTest, AFileThatCannotBeOpenedEndsTheProgram) {
   int code = RunProgram([] { ViewFile("MISSING.TXT"); });
-  EXPECT_EQ(code, dos::FileNotFound);
+  EXPECT_EQ(code, dos::FileNotFound.Number());
   // The run ended before its buffers could be given back; the heap starts over.
   ResetHeap(DefaultHeapCapacity);
 }

@@ -262,7 +262,7 @@ void HaltOnBreak() {
   if (!Console.breakPending) return;
   Console.breakPending = false;
   Console.keyCount = 0;
-  Halt(255);
+  Halt(RunCode::CtrlBreak);
 }
 
 }  // namespace

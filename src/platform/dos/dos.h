@@ -26,13 +26,16 @@
 // recognised by its source being open: Create and CreateNew that give the DOS name
 // of a file open through another handle use that file's host name.
 //
-// Every service returns the MS-DOS error code of its failure (0 on success), as
-// MS-DOS returns it; critical errors never ask the user anything.
+// Every service returns the MS-DOS error code of its failure (NoError on success,
+// dos_error_codes.h), as MS-DOS returns it; critical errors never ask the user
+// anything.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/dos/dos_error_codes.h"
 
 namespace dos {
 
@@ -40,13 +43,6 @@ namespace dos {
 inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04,
                               VolumeId = 0x08, Directory = 0x10, Archive = 0x20,
                               AnyFile = 0x3F;
-
-// Error codes the services return.
-inline constexpr int NoError = 0, FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4,
-                     AccessDenied = 5, InvalidHandle = 6, InvalidAccessCode = 12,
-                     InvalidDrive = 15, CurrentDirectoryError = 16, NotSameDevice = 17,
-                     NoMoreFiles = 18, FileExistsError = 80, WriteProtected = 150,
-                     DriveNotReady = 152;
 
 // The most characters of a directory path after "X:\".
 inline constexpr int DosPathLimit = 64;
@@ -69,34 +65,34 @@ struct SearchRec {
 // root. The order of the rest is the host name order and stays the same from one
 // call to the next. Errors: 18 nothing matches, 3 a directory of the path missing or
 // an unknown drive, 152 not ready.
-int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+[[nodiscard]] Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
 // 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
 // error of a directory that can no longer be read (the search ends then).
-int FindNext(SearchRec& rec);
+[[nodiscard]] Error FindNext(SearchRec& rec);
 // 4Eh inside the directory that the search of `directory` gave last (the entry its
 // FindFirst or FindNext just returned), without naming it by a path again: for the
 // walks over whole trees, which would otherwise have every directory of the path
 // read again at each level. The directory must still be the very one that search
 // found, and no symbolic link; otherwise, or when that search is over, 3. Its path
 // counts against DosPathLimit as any other. Errors otherwise as FindFirst's.
-int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8_t attr,
-                SearchRec& rec);
+[[nodiscard]] Error FindFirstIn(const SearchRec& directory, std::string_view pattern,
+                                std::uint8_t attr, SearchRec& rec);
 
 // 0Eh: makes drive `drive` (0 = A:) current; an unknown drive is ignored.
 void SelectDisk(int drive);
 // 19h: the current drive, 0 = A:.
-int CurrentDisk();
+[[nodiscard]] int CurrentDisk();
 // 47h: the current directory of `drive` (0 = the current drive, 1 = A:), without the
 // drive and without leading backslash ("" for a root). Error: 15 invalid drive.
-int GetCurrentDirectory(int drive, std::string& path);
+[[nodiscard]] Error GetCurrentDirectory(int drive, std::string& path);
 // 3Bh: changes the current directory of the path's drive. Error 3: missing, a file,
 // or longer than DosPathLimit.
-int ChangeDirectory(std::string_view path);
+[[nodiscard]] Error ChangeDirectory(std::string_view path);
 // 39h. Error 5: exists, a file of that name, no permission, path too long.
-int MakeDirectory(std::string_view path);
+[[nodiscard]] Error MakeDirectory(std::string_view path);
 // 3Ah. Errors: 5 not empty, a root, not a directory, no permission; 16 the current
 // directory of a drive (or a directory that holds one).
-int RemoveDirectory(std::string_view path);
+[[nodiscard]] Error RemoveDirectory(std::string_view path);
 
 using Handle = std::uint16_t;
 inline constexpr std::uint8_t OpenForReading = 0, OpenForWriting = 1, OpenForBoth = 2;
@@ -106,31 +102,35 @@ inline constexpr std::uint8_t OpenForReading = 0, OpenForWriting = 1, OpenForBot
 // such file, 3 a directory of the path missing, 5 a directory, a read-only file for
 // writing, not a regular file (pipes, sockets, devices never open), no permission;
 // 12 an invalid access mode.
-int Open(std::string_view path, std::uint8_t mode, Handle& handle);
+[[nodiscard]] Error Open(std::string_view path, std::uint8_t mode, Handle& handle);
 // 3Ch: creates, or truncates, a file, opened for reading and writing; `attr` is its
 // attribute (ReadOnly makes a file that can no longer be opened for writing once
 // closed). Error 5: a read-only file or a directory of that name, no permission.
-int Create(std::string_view path, std::uint8_t attr, Handle& handle);
+[[nodiscard]] Error Create(std::string_view path, std::uint8_t attr, Handle& handle);
 // 5Bh: as Create, but never touches an existing file (error 80).
-int CreateNew(std::string_view path, std::uint8_t attr, Handle& handle);
+[[nodiscard]] Error CreateNew(std::string_view path, std::uint8_t attr, Handle& handle);
 // 3Eh. Error 6: not an open handle.
-int Close(Handle handle);
+[[nodiscard]] Error Close(Handle handle);
 // 3Fh: reads up to `count` bytes; `done` < count only at the end of the file.
-int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);
+[[nodiscard]] Error Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done);
 // 40h: writes `count` bytes; a full disk gives done < count and no error.
-int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done);
-// 42h: origin 0 start, 1 current position, 2 end; `position` is the new position.
-int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position);
+[[nodiscard]] Error Write(Handle handle, const void* buffer, std::uint32_t count,
+                          std::uint32_t& done);
+// 42h: from the start, the current position or the end; `position` is the new
+// position. Any other origin is InvalidFunction.
+inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEnd = 2;
+[[nodiscard]] Error Seek(Handle handle, std::int64_t offset, std::uint8_t origin,
+                         std::int64_t& position);
 // Moves the handle past a hole of a sparse file that starts at its position (the
 // host tells where data lies; a hole reads as zeros), to the next data or the end.
 // `skipped` is the bytes passed: 0 where data is, or where the host cannot tell.
-int SkipHole(Handle handle, std::int64_t& skipped);
+[[nodiscard]] Error SkipHole(Handle handle, std::int64_t& skipped);
 // 57h/00h and 57h/01h: the file's packed date and time.
-int GetFileTime(Handle handle, std::uint32_t& packed);
-int SetFileTime(Handle handle, std::uint32_t packed);
+[[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
+[[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
-int Delete(std::string_view path);
+[[nodiscard]] Error Delete(std::string_view path);
 // 41h as the tree deletion needs it on this host, on the entry that the search of
 // `rec` gave last, without naming it by a path again: removes the name alone, a file
 // whatever its attributes (the host needs only the directory's write permission) or
@@ -140,16 +140,16 @@ int Delete(std::string_view path);
 // not leave them. Erases only while the name still holds the very entry that search
 // found: 2 otherwise, and 2 when the search is over or the entry is "." or "..".
 // Errors otherwise as Delete's, without the refusal of a read-only file.
-int EraseFound(const SearchRec& rec);
+[[nodiscard]] Error EraseFound(const SearchRec& rec);
 // 56h: renames or moves a file within one drive (across host file systems as mv
 // does, never losing it), or renames a directory in its own parent. Errors: 5 the
 // target exists, no permission, a directory to another parent; 16 the current
 // directory of a drive; 17 across drives; 2 / 3 source missing.
-int Rename(std::string_view from, std::string_view to);
+[[nodiscard]] Error Rename(std::string_view from, std::string_view to);
 // 43h/00h and 43h/01h. Setting changes the host only where a bit changes; setting a
 // file's default bits (archive only) removes the stored value.
-int GetAttributes(std::string_view path, std::uint8_t& attr);
-int SetAttributes(std::string_view path, std::uint8_t attr);
+[[nodiscard]] Error GetAttributes(std::string_view path, std::uint8_t& attr);
+[[nodiscard]] Error SetAttributes(std::string_view path, std::uint8_t attr);
 
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.
@@ -157,7 +157,7 @@ struct DiskSpace {
   std::int64_t total;
   std::int64_t free;
 };
-DiskSpace GetDiskSpace(int drive);
+[[nodiscard]] DiskSpace GetDiskSpace(int drive);
 
 // 2Ah and 2Ch: the date and the time of day (from the console backend's clock).
 struct Date {
@@ -167,8 +167,8 @@ struct Date {
 struct Time {
   std::uint8_t hour, minute, second, hundredths;
 };
-Date GetDate();
-Time GetTime();
+[[nodiscard]] Date GetDate();
+[[nodiscard]] Time GetTime();
 
 // 33h/01h: extended Ctrl+Break checking. Kept, and without effect: Ctrl+Break is
 // acted on at key reads either way.
@@ -176,12 +176,12 @@ void SetBreakChecking(bool on);
 
 // Packing of dates and times: the DOS form of a host time (seconds since the epoch,
 // taken in local time and held to 1980-01-01 00:00:00 .. 2107-12-31 23:59:58), and back.
-std::uint32_t PackHostTime(std::int64_t epochSeconds);
-std::int64_t UnpackToHostTime(std::uint32_t packed);
+[[nodiscard]] std::uint32_t PackHostTime(std::int64_t epochSeconds);
+[[nodiscard]] std::int64_t UnpackToHostTime(std::uint32_t packed);
 
 // The host path that a DOS path names (the entry need not exist: its last
 // component is then the host name a new entry would get). Errors as FindFirst's.
 // For the loader, which runs programs by their DOS path.
-int HostPath(std::string_view dosPath, std::string& hostPath);
+[[nodiscard]] Error HostPath(std::string_view dosPath, std::string& hostPath);
 
 }  // namespace dos

@@ -58,34 +58,34 @@ std::uint8_t DefaultBits(const EntryStatus& status) {
 bool IsIgnorableXattrError(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
 // Writes (or removes, for the default bits) the stored value.
-int StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t defaults) {
+Error StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t defaults) {
   int result;
   if (bits == defaults) {
     result = host::RemoveXattr(hostPath.c_str(), StoredAttributeName);
-    if (result != 0 && errno == ENODATA) return 0;
+    if (result != 0 && errno == ENODATA) return NoError;
   } else {
     char text[8];
     int length = std::snprintf(text, sizeof text, "0x%x", bits);
     result = host::SetXattr(hostPath.c_str(), StoredAttributeName, text, static_cast<size_t>(length), 0);
   }
-  if (result == 0 || IsIgnorableXattrError(errno)) return 0;
+  if (result == 0 || IsIgnorableXattrError(errno)) return NoError;
   return DosErrorFromErrno(errno, HostCall::Other);
 }
 
-int ChangeMode(const std::string& hostPath, const EntryStatus& status, bool readOnly) {
+Error ChangeMode(const std::string& hostPath, const EntryStatus& status, bool readOnly) {
   mode_t mode = status.st.st_mode & 07777;
   mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-  if (host::Chmod(hostPath.c_str(), mode) == 0) return 0;
+  if (host::Chmod(hostPath.c_str(), mode) == 0) return NoError;
   return DosErrorFromErrno(errno, HostCall::Other);
 }
 
 }  // namespace
 
-int StatEntry(const std::string& hostPath, EntryStatus& status) {
+Error StatEntry(const std::string& hostPath, EntryStatus& status) {
   return StatEntryAt(AT_FDCWD, hostPath.c_str(), status);
 }
 
-int StatEntryAt(int directory, const char* name, EntryStatus& status) {
+Error StatEntryAt(int directory, const char* name, EntryStatus& status) {
   status = EntryStatus{};
   if (host::FstatAt(directory, name, &status.st, AT_SYMLINK_NOFOLLOW) != 0) {
     return DosErrorFromErrno(errno, HostCall::OpenEntry);
@@ -99,7 +99,7 @@ int StatEntryAt(int directory, const char* name, EntryStatus& status) {
       status.broken = true;
     }
   }
-  return 0;
+  return NoError;
 }
 
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
@@ -113,9 +113,9 @@ std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName
   return attr;
 }
 
-int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr) {
+Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr) {
   EntryStatus status;
-  if (int error = StatEntry(hostPath, status)) return error;
+  if (Error error = StatEntry(hostPath, status)) return error;
   std::uint8_t current = AttributesOf(hostPath, hostName, status);
   bool readOnly = (attr & ReadOnly) != 0;
   bool modeChanges = readOnly != ((current & ReadOnly) != 0) && !status.broken;
@@ -125,13 +125,13 @@ int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std
   bool bitsChange = CanStore(status) && wanted != (current & StoredBits);
   // Write permission must be there while the stored value is written.
   if (modeChanges && !readOnly) {
-    if (int error = ChangeMode(hostPath, status, false)) return error;
+    if (Error error = ChangeMode(hostPath, status, false)) return error;
   }
   if (bitsChange) {
-    if (int error = StoreBits(hostPath, wanted & ~fixed, DefaultBits(status))) return error;
+    if (Error error = StoreBits(hostPath, wanted & ~fixed, DefaultBits(status))) return error;
   }
   if (modeChanges && readOnly) return ChangeMode(hostPath, status, true);
-  return 0;
+  return NoError;
 }
 
 int CopyStoredAttributes(int fromFd, int toFd) {

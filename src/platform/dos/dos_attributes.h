@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_error_codes.h"
+
 namespace dos {
 
 // What a host entry shows.
@@ -25,10 +27,10 @@ struct EntryStatus {
 };
 
 // Errors as for the last component of a path (2 missing, 3 a directory on the way).
-int StatEntry(const std::string& hostPath, EntryStatus& status);
+Error StatEntry(const std::string& hostPath, EntryStatus& status);
 
 // The same for the entry `name` of the open directory `directory`.
-int StatEntryAt(int directory, const char* name, EntryStatus& status);
+Error StatEntryAt(int directory, const char* name, EntryStatus& status);
 
 // The attribute byte of the entry `hostPath` (host name `hostName`).
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
@@ -37,7 +39,7 @@ std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName
 // Sets read-only, hidden, system and archive to those of `attr` (other bits are
 // ignored). Touches the host only where a bit changes; the default bits (archive
 // only for a file, none for a directory) remove the stored value.
-int ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
+Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
 
 // The stored value of `fromFd`, if any, onto `toFd` (for a file moved by copying).
 // 0, or the errno of the failure; a file system that cannot hold extended

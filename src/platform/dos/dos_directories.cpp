@@ -39,7 +39,7 @@ bool IsDirectoryEntry(const std::string& hostPath) {
 
 }  // namespace
 
-int GetCurrentDirectory(int drive, std::string& path) {
+Error GetCurrentDirectory(int drive, std::string& path) {
   // A read of the MS-DOS state only: nothing on the host is touched.
   const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
   if (record == nullptr) return InvalidDrive;
@@ -47,10 +47,10 @@ int GetCurrentDirectory(int drive, std::string& path) {
   return NoError;
 }
 
-int ChangeDirectory(std::string_view path) {
+Error ChangeDirectory(std::string_view path) {
   NoteActivity();
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
   if (!where.Exists() || !IsDirectoryEntry(where.hostPath)) return PathNotFound;
   std::string full = FullDosPath(where);
   if (full.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
@@ -59,13 +59,13 @@ int ChangeDirectory(std::string_view path) {
   return NoError;
 }
 
-int MakeDirectory(std::string_view path) {
+Error MakeDirectory(std::string_view path) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   // "NEW\" names no directory to make: MS-DOS refuses it rather than make NEW.
   if (EndsInSeparator(path) && !IsRootText(path)) return PathNotFound;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) {
+  if (Error error = ResolvePath(path, LastPart::Name, where)) {
     return where.tooLong ? AccessDenied : error;
   }
   if (where.Exists()) return AccessDenied;
@@ -76,15 +76,15 @@ int MakeDirectory(std::string_view path) {
   return NoError;
 }
 
-int RemoveDirectory(std::string_view path) {
+Error RemoveDirectory(std::string_view path) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
   if (where.name.empty()) return AccessDenied;  // a root
   if (!where.Exists()) return PathNotFound;
   EntryStatus status;
-  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (Error error = StatEntry(where.hostPath, status)) return error;
   if (status.isLink || !S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (HoldsCurrentDirectory(where.hostPath)) return CurrentDirectoryError;
   if (host::Rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);

@@ -155,7 +155,7 @@ bool DosPathBelow(const DriveRecord& drive, const std::string& host, std::string
     std::size_t slash = rest.find('/');
     std::string_view name = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    if (ListDirectory(current, listing) != 0) return false;
+    if (ListDirectory(current, listing)) return false;
     const ListedEntry* entry = FindHostName(listing, name);
     if (entry == nullptr) return false;
     if (!dosPath.empty()) dosPath += '\\';

@@ -18,15 +18,15 @@
 
 namespace dos {
 
-int EraseEntry(std::string_view path, bool refuseReadOnly) {
+Error EraseEntry(std::string_view path, bool refuseReadOnly) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root
   if (!where.Exists()) return FileNotFound;
   EntryStatus status;
-  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (Error error = StatEntry(where.hostPath, status)) return error;
   // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   // MS-DOS refuses to erase a file with the read-only attribute.
@@ -35,18 +35,18 @@ int EraseEntry(std::string_view path, bool refuseReadOnly) {
   return NoError;
 }
 
-int Delete(std::string_view path) {
+Error Delete(std::string_view path) {
   return EraseEntry(path, true);
 }
 
-int EraseFound(const SearchRec& rec) {
+Error EraseFound(const SearchRec& rec) {
   NoteActivity();
   FoundEntry found;
   if (!LastFound(rec, found)) return FileNotFound;
   const DriveRecord* drive = DriveAt(found.drive);
   if (drive != nullptr && drive->readOnly) return WriteProtected;
   EntryStatus status;
-  if (int error = StatEntry(found.hostPath, status)) return error;
+  if (Error error = StatEntry(found.hostPath, status)) return error;
   if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
     return FileNotFound;
   }
@@ -62,7 +62,7 @@ namespace {
 // file outside its drive, but a change made on the drive never reaches one there.
 // The link is followed once, here, so that turning it elsewhere afterwards changes
 // nothing. Empty for a broken link: nothing of it can be changed.
-int AttributeTarget(const ResolvedPath& where, std::string& target) {
+Error AttributeTarget(const ResolvedPath& where, std::string& target) {
   target = where.hostPath;
   struct stat st;
   if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
@@ -82,30 +82,30 @@ int AttributeTarget(const ResolvedPath& where, std::string& target) {
 
 }  // namespace
 
-int GetAttributes(std::string_view path, std::uint8_t& attr) {
+Error GetAttributes(std::string_view path, std::uint8_t& attr) {
   NoteActivity();
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (!where.Exists()) return FileNotFound;
   if (where.name.empty()) {
     attr = Directory;  // a root has no entry of its own to carry more
     return NoError;
   }
   EntryStatus status;
-  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (Error error = StatEntry(where.hostPath, status)) return error;
   attr = AttributesOf(where.hostPath, where.Entry().hostName, status);
   return NoError;
 }
 
-int SetAttributes(std::string_view path, std::uint8_t attr) {
+Error SetAttributes(std::string_view path, std::uint8_t attr) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root keeps its mode
   if (!where.Exists()) return FileNotFound;
   std::string target;
-  if (int error = AttributeTarget(where, target)) return error;
+  if (Error error = AttributeTarget(where, target)) return error;
   if (target.empty()) return NoError;
   return ChangeAttributes(target, where.Entry().hostName, attr);
 }
@@ -121,10 +121,10 @@ DiskSpace GetDiskSpace(int drive) {
   return {static_cast<std::int64_t>(fs.f_blocks) * unit, static_cast<std::int64_t>(fs.f_bavail) * unit};
 }
 
-int HostPath(std::string_view dosPath, std::string& hostPath) {
+Error HostPath(std::string_view dosPath, std::string& hostPath) {
   NoteActivity();
   ResolvedPath where;
-  if (int error = ResolvePath(dosPath, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(dosPath, LastPart::Name, where)) return error;
   hostPath = where.hostPath;
   return NoError;
 }

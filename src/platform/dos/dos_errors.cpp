@@ -2,11 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/dos/dos.h"
-
 namespace dos {
 
-int DosErrorFromErrno(int err, HostCall call) {
+Error DosErrorFromErrno(int err, HostCall call) {
   switch (err) {
     case ENOENT:
       return call == HostCall::OpenEntry ? FileNotFound : PathNotFound;
@@ -32,11 +30,11 @@ int DosErrorFromErrno(int err, HostCall call) {
     case ESTALE:
       return DriveNotReady;
     case EIO:
-      // The critical errors "write fault" (0Ah) and "read fault" (0Bh), offset by
-      // 150 as the file functions report them; "general failure" otherwise.
-      if (call == HostCall::ReadData) return 161;
-      if (call == HostCall::WriteData) return 160;
-      return 162;
+      // The critical errors "write fault" (0Ah) and "read fault" (0Bh) as the file
+      // functions report them; "general failure" otherwise.
+      if (call == HostCall::ReadData) return ReadFault;
+      if (call == HostCall::WriteData) return WriteFault;
+      return GeneralFailure;
     case EBADF:
       return InvalidHandle;
     default:

@@ -6,11 +6,9 @@
 // read or a write fault depending on the call.
 #pragma once
 
-namespace dos {
+#include "platform/dos/dos_error_codes.h"
 
-// 01h: the code MS-DOS gives for an invalid function or argument (a seek origin
-// outside 0..2). Not among the codes of dos.h because only the platform uses it.
-inline constexpr int InvalidFunction = 1;
+namespace dos {
 
 // What the failing host call was doing.
 enum class HostCall {
@@ -22,6 +20,6 @@ enum class HostCall {
 };
 
 // The MS-DOS code for `err` (an errno value) raised by `call`. Never 0.
-int DosErrorFromErrno(int err, HostCall call);
+Error DosErrorFromErrno(int err, HostCall call);
 
 }  // namespace dos

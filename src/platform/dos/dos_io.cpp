@@ -19,7 +19,7 @@ namespace {
 bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
 
 // 40h with no bytes: the file ends at the current position, as MS-DOS does it.
-int TruncateHere(int fd) {
+Error TruncateHere(int fd) {
   off_t here = host::Lseek(fd, 0, SEEK_CUR);
   if (here < 0 || host::Ftruncate(fd, here) != 0) {
     if (IsFullDisk(errno)) return NoError;
@@ -30,7 +30,7 @@ int TruncateHere(int fd) {
 
 }  // namespace
 
-int Close(Handle handle) {
+Error Close(Handle handle) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
@@ -42,7 +42,7 @@ int Close(Handle handle) {
   return NoError;
 }
 
-int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) {
+Error Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) {
   NoteActivity();
   done = 0;
   OpenFile* file = OpenFileOf(handle);
@@ -61,7 +61,7 @@ int Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done) 
   return NoError;
 }
 
-int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done) {
+Error Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t& done) {
   NoteActivity();
   done = 0;
   OpenFile* file = OpenFileOf(handle);
@@ -80,7 +80,7 @@ int Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_t&
   return NoError;
 }
 
-int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position) {
+Error Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& position) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
@@ -92,7 +92,7 @@ int Seek(Handle handle, std::int64_t offset, std::uint8_t origin, std::int64_t& 
   return NoError;
 }
 
-int SkipHole(Handle handle, std::int64_t& skipped) {
+Error SkipHole(Handle handle, std::int64_t& skipped) {
   skipped = 0;
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
@@ -115,7 +115,7 @@ int SkipHole(Handle handle, std::int64_t& skipped) {
   return NoError;
 }
 
-int GetFileTime(Handle handle, std::uint32_t& packed) {
+Error GetFileTime(Handle handle, std::uint32_t& packed) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
@@ -125,7 +125,7 @@ int GetFileTime(Handle handle, std::uint32_t& packed) {
   return NoError;
 }
 
-int SetFileTime(Handle handle, std::uint32_t packed) {
+Error SetFileTime(Handle handle, std::uint32_t packed) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;

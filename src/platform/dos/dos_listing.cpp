@@ -18,7 +18,7 @@ namespace dos {
 namespace {
 
 // Reads the names of an open directory (the descriptor is taken over).
-int ReadNames(int fd, std::vector<std::string>& names) {
+Error ReadNames(int fd, std::vector<std::string>& names) {
   DIR* dir = host::FdOpenDir(fd);
   if (dir == nullptr) {
     int err = errno;
@@ -34,7 +34,7 @@ int ReadNames(int fd, std::vector<std::string>& names) {
   }
   int err = errno;
   host::CloseDir(dir);
-  return err == 0 ? 0 : DosErrorFromErrno(err, HostCall::WalkPath);
+  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WalkPath);
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ DirectoryId IdOf(const struct stat& st) {
 }
 
 // Reads, sorts and names the entries of the open directory `fd` (taken over).
-int ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
+Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   std::vector<std::string> names;
-  if (int error = ReadNames(fd, names)) return error;
+  if (Error error = ReadNames(fd, names)) return error;
   std::sort(names.begin(), names.end());
   std::vector<std::string> dosNames;
   AssignDosNames(id, names, dosNames);
@@ -72,19 +72,19 @@ int ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   std::sort(out.byDosName.begin(), out.byDosName.end(), [&](std::uint32_t a, std::uint32_t b) {
     return out.entries[a].dosName < out.entries[b].dosName;
   });
-  return 0;
+  return NoError;
 }
 
 }  // namespace
 
-int ListDirectory(const std::string& hostDirectory, Listing& listing) {
+Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   listing = Listing();
   struct stat st;
   if (KeepsListings() && host::Stat(hostDirectory.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     if (auto kept = KeptListing(st)) {
       listing.id = IdOf(st);
       listing.contents = std::move(kept);
-      return 0;
+      return NoError;
     }
   }
   std::int64_t readAt = WallClockNow();
@@ -96,11 +96,11 @@ int ListDirectory(const std::string& hostDirectory, Listing& listing) {
     return DosErrorFromErrno(err, HostCall::WalkPath);
   }
   auto contents = std::make_shared<ListedDirectory>();
-  if (int error = ReadListing(fd, IdOf(st), *contents)) return error;
+  if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
   listing.id = IdOf(st);
   listing.contents = contents;
   KeepListing(st, readAt, std::move(contents));
-  return 0;
+  return NoError;
 }
 
 const ListedEntry* FindDosName(const Listing& listing, std::string_view dosName) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_error_codes.h"
 #include "platform/dos/dos_names.h"
 
 namespace dos {
@@ -33,9 +34,9 @@ struct Listing {
   const std::vector<ListedEntry>& entries() const;
 };
 
-// Lists `hostDirectory`. Returns 0, or the MS-DOS code of the failure as for a
+// Lists `hostDirectory`. Returns NoError, or the MS-DOS code of the failure as for a
 // directory of a path (3 missing or not a directory, 5 unreadable, ...).
-int ListDirectory(const std::string& hostDirectory, Listing& listing);
+Error ListDirectory(const std::string& hostDirectory, Listing& listing);
 
 // The entry of `listing` whose DOS name is `dosName` (already upper case), or nullptr.
 const ListedEntry* FindDosName(const Listing& listing, std::string_view dosName);

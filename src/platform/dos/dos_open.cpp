@@ -20,9 +20,9 @@
 namespace dos {
 
 // The existing regular file `where` names, or the error of what it is.
-int CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
+Error CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
   if (where.name.empty()) return AccessDenied;  // a root
-  if (int error = StatEntry(where.hostPath, status)) return error;
+  if (Error error = StatEntry(where.hostPath, status)) return error;
   if (status.broken || !S_ISREG(status.st.st_mode)) return AccessDenied;
   return NoError;
 }
@@ -59,8 +59,8 @@ bool IsWriteRefusal(int err) {
   return err == EACCES || err == EPERM || err == ETXTBSY || err == EROFS;
 }
 
-int Register(int fd, int writeRefusal, std::string_view dosName, const std::string& hostName,
-             Handle& handle) {
+Error Register(int fd, Error writeRefusal, std::string_view dosName, const std::string& hostName,
+               Handle& handle) {
   OpenFile file;
   file.fd = fd;
   file.writeRefusal = writeRefusal;
@@ -71,9 +71,9 @@ int Register(int fd, int writeRefusal, std::string_view dosName, const std::stri
   return TooManyOpenFiles;
 }
 
-int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handle) {
+Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handle) {
   EntryStatus status;
-  if (int error = CheckExistingFile(where, status)) return error;
+  if (Error error = CheckExistingFile(where, status)) return error;
   if ((status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   // Drives can overlap on the host, so a copy may name its own open source under
   // another drive: truncating it would lose the data about to be copied.
@@ -88,7 +88,7 @@ int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handl
   const ListedEntry& entry = where.Entry();
   // The attributes first: when the host refuses them, the old contents are
   // still there and the create fails as a whole.
-  if (int error = ChangeAttributes(where.hostPath, entry.hostName, attr | Archive)) {
+  if (Error error = ChangeAttributes(where.hostPath, entry.hostName, attr | Archive)) {
     host::Close(fd);
     return error;
   }
@@ -100,7 +100,7 @@ int TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& handl
   return Register(fd, NoError, entry.dosName, entry.hostName, handle);
 }
 
-int CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
+Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
   if (where.name.empty()) return AccessDenied;
   std::string hostName = HostNameForNew(where);
   // The host name is taken by an entry of another DOS name (a case twin).
@@ -113,7 +113,7 @@ int CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Ha
   }
   // MS-DOS sets archive on every file it writes; only the other bits are asked for.
   // A file whose attributes the host refused is not left behind half made.
-  if (int error = ChangeAttributes(hostPath, hostName, attr | Archive)) {
+  if (Error error = ChangeAttributes(hostPath, hostName, attr | Archive)) {
     host::Close(fd);
     host::Unlink(hostPath.c_str());
     return error;
@@ -121,11 +121,11 @@ int CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Ha
   return Register(fd, NoError, where.name, hostName, handle);
 }
 
-int CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
+Error CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (!HasFreeHandle()) return TooManyOpenFiles;
   if (where.entry >= 0) return createNew ? FileExistsError : TruncateExisting(where, attr, handle);
   return CreateFresh(where, attr, createNew, handle);
@@ -133,23 +133,23 @@ int CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle&
 
 }  // namespace
 
-int Open(std::string_view path, std::uint8_t mode, Handle& handle) {
+Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   NoteActivity();
   std::uint8_t access = mode & 0x07;  // the sharing and inheritance bits do not apply
   if (access > OpenForBoth) return InvalidAccessCode;
-  bool readOnlyDrive = RefuseReadOnlyDrive(path) != 0;
+  bool readOnlyDrive = static_cast<bool>(RefuseReadOnlyDrive(path));
   if (readOnlyDrive && access == OpenForWriting) return WriteProtected;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (!where.Exists()) return FileNotFound;
   EntryStatus status;
-  if (int error = CheckExistingFile(where, status)) return error;
+  if (Error error = CheckExistingFile(where, status)) return error;
   bool readOnlyFile = (status.st.st_mode & S_IWUSR) == 0;
   if (access == OpenForWriting && readOnlyFile) return AccessDenied;
   if (!HasFreeHandle()) return TooManyOpenFiles;
   // Mode 2 on what cannot be written opens for reading; writes then fail. A
   // handle opened for reading refuses writes as MS-DOS does, with 5.
-  int refusal = readOnlyDrive ? WriteProtected
+  Error refusal = readOnlyDrive ? WriteProtected
                 : readOnlyFile || access == OpenForReading ? AccessDenied : NoError;
   int flags = refusal != NoError ? O_RDONLY
               : access == OpenForWriting ? O_WRONLY : O_RDWR;
@@ -166,11 +166,11 @@ int Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   return Register(fd, refusal, entry.dosName, entry.hostName, handle);
 }
 
-int Create(std::string_view path, std::uint8_t attr, Handle& handle) {
+Error Create(std::string_view path, std::uint8_t attr, Handle& handle) {
   return CreateFile(path, attr, false, handle);
 }
 
-int CreateNew(std::string_view path, std::uint8_t attr, Handle& handle) {
+Error CreateNew(std::string_view path, std::uint8_t attr, Handle& handle) {
   return CreateFile(path, attr, true, handle);
 }
 

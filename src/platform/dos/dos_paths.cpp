@@ -55,8 +55,8 @@ bool ApplyComponent(std::string_view part, std::vector<std::string>& components)
 
 // The components of `path` (after the drive) as an absolute lexical path; the last
 // part is left out in Pattern mode and returned in `pattern`.
-int LexicalPath(const DriveRecord& drive, std::string_view rest, LastPart mode,
-                std::vector<std::string>& components, std::string& pattern) {
+Error LexicalPath(const DriveRecord& drive, std::string_view rest, LastPart mode,
+                  std::vector<std::string>& components, std::string& pattern) {
   bool absolute = !rest.empty() && IsSeparator(rest[0]);
   if (absolute) rest.remove_prefix(1);
   if (!absolute && drive.directory[0] != '\0') {
@@ -74,21 +74,21 @@ int LexicalPath(const DriveRecord& drive, std::string_view rest, LastPart mode,
       return PathNotFound;
     }
   }
-  return 0;
+  return NoError;
 }
 
 // Walks `components[0..count)` down from the drive's root; `host` is the result.
-int WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
-                    std::size_t count, std::string& host) {
+Error WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
+                      std::size_t count, std::string& host) {
   host = drive.root;
   Listing listing;
   for (std::size_t i = 0; i < count; ++i) {
-    if (int error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
+    if (Error error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
     const ListedEntry* entry = FindDosName(listing, components[i]);
     if (entry == nullptr) return PathNotFound;
     host = JoinHostPath(host, entry->hostName);
   }
-  return 0;
+  return NoError;
 }
 
 }  // namespace
@@ -104,19 +104,19 @@ int DriveOfPath(std::string_view path) {
   return CurrentDriveIndex();
 }
 
-int RefuseReadOnlyDrive(std::string_view path) {
+Error RefuseReadOnlyDrive(std::string_view path) {
   const DriveRecord* drive = DriveAt(DriveOfPath(path));
-  return drive != nullptr && drive->readOnly && IsDriveReady(*drive) ? WriteProtected : 0;
+  return drive != nullptr && drive->readOnly && IsDriveReady(*drive) ? WriteProtected : NoError;
 }
 
-int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
+Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
   out = ResolvedPath();
   out.drive = DriveOfPath(path);
   const DriveRecord* drive = DriveAt(out.drive);
   if (drive == nullptr) return PathNotFound;
   if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
   std::vector<std::string> components;
-  if (int error = LexicalPath(*drive, path, mode, components, out.name)) return error;
+  if (Error error = LexicalPath(*drive, path, mode, components, out.name)) return error;
   if (mode == LastPart::Name && !components.empty()) {
     out.name = components.back();
     components.pop_back();
@@ -127,24 +127,24 @@ int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     return PathNotFound;
   }
   // A drive whose root lists is ready: only a failure needs the test of its own.
-  int error = WalkDirectories(*drive, components, components.size(), out.hostDirectory);
-  if (error == 0) {
+  Error error = WalkDirectories(*drive, components, components.size(), out.hostDirectory);
+  if (!error) {
     error = ListDirectory(out.hostDirectory, out.listing);
     if (error == FileNotFound) error = PathNotFound;
   }
-  if (error != 0) return IsDriveReady(*drive) ? error : DriveNotReady;
-  if (mode == LastPart::Pattern) return 0;
+  if (error) return IsDriveReady(*drive) ? error : DriveNotReady;
+  if (mode == LastPart::Pattern) return NoError;
   if (out.name.empty()) {
     out.hostPath = out.hostDirectory;
-    return 0;
+    return NoError;
   }
   const ListedEntry* entry = FindDosName(out.listing, out.name);
   if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries().data());
   out.hostPath = JoinHostPath(out.hostDirectory, entry ? entry->hostName : NewHostName(out.name));
-  return 0;
+  return NoError;
 }
 
-int ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::string& hostPath) {
+Error ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::string& hostPath) {
   const DriveRecord* drive = DriveAt(driveIndex);
   if (drive == nullptr) return PathNotFound;
   if (!IsDriveReady(*drive)) return DriveNotReady;
@@ -152,9 +152,9 @@ int ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::stri
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
   }
-  if (int error = WalkDirectories(*drive, components, components.size(), hostPath)) return error;
+  if (Error error = WalkDirectories(*drive, components, components.size(), hostPath)) return error;
   Listing listing;
-  int error = ListDirectory(hostPath, listing);
+  Error error = ListDirectory(hostPath, listing);
   return error == FileNotFound ? PathNotFound : error;
 }
 
@@ -174,7 +174,7 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
     std::string host = drive->root;
     Listing listing;
     for (count = 0; count < components.size(); ++count) {
-      if (ListDirectory(host, listing) != 0) break;
+      if (ListDirectory(host, listing)) break;
       const ListedEntry* entry = FindDosName(listing, components[count]);
       if (entry == nullptr) break;
       // A directory that can be entered but not listed still exists: it is kept,
@@ -201,7 +201,7 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
     if (drive == nullptr) continue;
     // A drive at its root needs no walk: the root is its current directory.
     std::string current = drive->root;
-    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current) != 0) continue;
+    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current)) continue;
     if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
     if (IsAtOrBelow(resolved, entry)) return true;
   }

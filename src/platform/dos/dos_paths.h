@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_error_codes.h"
 #include "platform/dos/dos_listing.h"
 
 namespace dos {
@@ -39,20 +40,20 @@ struct ResolvedPath {
 // The drive a path names (0 = A:): its drive letter, or the current drive.
 int DriveOfPath(std::string_view path);
 
-// 150 when the drive of `path` is configured read-only, else 0 (before anything
-// on the host is changed). A read-only drive that is not ready gives 0, so that
-// the service goes on to report 152: without its disk a drive cannot tell
-// whether the disk is write-protected.
-int RefuseReadOnlyDrive(std::string_view path);
+// 150 when the drive of `path` is configured read-only, else NoError (before
+// anything on the host is changed). A read-only drive that is not ready gives
+// NoError, so that the service goes on to report 152: without its disk a drive
+// cannot tell whether the disk is write-protected.
+Error RefuseReadOnlyDrive(std::string_view path);
 
 // Resolves `path`. Errors: 3 an unknown drive, an illegal component, a directory
 // of the path missing or not a directory, or a directory part longer than
 // DosPathLimit; 152 the drive is not ready; 5 a directory that cannot be listed.
 // A last part that does not exist is no error (entry stays -1).
-int ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
+Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
 
 // The host path of the directory `dosDirectory` ("" root, "A\B") of drive `drive`.
-int ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);
+Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);
 
 // The longest leading part of `dosDirectory` ("A\B") that is an existing
 // directory of drive `drive`; all of it (when its names are valid) when the drive
@@ -73,11 +74,11 @@ std::string HostNameForNew(const ResolvedPath& where);
 
 // The existing regular file `where` names (its status in `status`), or the error
 // of what it is: 5 for a root, a directory, a device or a dangling link.
-int CheckExistingFile(const ResolvedPath& where, EntryStatus& status);
+Error CheckExistingFile(const ResolvedPath& where, EntryStatus& status);
 
 // Erases the file (or symbolic link) `path` names, as Delete does; a read-only file
 // is refused only with `refuseReadOnly` (the erase of a moved file's source goes
 // in one step, never through clearing its bit first).
-int EraseEntry(std::string_view path, bool refuseReadOnly);
+Error EraseEntry(std::string_view path, bool refuseReadOnly);
 
 }  // namespace dos

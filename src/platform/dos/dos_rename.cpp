@@ -112,8 +112,8 @@ void DiscardCopy(NewCopy& copy) {
 // The move of a file between two host file systems: a copy beside the target,
 // put into place when complete, then the source removed. The file is never
 // lost: until the source is gone, the copy is what is undone.
-int MoveAcrossFileSystems(const std::string& from, const std::string& targetDirectory,
-                          const std::string& to) {
+Error MoveAcrossFileSystems(const std::string& from, const std::string& targetDirectory,
+                            const std::string& to) {
   int in = host::Open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (in < 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   struct stat st;
@@ -150,7 +150,7 @@ std::string TargetHostName(const ResolvedPath& from, const ResolvedPath& to) {
   return FindHostName(to.listing, name) == nullptr ? name : std::string();
 }
 
-int CheckRenameDrives(std::string_view from, std::string_view to) {
+Error CheckRenameDrives(std::string_view from, std::string_view to) {
   int fromDrive = DriveOfPath(from);
   int toDrive = DriveOfPath(to);
   if (DriveAt(fromDrive) == nullptr || DriveAt(toDrive) == nullptr) return PathNotFound;
@@ -160,17 +160,17 @@ int CheckRenameDrives(std::string_view from, std::string_view to) {
 
 }  // namespace
 
-int Rename(std::string_view from, std::string_view to) {
+Error Rename(std::string_view from, std::string_view to) {
   NoteActivity();
-  if (int error = CheckRenameDrives(from, to)) return error;
+  if (Error error = CheckRenameDrives(from, to)) return error;
   ResolvedPath source, target;
-  if (int error = ResolvePath(from, LastPart::Name, source)) return error;
+  if (Error error = ResolvePath(from, LastPart::Name, source)) return error;
   if (source.name.empty()) return AccessDenied;  // a root
   if (!source.Exists()) return FileNotFound;
-  if (int error = ResolvePath(to, LastPart::Name, target)) return error;
+  if (Error error = ResolvePath(to, LastPart::Name, target)) return error;
   if (target.name.empty() || target.Exists()) return AccessDenied;
   EntryStatus status;
-  if (int error = StatEntry(source.hostPath, status)) return error;
+  if (Error error = StatEntry(source.hostPath, status)) return error;
   bool directory = !status.broken && S_ISDIR(status.st.st_mode);
   if (directory && source.dosDirectory != target.dosDirectory) return AccessDenied;
   if (directory && HoldsCurrentDirectory(source.hostPath)) return CurrentDirectoryError;

@@ -98,9 +98,9 @@ bool NeedsNamedFile(int err) {
 
 // Where the replacement of an existing entry goes: the entry itself, or the file a
 // symbolic link points to (the link stays a link). 0 or a DOS error.
-int ExistingTarget(const ResolvedPath& where, std::string& directory, std::string& name) {
+Error ExistingTarget(const ResolvedPath& where, std::string& directory, std::string& name) {
   EntryStatus status;
-  if (int error = CheckExistingFile(where, status)) return error;
+  if (Error error = CheckExistingFile(where, status)) return error;
   // A copy onto a file that is open (its own source, through another drive) would
   // have nothing left to copy once it is replaced.
   if (IsHostFileOpen(static_cast<std::uint64_t>(status.st.st_dev),
@@ -121,7 +121,7 @@ int ExistingTarget(const ResolvedPath& where, std::string& directory, std::strin
 }
 
 // Where the replacement of `where` goes and whether it replaces an existing file.
-int TargetOf(const ResolvedPath& where, std::string& directory, std::string& name, bool& replaces) {
+Error TargetOf(const ResolvedPath& where, std::string& directory, std::string& name, bool& replaces) {
   replaces = where.entry >= 0;
   if (replaces) return ExistingTarget(where, directory, name);
   directory = where.hostDirectory;
@@ -221,15 +221,15 @@ int FlushDirectory(const Replacement& r) { return host::Fsync(r.directoryFd) == 
 
 }  // namespace
 
-int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize) {
+Error CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize) {
   NoteActivity();
-  if (int error = RefuseReadOnlyDrive(path)) return error;
+  if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Name, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root
   Replacement* r = FreeReplacement();
   if (r == nullptr || !HasFreeHandle()) return TooManyOpenFiles;
-  if (int error = TargetOf(where, r->hostDirectory, r->hostName, r->replaces)) {
+  if (Error error = TargetOf(where, r->hostDirectory, r->hostName, r->replaces)) {
     *r = Replacement();
     return error;
   }
@@ -260,7 +260,7 @@ int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expect
   return NoError;
 }
 
-int CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
+Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   NoteActivity();
   Replacement* r = ReplacementOf(handle);
   OpenFile* file = OpenFileOf(handle);
@@ -272,7 +272,7 @@ int CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   std::string path = nameless ? DescriptorPath(fd) : JoinHostPath(r->hostDirectory, r->temporaryName);
   // The attributes go on while the file has no visible name, as the name it gets
   // would show them (a dot name is hidden by its name).
-  int error = ChangeAttributes(path, r->hostName, attr);
+  Error error = ChangeAttributes(path, r->hostName, attr);
   int err = 0;
   if (error == NoError && flush) err = Flush(fd);
   bool closed = false;
@@ -302,14 +302,14 @@ void AbandonReplacement(Handle handle) {
   Release(*r);
 }
 
-int DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
+Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
 
-int IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
+Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
   NoteActivity();
   same = false;
   ResolvedPath a, b;
-  if (int error = ResolvePath(first, LastPart::Name, a)) return error;
-  if (int error = ResolvePath(second, LastPart::Name, b)) return error;
+  if (Error error = ResolvePath(first, LastPart::Name, a)) return error;
+  if (Error error = ResolvePath(second, LastPart::Name, b)) return error;
   if (!a.Exists() || !b.Exists()) return NoError;
   struct stat sa, sb;
   if (host::Stat(a.hostPath.c_str(), &sa) != 0 || host::Stat(b.hostPath.c_str(), &sb) != 0) return NoError;

@@ -28,13 +28,13 @@ namespace dos {
 // permission; 4 no handle free. `expectedSize`, when above 0, is room taken for
 // the data at once, as far as the host can (writes ending inside a page then go
 // faster); it does not change the file's size.
-int CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize = 0);
+[[nodiscard]] Error CreateReplacement(std::string_view path, Handle& handle, std::int64_t expectedSize = 0);
 
 // Puts the replacement of `handle` in its place with attribute `attr` (read-only,
 // hidden, system, archive), its data and its name flushed to the disk when
 // `flush` is set or when it replaces an existing file, and closes the handle. An error of any step (attributes, flush, close, link
 // or rename) discards the replacement and leaves the destination as it was.
-int CommitReplacement(Handle handle, std::uint8_t attr, bool flush);
+[[nodiscard]] Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush);
 
 // Discards the replacement of `handle` and closes the handle; the destination stays
 // as it was. Nothing to report: nothing of the replacement is left either way.
@@ -44,12 +44,12 @@ void AbandonReplacement(Handle handle);
 // MS-DOS needs the bit cleared first, and a program ended between the two would
 // leave the source with an attribute it never had. Errors as Delete's, but never
 // for the read-only bit.
-int DeleteMovedFile(std::string_view path);
+[[nodiscard]] Error DeleteMovedFile(std::string_view path);
 
 // Whether `first` and `second` name the same host file (the same device and
 // inode), as they can through a new name equal to the old or through two drives
 // that share host folders. False when either does not exist. Errors as Open's for
 // a path that cannot be resolved.
-int IsSameHostFile(std::string_view first, std::string_view second, bool& same);
+[[nodiscard]] Error IsSameHostFile(std::string_view first, std::string_view second, bool& same);
 
 }  // namespace dos

@@ -153,7 +153,7 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
     std::string_view parent(where.dosDirectory);
     std::size_t cut = parent.rfind('\\');
     parent = cut == std::string_view::npos ? std::string_view() : parent.substr(0, cut);
-    if (ResolveDosDirectory(where.drive, parent, parentHost) != 0) parentHost = where.hostDirectory;
+    if (ResolveDosDirectory(where.drive, parent, parentHost)) parentHost = where.hostDirectory;
   }
   const std::string* hosts[2] = {&where.hostDirectory, &parentHost};
   const struct stat* statuses[2] = {known ? known->self : nullptr, known ? known->parent : nullptr};
@@ -163,7 +163,7 @@ void AddDotEntries(const ResolvedPath& where, const FcbName& pattern, std::vecto
     EntryStatus status;
     if (statuses[i] != nullptr) {
       status.st = *statuses[i];
-    } else if (StatEntry(*hosts[i], status) != 0) {
+    } else if (StatEntry(*hosts[i], status)) {
       continue;
     }
     if (i == 0) {
@@ -185,20 +185,20 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
 }
 
 // Looks at pending entries until `out` holds BatchSize matches or none is left.
-// Returns 0, or the code of a directory that cannot be opened again (gone, renamed,
+// Returns NoError, or the code of a directory that cannot be opened again (gone, renamed,
 // or an error of the disk): the search ends there, with that error.
-int LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
-  if (pending.nextCandidate >= pending.candidates.size()) return 0;
+Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
+  if (pending.nextCandidate >= pending.candidates.size()) return NoError;
   int fd = host::OpenDirectory(pending.hostDirectory.c_str());
   if (fd < 0) {
     pending.nextCandidate = pending.candidates.size();
-    int error = DosErrorFromErrno(errno, HostCall::WalkPath);
+    Error error = DosErrorFromErrno(errno, HostCall::WalkPath);
     return error == FileNotFound ? PathNotFound : error;
   }
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (StatEntryAt(fd, entry.hostName.c_str(), status) != 0) continue;  // gone since the listing
+    if (StatEntryAt(fd, entry.hostName.c_str(), status)) continue;  // gone since the listing
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
     SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
@@ -207,7 +207,7 @@ int LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vecto
     found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
   }
   host::CloseDirectory(fd);  // only read: a failed close loses nothing
-  return 0;
+  return NoError;
 }
 
 // The matches of the pattern, to be looked at as the search goes on.
@@ -224,8 +224,8 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
 }
 
 // Find first on a resolved directory and pattern.
-int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
-                const KnownDirectories* known = nullptr) {
+Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
+                  const KnownDirectories* known = nullptr) {
   // A search for the volume label alone: the drives have none.
   if (attr == VolumeId) return NoMoreFiles;
   std::vector<SearchRec> matches;
@@ -241,7 +241,7 @@ int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
   }
   PendingEntries pending;
   PendMatches(where, attr, pending);
-  if (int error = LookAtBatch(pending, matches, found)) return error;
+  if (Error error = LookAtBatch(pending, matches, found)) return error;
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
   SearchSlot& s = Slots[slot];
@@ -259,11 +259,11 @@ int StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
 
 }  // namespace
 
-int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   NoteActivity();
   rec.search = 0;
   ResolvedPath where;
-  if (int error = ResolvePath(path, LastPart::Pattern, where)) return error;
+  if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
   return StartSearch(where, attr, rec);
 }
 
@@ -289,8 +289,8 @@ bool LastFound(const SearchRec& rec, FoundEntry& found) {
   return true;
 }
 
-int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8_t attr,
-                SearchRec& rec) {
+Error FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8_t attr,
+                  SearchRec& rec) {
   NoteActivity();
   rec.search = 0;
   FoundEntry found;
@@ -304,7 +304,7 @@ int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8
   where.hostDirectory = found.hostPath;
   if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
   // A directory that lists is on a ready drive: only a failure needs the test.
-  if (int error = ListDirectory(where.hostDirectory, where.listing)) {
+  if (Error error = ListDirectory(where.hostDirectory, where.listing)) {
     if (error == FileNotFound) error = PathNotFound;
     return IsDriveReady(*drive) ? error : DriveNotReady;
   }
@@ -318,7 +318,7 @@ int FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uint8
   return StartSearch(where, attr, rec, &known);
 }
 
-int FindNext(SearchRec& rec) {
+Error FindNext(SearchRec& rec) {
   NoteActivity();
   SearchSlot* slot = SlotOf(rec.search);
   if (slot == nullptr) return NoMoreFiles;
@@ -326,7 +326,7 @@ int FindNext(SearchRec& rec) {
     slot->matches.clear();
     slot->hosts.clear();
     slot->next = 0;
-    if (int error = LookAtBatch(slot->pending, slot->matches, slot->hosts)) {
+    if (Error error = LookAtBatch(slot->pending, slot->matches, slot->hosts)) {
       Release(*slot);
       return error;
     }

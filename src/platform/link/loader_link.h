@@ -48,16 +48,16 @@ struct LoaderLink {
 // Loader: makes the file (close-on-exec, sealed, readable and writable by this user
 // only), maps it, writes the header and an empty mailbox. False when the host
 // refuses any step; `link` is then not attached.
-bool CreateLoaderLink(LoaderLink& link);
+[[nodiscard]] bool CreateLoaderLink(LoaderLink& link);
 
 // Kernel: attaches to the file `descriptor` with the mailbox at `offset`, if they
 // name a link as described above; false (and `link` not attached) otherwise. The
 // descriptor is made close-on-exec.
-bool AttachLoaderLink(long descriptor, long offset, LoaderLink& link);
+[[nodiscard]] bool AttachLoaderLink(long descriptor, long offset, LoaderLink& link);
 
 // The descriptor must survive the exec of the kernel (and only of the kernel).
 // Called in the child between fork and exec.
-bool KeepLinkAcrossExec(const LoaderLink& link);
+[[nodiscard]] bool KeepLinkAcrossExec(const LoaderLink& link);
 
 // Copies the MS-DOS state and the memory of aliases into the link, and takes them
 // over from it (every directory text is cut to its field and the alias area is read

@@ -29,12 +29,16 @@ void RunExitProcedures(int code) {
   }
 }
 
-}  // namespace
-
-void Halt(int code) {
+[[noreturn]] void HaltWithNumber(int code) {
   RunExitProcedures(code);
   throw ProgramHalted{code};
 }
+
+}  // namespace
+
+void Halt(RunCode code) { HaltWithNumber(static_cast<int>(code)); }
+
+void Halt(dos::Error code) { HaltWithNumber(code.Number()); }
 
 int RunProgram(const std::function<void()>& body) {
   ExitCode = 0;
@@ -45,11 +49,11 @@ int RunProgram(const std::function<void()>& body) {
       body();
       RunExitProcedures(0);
     } catch (const std::bad_alloc&) {
-      Halt(203);
+      Halt(RunCode::HeapOverflow);
     } catch (const ProgramHalted&) {
       throw;
     } catch (const std::exception&) {
-      Halt(217);
+      Halt(RunCode::UnhandledException);
     }
   } catch (const ProgramHalted&) {
   }

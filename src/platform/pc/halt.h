@@ -12,7 +12,10 @@
 // place (`StopTerminal` in the kernel's entry, after `RunProgram` returns).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+
+#include "platform/dos/dos_error_codes.h"
 
 using ExitProcedure = void (*)();
 
@@ -22,15 +25,26 @@ extern int ExitCode;
 // The exit procedure that runs first when the program ends; nullptr when none.
 extern ExitProcedure ExitProc;
 
+// The codes of the run-time's own ends of the program; a refusal by MS-DOS that
+// ends it gives its MS-DOS code instead.
+enum class RunCode : std::uint8_t {
+  NormalEnd = 0,
+  HeapOverflow = 203,        // the heap cannot give a block
+  InvalidPointer = 204,      // a block given back that the heap never gave
+  UnhandledException = 217,  // an exception escaped the program
+  CtrlBreak = 255,           // Ctrl+Break at a key read
+};
+
 // Ends the program with `code`: runs the exit procedures, then unwinds to
-// `RunProgram`. Never returns.
-[[noreturn]] void Halt(int code);
+// `RunProgram`. Never returns. Both codes become the plain number of ExitCode here.
+[[noreturn]] void Halt(RunCode code);
+[[noreturn]] void Halt(dos::Error code);
 
 // Runs `body` as the whole program and returns its exit code. A normal return from
 // the body ends with code 0; `Halt` ends with its code; an exhausted host allocator
 // counts as the heap failure 203 and any other escaping exception as 217. Resets
 // `ExitCode`, `ExitProc` and the halting state first, so tests can run it repeatedly.
-int RunProgram(const std::function<void()>& body);
+[[nodiscard]] int RunProgram(const std::function<void()>& body);
 
 // The exception `Halt` unwinds with. Only `RunProgram` catches it; nothing else in
 // the program may swallow it.

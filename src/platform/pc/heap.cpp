@@ -44,9 +44,9 @@ void* GetMem(std::size_t size) {
   Configure();
   NoteActivity();
   std::size_t rounded = Rounded(size);
-  if (rounded < size || rounded > heap.capacity - heap.used) Halt(203);
+  if (rounded < size || rounded > heap.capacity - heap.used) Halt(RunCode::HeapOverflow);
   void* block = std::malloc(rounded);
-  if (block == nullptr) Halt(203);
+  if (block == nullptr) Halt(RunCode::HeapOverflow);
   heap.used += rounded;
   return block;
 }
@@ -59,7 +59,7 @@ void FreeMem(void* block, std::size_t size) {
   std::free(block);
   // More given back than is out: the caller's sizes are wrong, and counting on
   // would make room that is not there. The run-time library stops the program.
-  if (rounded > heap.used) Halt(204);
+  if (rounded > heap.used) Halt(RunCode::InvalidPointer);
   heap.used -= rounded;
 }
 

@@ -15,17 +15,17 @@ inline constexpr std::size_t DefaultHeapCapacity = 64u * 1024u * 1024u;
 
 // A block of `size` bytes (at least one byte is taken for a size of 0). Halts the
 // program with code 203 when the capacity cannot supply it.
-void* GetMem(std::size_t size);
+[[nodiscard]] void* GetMem(std::size_t size);
 
 // Gives back a block obtained with GetMem; `size` is the size it was obtained with.
 // A size larger than all that is out halts the program with code 204.
 void FreeMem(void* block, std::size_t size);
 
 // The size of the largest block GetMem can give now.
-std::size_t MaxAvail();
+[[nodiscard]] std::size_t MaxAvail();
 
 // All the free bytes of the heap (the same as MaxAvail: the heap never fragments).
-std::size_t MemAvail();
+[[nodiscard]] std::size_t MemAvail();
 
 // Tests: sets the capacity and forgets what was counted (blocks still out must not
 // be given back afterwards). 0 reads KX_HEAP again.

@@ -29,7 +29,7 @@ class DosAliasChanges : public DosDrive {
     std::map<std::string, std::string> aliases;
     for (const std::string& name : Names("C:\\*.*")) {
       std::string hostPath;
-      EXPECT_EQ(dos::HostPath("C:\\" + name, hostPath), 0) << name;
+      EXPECT_EQ(dos::HostPath("C:\\" + name, hostPath), dos::NoError) << name;
       aliases[std::filesystem::path(hostPath).filename().string()] = name;
     }
     return aliases;
@@ -44,8 +44,8 @@ class DosAliasChanges : public DosDrive {
 TEST_F(DosAliasChanges, EachServiceReachesTheEntryItsAliasShows) {
   struct Case {
     const char* what;
-    std::function<int(std::map<std::string, std::string>&)> act;
-    int code;
+    std::function<dos::Error(std::map<std::string, std::string>&)> act;
+    dos::Error code;
     std::map<std::string, std::string> files;  // host name -> contents after
   };
   const std::map<std::string, std::string> all = {
@@ -74,8 +74,10 @@ TEST_F(DosAliasChanges, EachServiceReachesTheEntryItsAliasShows) {
       {"create truncating",
        [](auto& a) {
          dos::Handle h = 0;
-         int error = dos::Create("C:\\" + a["Long File One.txt"], 0, h);
-         if (error == 0) dos::Close(h);
+         dos::Error error = dos::Create("C:\\" + a["Long File One.txt"], 0, h);
+         if (!error) {
+           EXPECT_EQ(dos::Close(h), dos::NoError);
+         }
          return error;
        },
        dos::NoError, with("Long File One.txt", "")},

@@ -36,7 +36,7 @@ class DosAttributes : public DosDrive {
   }
   std::uint8_t Get(const std::string& path) {
     std::uint8_t attr = 0xFF;
-    EXPECT_EQ(dos::GetAttributes(path, attr), 0) << path;
+    EXPECT_EQ(dos::GetAttributes(path, attr), dos::NoError) << path;
     return attr;
   }
 };
@@ -54,11 +54,11 @@ TEST_F(DosAttributes, DefaultsOfFilesDirectoriesAndDotNames) {
 TEST_F(DosAttributes, ReadOnlyIsTheOwnersWriteBit) {
   disk.MakeFile("f.txt");
   ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0664), 0);
-  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::ReadOnly | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::ReadOnly | dos::Archive), dos::NoError);
   EXPECT_EQ(Mode("f.txt"), 0444u) << "every write bit goes";
   EXPECT_EQ(Get("C:\\F.TXT"), dos::ReadOnly | dos::Archive);
   EXPECT_EQ(Stored("f.txt"), "") << "read-only is not stored";
-  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", dos::Archive), dos::NoError);
   EXPECT_EQ(Mode("f.txt"), 0644u) << "the owner's write bit comes back";
   ASSERT_EQ(chmod(disk.Join("f.txt").c_str(), 0464), 0);
   EXPECT_EQ(Get("C:\\F.TXT") & dos::ReadOnly, dos::ReadOnly) << "group write does not count";
@@ -77,7 +77,7 @@ TEST_F(DosAttributes, HiddenSystemAndArchiveAreStoredInTheCommonForm) {
       {dos::Archive, ""},  // the default removes the stored value
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", c.set), 0);
+    ASSERT_EQ(dos::SetAttributes("C:\\F.TXT", c.set), dos::NoError);
     EXPECT_EQ(Stored("f.txt"), c.stored) << int(c.set);
     EXPECT_EQ(Get("C:\\F.TXT"), c.set) << int(c.set);
   }
@@ -104,10 +104,10 @@ TEST_F(DosAttributes, ValuesOfOtherProgramsAreRead) {
 
 TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {
   disk.MakeFolder("d");
-  ASSERT_EQ(dos::SetAttributes("C:\\D", dos::Hidden), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\D", dos::Hidden), dos::NoError);
   EXPECT_EQ(Get("C:\\D"), dos::Directory | dos::Hidden);
   EXPECT_EQ(Stored("d"), "0x2");
-  ASSERT_EQ(dos::SetAttributes("C:\\D", 0), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\D", 0), dos::NoError);
   EXPECT_EQ(Stored("d"), "") << "no bits is a directory's default";
   EXPECT_EQ(Get("C:\\D"), dos::Directory);
 }
@@ -115,10 +115,10 @@ TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {
 TEST_F(DosAttributes, ADotNameStaysHiddenAndStoresNoHiddenBit) {
   disk.MakeFile(".rc");
   std::string path = std::string("C:\\") + Entry("C:\\*.*", dos::Hidden).name;
-  ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes(path, dos::Archive), dos::NoError);
   EXPECT_EQ(Get(path), dos::Hidden | dos::Archive);
   EXPECT_EQ(Stored(".rc"), "");
-  ASSERT_EQ(dos::SetAttributes(path, dos::Hidden | dos::SysFile | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes(path, dos::Hidden | dos::SysFile | dos::Archive), dos::NoError);
   EXPECT_EQ(Stored(".rc"), "0x24");
 }
 
@@ -134,8 +134,8 @@ TEST_F(DosAttributes, CopyingLeavesNoTraceOnTheSource) {
     std::string before = Stored(name);
     mode_t mode = Mode(name);
     std::uint8_t attr = Get(path);
-    ASSERT_EQ(dos::SetAttributes(path, dos::Archive), 0);
-    ASSERT_EQ(dos::SetAttributes(path, attr), 0);
+    ASSERT_EQ(dos::SetAttributes(path, dos::Archive), dos::NoError);
+    ASSERT_EQ(dos::SetAttributes(path, attr), dos::NoError);
     EXPECT_EQ(Stored(name), before) << name;
     EXPECT_EQ(Mode(name), mode) << name;
   }
@@ -151,7 +151,7 @@ TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
     const char* link;
     std::string target;
     const char* dosName;
-    int error;
+    dos::Error error;
   } cases[] = {
       {"in.txt", "near.txt", "C:\\IN.TXT", dos::NoError},
       {"out.txt", outside.Join("far.txt"), "C:\\OUT.TXT", dos::AccessDenied},
@@ -184,7 +184,7 @@ TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ",ro", ""));
   EXPECT_EQ(dos::SetAttributes("C:\\F", dos::ReadOnly), dos::WriteProtected);
   EXPECT_EQ(Mode("f") & 0200, 0200u);
-  EXPECT_EQ(dos::GetAttributes("C:\\F", attr), 0);
+  EXPECT_EQ(dos::GetAttributes("C:\\F", attr), dos::NoError);
 }
 
 }  // namespace

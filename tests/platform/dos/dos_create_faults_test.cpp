@@ -18,14 +18,14 @@ TEST_F(DosCreateFaults, RefusedAttributesFailTheCreateAndLeaveNothingBehind) {
     std::uint8_t attr;
     Call call;
     int err;
-    int code;
+    dos::Error code;
   } cases[] = {
-      {"C:\\NEW.TXT", dos::Hidden, Call::SetXattr, EIO, 162},
+      {"C:\\NEW.TXT", dos::Hidden, Call::SetXattr, EIO, dos::GeneralFailure},
       {"C:\\NEW.TXT", dos::SysFile, Call::SetXattr, EDQUOT, dos::AccessDenied},
       {"C:\\NEW.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},
-      {"C:\\OLD.TXT", dos::Hidden, Call::SetXattr, EIO, 162},
+      {"C:\\OLD.TXT", dos::Hidden, Call::SetXattr, EIO, dos::GeneralFailure},
       {"C:\\OLD.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},
-      {"C:\\OLD.TXT", 0, Call::Truncate, EIO, 160},
+      {"C:\\OLD.TXT", 0, Call::Truncate, EIO, dos::WriteFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.attr));

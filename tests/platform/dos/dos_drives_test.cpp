@@ -72,11 +72,11 @@ TEST_F(DosDrives, TheStartIsTheWorkingDirectoryOnTheClosestDrive) {
   ASSERT_TRUE(dos::ConfigureDrives("Z=/;C=" + disk.Path(), disk.Join("projects/My Project/src")));
   EXPECT_EQ(dos::CurrentDisk(), 2);
   std::string current;
-  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), dos::NoError);
   std::vector<std::string> names = Names("C:\\PROJECTS\\*.*", dos::Directory);
   ASSERT_EQ(names.size(), 3u);  // ".", "..", the alias of "My Project"
   EXPECT_EQ(current, "PROJECTS\\" + names[2] + "\\SRC");
-  ASSERT_EQ(dos::GetCurrentDirectory(26, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(26, current), dos::NoError);
   EXPECT_EQ(current, "") << "other drives start at their roots";
 }
 
@@ -88,7 +88,7 @@ TEST_F(DosDrives, AWorkingDirectoryTooDeepGetsADriveOfItsOwn) {
   EXPECT_EQ(dos::CurrentDisk(), 4) << "D: is taken: E: is the first free letter";
   EXPECT_EQ(dos::DriveRoot(5), disk.Join(deep));
   std::string current;
-  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), dos::NoError);
   EXPECT_EQ(current, "");
 }
 
@@ -105,13 +105,13 @@ TEST_F(DosDrives, TheStartFollowsTheUsersWayInAndSaysWhyWhenItCannot) {
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
   std::string current;
   EXPECT_EQ(dos::CurrentDisk(), 2);
-  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), dos::NoError);
   EXPECT_EQ(current, "LINK");
   EXPECT_EQ(dos::StartingPlaceNote(), "");
   // A PWD that names another directory is not believed.
   setenv("PWD", disk.Path().c_str(), 1);
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("work")));
-  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), dos::NoError);
   EXPECT_EQ(current, "");
   EXPECT_EQ(dos::StartingPlaceNote(), "starting in C:\\: " + outside.Join("work") + " is on no drive");
   if (saved) setenv("PWD", savedPwd.c_str(), 1); else unsetenv("PWD");
@@ -145,11 +145,11 @@ TEST_F(DosDrives, AReadOnlyDriveRefusesEveryChangeBeforeTouchingTheHost) {
   EXPECT_EQ(dos::SetAttributes("C:\\F.TXT", 0), dos::WriteProtected);
   EXPECT_EQ(dos::Open("C:\\F.TXT", dos::OpenForWriting, h), dos::WriteProtected);
   // Mode 2 reads, as from a write-protected floppy disk; writes are refused.
-  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForBoth, h), 0);
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForBoth, h), dos::NoError);
   std::uint32_t done;
   EXPECT_EQ(dos::Write(h, "x", 1, done), dos::WriteProtected);
   EXPECT_EQ(dos::SetFileTime(h, 0), dos::WriteProtected);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("f.txt"), "data");
   EXPECT_TRUE(disk.Exists("d"));
   EXPECT_FALSE(disk.Exists("new.txt"));
@@ -169,8 +169,8 @@ TEST_F(DosDrives, AMissingRootIsNotReady) {
   EXPECT_EQ(dos::GetDiskSpace(0).total, -1);
   // The disk comes in: the same drive works.
   disk.MakeFile("gone/x", "in");
-  EXPECT_EQ(dos::Open("A:\\X", dos::OpenForReading, h), 0);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Open("A:\\X", dos::OpenForReading, h), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_GT(dos::GetDiskSpace(1).total, 0);
 }
 
@@ -195,8 +195,8 @@ TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
   TempFolder other;
   other.MakeFolder("x/y");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + other.Path(), disk.Path()));
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B\\C"), 0);
-  ASSERT_EQ(dos::ChangeDirectory("D:\\X\\Y"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B\\C"), dos::NoError);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\X\\Y"), dos::NoError);
   dos::SelectDisk(3);
   dos::DosState state;
   dos::SaveDosState(state);
@@ -209,9 +209,9 @@ TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
   dos::LoadDosState(state);
   std::string current;
   EXPECT_EQ(dos::CurrentDisk(), 3);
-  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), dos::NoError);
   EXPECT_EQ(current, "A\\B") << "the nearest ancestor that still exists";
-  ASSERT_EQ(dos::GetCurrentDirectory(4, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(4, current), dos::NoError);
   EXPECT_EQ(current, "X\\Y");
   EXPECT_EQ(dos::GetCurrentDirectory(26, current), dos::InvalidDrive);
 }
@@ -237,8 +237,8 @@ TEST_F(DosDrives, ADirectoryThatCannotBeListedIsStillWhereTheStateSaysItIs) {
     std::strcpy(state.directories[2], "A\\LOCKED");
     dos::LoadDosState(state);
     std::string current;
-    dos::GetCurrentDirectory(3, current);
-    std::_Exit(current == "A\\LOCKED" ? 0 : 1);
+    bool known = !dos::GetCurrentDirectory(3, current);
+    std::_Exit(known && current == "A\\LOCKED" ? 0 : 1);
   };
   EXPECT_EXIT(loadAsUser(), ::testing::ExitedWithCode(0), "");
 }
@@ -252,11 +252,11 @@ TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {
   dos::LoadDosState(state);
   std::string current;
   EXPECT_EQ(dos::CurrentDisk(), 2);
-  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), dos::NoError);
   EXPECT_EQ(current, "") << "AAAAAAAAAA is no directory of C:";
   std::strcpy(state.directories[2], "OK\\..\\..\\OK");
   dos::LoadDosState(state);
-  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), dos::NoError);
   EXPECT_EQ(current, "OK") << "only plain names, and only while they exist";
 }
 

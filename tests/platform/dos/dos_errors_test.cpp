@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <type_traits>
 
 #include "dos_fixture.h"
 #include "platform/dos/dos_errors.h"
@@ -13,17 +14,21 @@ namespace {
 
 using dos::HostCall;
 
+// An errno value or any other number is no MS-DOS code, nor a code a number.
+static_assert(!std::is_convertible_v<int, dos::Error>);
+static_assert(!std::is_convertible_v<dos::Error, int>);
+
 TEST(DosErrors, HostErrorsBecomeTheCodesOfTheFailingCall) {
   struct Case {
     int err;
     HostCall call;
-    int code;
+    dos::Error code;
   } cases[] = {
-      {EIO, HostCall::ReadData, 161},      // read fault
-      {EIO, HostCall::WriteData, 160},     // write fault
-      {EIO, HostCall::OpenEntry, 162},     // general failure
-      {EIO, HostCall::WalkPath, 162},
-      {EIO, HostCall::Other, 162},
+      {EIO, HostCall::ReadData, dos::ReadFault},
+      {EIO, HostCall::WriteData, dos::WriteFault},
+      {EIO, HostCall::OpenEntry, dos::GeneralFailure},
+      {EIO, HostCall::WalkPath, dos::GeneralFailure},
+      {EIO, HostCall::Other, dos::GeneralFailure},
       {ENOSPC, HostCall::Other, dos::AccessDenied},  // a full directory, as MS-DOS has it
       {ENOSPC, HostCall::WalkPath, dos::AccessDenied},
       {ELOOP, HostCall::OpenEntry, dos::PathNotFound},
@@ -68,9 +73,9 @@ TEST_F(DosHostErrors, AnIoErrorOfTheDiskIsAReadOrWriteFault) {
   char buffer[8];
   std::uint32_t done = 0;
   host::InjectFault(host::Call::Read, 1, EIO);
-  EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), 161);
+  EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), dos::ReadFault);
   host::InjectFault(host::Call::Write, 1, EIO);
-  EXPECT_EQ(dos::Write(h, "x", 1, done), 160);
+  EXPECT_EQ(dos::Write(h, "x", 1, done), dos::WriteFault);
   host::InjectFault(host::Call::Write, 1, ENOSPC);
   EXPECT_EQ(dos::Write(h, "x", 1, done), dos::NoError) << "a full disk is a short count";
   EXPECT_EQ(done, 0u);
@@ -89,15 +94,15 @@ TEST_F(DosHostErrors, AnIoErrorReadingADirectoryNeverGivesAPartOfIt) {
     host::ClearFaults();
     host::InjectFault(host::Call::ListDirectory, static_cast<int>(n), EIO);
     dos::SearchRec rec;
-    int error = dos::FindFirst("C:\\*.*", dos::AnyFile, rec);
+    dos::Error error = dos::FindFirst("C:\\*.*", dos::AnyFile, rec);
     // The probe of the drive finds it not ready; a failed listing is a general
     // failure; a failed close of a directory that was read whole loses nothing.
     if (error == dos::NoError) {
       std::vector<std::string> names;
-      for (int more = 0; more == 0; more = dos::FindNext(rec)) names.emplace_back(rec.name);
+      for (dos::Error more = dos::NoError; !more; more = dos::FindNext(rec)) names.emplace_back(rec.name);
       EXPECT_EQ(names, all) << n;
     } else {
-      EXPECT_TRUE(error == dos::DriveNotReady || error == 162) << n << ": " << error;
+      EXPECT_TRUE(error == dos::DriveNotReady || error == dos::GeneralFailure) << n << ": " << error.Number();
     }
   }
 }

@@ -22,7 +22,7 @@ std::string ReadAll(dos::Handle h) {
   std::string text;
   char buffer[7];
   std::uint32_t done = 0;
-  while (dos::Read(h, buffer, sizeof buffer, done) == 0 && done > 0) text.append(buffer, done);
+  while (!dos::Read(h, buffer, sizeof buffer, done) && done > 0) text.append(buffer, done);
   return text;
 }
 
@@ -40,19 +40,19 @@ TEST_F(DosFiles, OpenFailuresHaveMsDosCodes) {
 
 TEST_F(DosFiles, ReadWriteSeekRoundTrip) {
   dos::Handle h;
-  ASSERT_EQ(dos::Create("C:\\NEW.TXT", 0, h), 0);
+  ASSERT_EQ(dos::Create("C:\\NEW.TXT", 0, h), dos::NoError);
   EXPECT_GE(h, 5);
   std::uint32_t done;
-  ASSERT_EQ(dos::Write(h, "hello world", 11, done), 0);
+  ASSERT_EQ(dos::Write(h, "hello world", 11, done), dos::NoError);
   EXPECT_EQ(done, 11u);
   std::int64_t position;
-  ASSERT_EQ(dos::Seek(h, -5, 2, position), 0);
+  ASSERT_EQ(dos::Seek(h, -5, dos::SeekFromEnd, position), dos::NoError);
   EXPECT_EQ(position, 6);
   EXPECT_EQ(ReadAll(h), "world");
-  ASSERT_EQ(dos::Seek(h, 5, 0, position), 0);
-  ASSERT_EQ(dos::Write(h, "", 0, done), 0) << "writing nothing ends the file here";
+  ASSERT_EQ(dos::Seek(h, 5, dos::SeekFromStart, position), dos::NoError);
+  ASSERT_EQ(dos::Write(h, "", 0, done), dos::NoError) << "writing nothing ends the file here";
   EXPECT_EQ(dos::Seek(h, 0, 7, position), dos::InvalidFunction);
-  ASSERT_EQ(dos::Close(h), 0);
+  ASSERT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("new.txt"), "hello");
   EXPECT_EQ(dos::Close(h), dos::InvalidHandle);
 }
@@ -62,12 +62,12 @@ TEST_F(DosFiles, ModeTwoOnAReadOnlyFileOpensForReading) {
   ASSERT_EQ(chmod(disk.Join("ro.txt").c_str(), 0444), 0);
   dos::Handle h;
   EXPECT_EQ(dos::Open("C:\\RO.TXT", dos::OpenForWriting, h), dos::AccessDenied);
-  ASSERT_EQ(dos::Open("C:\\RO.TXT", dos::OpenForBoth, h), 0);
+  ASSERT_EQ(dos::Open("C:\\RO.TXT", dos::OpenForBoth, h), dos::NoError);
   EXPECT_EQ(ReadAll(h), "keep");
   std::uint32_t done = 99;
   EXPECT_EQ(dos::Write(h, "x", 1, done), dos::AccessDenied);
   EXPECT_EQ(done, 0u);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("ro.txt"), "keep");
 }
 
@@ -109,16 +109,16 @@ TEST_F(DosFiles, ModeTwoReadsFilesTheHostWillNotWrite) {
   if (immutable) names.push_back("C:\\FIXED.TXT");
   for (const std::string& name : names) {
     dos::Handle h;
-    if (dos::Open(name, dos::OpenForBoth, h) != 0) {
+    if (dos::Open(name, dos::OpenForBoth, h)) {
       ADD_FAILURE() << name << " does not open with mode 2";
       continue;
     }
     char buffer[4];
     std::uint32_t done = 0;
-    EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), 0) << name;
+    EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), dos::NoError) << name;
     EXPECT_EQ(done, 4u) << name;
     EXPECT_EQ(dos::Write(h, "x", 1, done), dos::AccessDenied) << name;
-    EXPECT_EQ(dos::Close(h), 0) << name;
+    EXPECT_EQ(dos::Close(h), dos::NoError) << name;
     EXPECT_EQ(dos::Open(name, dos::OpenForWriting, h), dos::AccessDenied) << name;
   }
   kill(child, SIGKILL);
@@ -135,14 +135,14 @@ TEST_F(DosFiles, AHandleRefusesWhatItsAccessModeDoesNotAllow) {
   dos::Handle h;
   std::uint32_t done = 99;
   char buffer[4];
-  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForReading, h), 0);
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForReading, h), dos::NoError);
   EXPECT_EQ(dos::Write(h, "x", 1, done), dos::AccessDenied);
   EXPECT_EQ(done, 0u);
   EXPECT_EQ(dos::Write(h, "", 0, done), dos::AccessDenied) << "nor may it cut the file";
-  EXPECT_EQ(dos::Close(h), 0);
-  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForWriting, h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForWriting, h), dos::NoError);
   EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), dos::AccessDenied);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("f.txt"), "keep");
 }
 
@@ -164,8 +164,8 @@ TEST_F(DosFiles, CreateNewNeverTouchesAnExistingFile) {
   EXPECT_EQ(dos::CreateNew("C:\\HERE.TXT", 0, h), dos::FileExistsError);
   EXPECT_EQ(dos::CreateNew("C:\\DIR", 0, h), dos::FileExistsError);
   EXPECT_EQ(disk.Read("here.txt"), "precious");
-  ASSERT_EQ(dos::CreateNew("C:\\FRESH.TMP", 0, h), 0);
-  EXPECT_EQ(dos::Close(h), 0);
+  ASSERT_EQ(dos::CreateNew("C:\\FRESH.TMP", 0, h), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_TRUE(disk.Exists("fresh.tmp"));
 }
 
@@ -175,8 +175,8 @@ TEST_F(DosFiles, CreateTruncatesButRefusesReadOnlyFilesAndDirectories) {
   ASSERT_EQ(chmod(disk.Join("ro.txt").c_str(), 0444), 0);
   disk.MakeFolder("dir");
   dos::Handle h;
-  ASSERT_EQ(dos::Create("C:\\OLD.TXT", 0, h), 0);
-  EXPECT_EQ(dos::Close(h), 0);
+  ASSERT_EQ(dos::Create("C:\\OLD.TXT", 0, h), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("old.txt"), "");
   EXPECT_EQ(dos::Create("C:\\RO.TXT", 0, h), dos::AccessDenied);
   EXPECT_EQ(disk.Read("ro.txt"), "ro");
@@ -186,13 +186,13 @@ TEST_F(DosFiles, CreateTruncatesButRefusesReadOnlyFilesAndDirectories) {
 
 TEST_F(DosFiles, CreateWithTheReadOnlyAttributeStillWritesThroughItsHandle) {
   dos::Handle h;
-  ASSERT_EQ(dos::Create("C:\\LOCKED.TXT", dos::ReadOnly | dos::Hidden, h), 0);
+  ASSERT_EQ(dos::Create("C:\\LOCKED.TXT", dos::ReadOnly | dos::Hidden, h), dos::NoError);
   std::uint32_t done;
-  EXPECT_EQ(dos::Write(h, "data", 4, done), 0);
+  EXPECT_EQ(dos::Write(h, "data", 4, done), dos::NoError);
   EXPECT_EQ(done, 4u);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   std::uint8_t attr;
-  ASSERT_EQ(dos::GetAttributes("C:\\LOCKED.TXT", attr), 0);
+  ASSERT_EQ(dos::GetAttributes("C:\\LOCKED.TXT", attr), dos::NoError);
   EXPECT_EQ(attr, dos::ReadOnly | dos::Hidden | dos::Archive);
   EXPECT_EQ(dos::Open("C:\\LOCKED.TXT", dos::OpenForWriting, h), dos::AccessDenied);
 }
@@ -202,19 +202,19 @@ TEST_F(DosFiles, ACopyKeepsTheHostNameOfItsOpenSource) {
   disk.MakeFolder("dst");
   std::string alias = Entry("C:\\SRC\\*.*", 0).name;
   dos::Handle in, out;
-  ASSERT_EQ(dos::Open("C:\\SRC\\" + alias, dos::OpenForBoth, in), 0);
-  ASSERT_EQ(dos::Create("C:\\DST\\" + alias, 0, out), 0);
+  ASSERT_EQ(dos::Open("C:\\SRC\\" + alias, dos::OpenForBoth, in), dos::NoError);
+  ASSERT_EQ(dos::Create("C:\\DST\\" + alias, 0, out), dos::NoError);
   std::uint32_t done;
   char buffer[16];
-  ASSERT_EQ(dos::Read(in, buffer, sizeof buffer, done), 0);
-  ASSERT_EQ(dos::Write(out, buffer, done, done), 0);
-  EXPECT_EQ(dos::Close(in), 0);
-  EXPECT_EQ(dos::Close(out), 0);
+  ASSERT_EQ(dos::Read(in, buffer, sizeof buffer, done), dos::NoError);
+  ASSERT_EQ(dos::Write(out, buffer, done, done), dos::NoError);
+  EXPECT_EQ(dos::Close(in), dos::NoError);
+  EXPECT_EQ(dos::Close(out), dos::NoError);
   EXPECT_EQ(disk.Read("dst/long file name.txt"), "payload");
   EXPECT_EQ(Names("C:\\DST\\*.*", 0), std::vector<std::string>{alias});
   // Once the source is closed, the same DOS name makes a plain lower-case file.
-  ASSERT_EQ(dos::Create("C:\\" + alias, 0, out), 0);
-  EXPECT_EQ(dos::Close(out), 0);
+  ASSERT_EQ(dos::Create("C:\\" + alias, 0, out), dos::NoError);
+  EXPECT_EQ(dos::Close(out), dos::NoError);
   std::string lower = alias;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_TRUE(disk.Exists(lower));
@@ -226,12 +226,12 @@ TEST_F(DosFiles, CreateNeverTruncatesAFileThatIsOpen) {
   disk.MakeFile("sub/f.txt", "precious");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + disk.Join("sub"), disk.Path()));
   dos::Handle in, out;
-  ASSERT_EQ(dos::Open("C:\\SUB\\F.TXT", dos::OpenForReading, in), 0);
+  ASSERT_EQ(dos::Open("C:\\SUB\\F.TXT", dos::OpenForReading, in), dos::NoError);
   EXPECT_EQ(dos::Create("D:\\F.TXT", 0, out), dos::AccessDenied);
   EXPECT_EQ(disk.Read("sub/f.txt"), "precious");
-  ASSERT_EQ(dos::Close(in), 0);
-  ASSERT_EQ(dos::Create("D:\\F.TXT", 0, out), 0) << "once closed it may be replaced";
-  EXPECT_EQ(dos::Close(out), 0);
+  ASSERT_EQ(dos::Close(in), dos::NoError);
+  ASSERT_EQ(dos::Create("D:\\F.TXT", 0, out), dos::NoError) << "once closed it may be replaced";
+  EXPECT_EQ(dos::Close(out), dos::NoError);
   EXPECT_EQ(disk.Read("sub/f.txt"), "");
 }
 
@@ -240,27 +240,27 @@ TEST_F(DosFiles, SixtyFourFilesAtMost) {
   std::vector<dos::Handle> handles;
   for (int i = 0; i < dos::MaxOpenFiles; ++i) {
     dos::Handle h;
-    ASSERT_EQ(dos::Open("C:\\F", dos::OpenForReading, h), 0) << i;
+    ASSERT_EQ(dos::Open("C:\\F", dos::OpenForReading, h), dos::NoError) << i;
     handles.push_back(h);
   }
   dos::Handle extra;
   EXPECT_EQ(dos::Open("C:\\F", dos::OpenForReading, extra), dos::TooManyOpenFiles);
   EXPECT_EQ(dos::CreateNew("C:\\G", 0, extra), dos::TooManyOpenFiles);
   EXPECT_FALSE(disk.Exists("g")) << "nothing is created without a handle for it";
-  for (dos::Handle h : handles) EXPECT_EQ(dos::Close(h), 0);
+  for (dos::Handle h : handles) EXPECT_EQ(dos::Close(h), dos::NoError);
 }
 
 TEST_F(DosFiles, FileTimesArePackedAndSet) {
   disk.MakeFile("t.txt", "x");
   disk.SetModified("t.txt", 1000000000);
   dos::Handle h;
-  ASSERT_EQ(dos::Open("C:\\T.TXT", dos::OpenForBoth, h), 0);
+  ASSERT_EQ(dos::Open("C:\\T.TXT", dos::OpenForBoth, h), dos::NoError);
   std::uint32_t packed;
-  ASSERT_EQ(dos::GetFileTime(h, packed), 0);
+  ASSERT_EQ(dos::GetFileTime(h, packed), dos::NoError);
   EXPECT_EQ(packed, dos::PackHostTime(1000000000));
   std::uint32_t wanted = dos::PackHostTime(1234567890);
-  ASSERT_EQ(dos::SetFileTime(h, wanted), 0);
-  EXPECT_EQ(dos::Close(h), 0);
+  ASSERT_EQ(dos::SetFileTime(h, wanted), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
   struct stat st;
   ASSERT_EQ(stat(disk.Join("t.txt").c_str(), &st), 0);
   EXPECT_EQ(dos::PackHostTime(st.st_mtime), wanted);
@@ -272,7 +272,7 @@ TEST_F(DosFiles, AFullDiskGivesAShortWriteAndNoError) {
   // Only regular files open through the services; the handle's descriptor is
   // pointed at /dev/full behind their back to see how a full disk is reported.
   dos::Handle h;
-  ASSERT_EQ(dos::Create("C:\\FULL.TXT", 0, h), 0);
+  ASSERT_EQ(dos::Create("C:\\FULL.TXT", 0, h), dos::NoError);
   dos::OpenFile* file = dos::OpenFileOf(h);
   ASSERT_NE(file, nullptr);
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -280,9 +280,9 @@ TEST_F(DosFiles, AFullDiskGivesAShortWriteAndNoError) {
   ASSERT_GE(dup2(full, file->fd), 0);
   close(full);
   std::uint32_t done = 99;
-  EXPECT_EQ(dos::Write(h, "abc", 3, done), 0);
+  EXPECT_EQ(dos::Write(h, "abc", 3, done), dos::NoError);
   EXPECT_EQ(done, 0u);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(DosFind, MasksDecideWhichEntriesShow) {
   disk.MakeFile(".hidden");
   disk.MakeFile("system.sys");
   disk.MakeFolder("folder");
-  ASSERT_EQ(dos::SetAttributes("C:\\SYSTEM.SYS", dos::SysFile | dos::Archive), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\SYSTEM.SYS", dos::SysFile | dos::Archive), dos::NoError);
   std::string dot = Entry("C:\\*.*", dos::Hidden).name;  // the dot file's alias
   struct Case {
     std::uint8_t mask;
@@ -62,7 +62,7 @@ TEST_F(DosFind, EmptyResultsAndMissingDirectoriesHaveTheirCodes) {
   EXPECT_EQ(dos::FindFirst("C:\\*.DOC", dos::AnyFile, rec), dos::NoMoreFiles);
   EXPECT_EQ(dos::FindFirst("C:\\NOWHERE\\*.*", dos::AnyFile, rec), dos::PathNotFound);
   EXPECT_EQ(dos::FindFirst("C:\\ONLY.TXT\\*.*", dos::AnyFile, rec), dos::PathNotFound);
-  ASSERT_EQ(dos::FindFirst("C:\\ONLY.TXT", dos::AnyFile, rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\ONLY.TXT", dos::AnyFile, rec), dos::NoError);
   EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
   EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
   dos::SearchRec blank;
@@ -93,11 +93,11 @@ TEST_F(DosFind, SizesBeyondFourGigabytesAreWhole) {
   close(fd);
   EXPECT_EQ(Entry("C:\\BIG.IMG").size, size);
   dos::Handle h;
-  ASSERT_EQ(dos::Open("C:\\BIG.IMG", dos::OpenForReading, h), 0);
+  ASSERT_EQ(dos::Open("C:\\BIG.IMG", dos::OpenForReading, h), dos::NoError);
   std::int64_t position = 0;
-  EXPECT_EQ(dos::Seek(h, 0, 2, position), 0);
+  EXPECT_EQ(dos::Seek(h, 0, dos::SeekFromEnd, position), dos::NoError);
   EXPECT_EQ(position, size);
-  EXPECT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
 }
 
 TEST_F(DosFind, OtherKindsOfEntryShowAsSystemFiles) {
@@ -148,16 +148,16 @@ TEST_F(DosFind, MountRootsAreMarked) {
 TEST_F(DosFind, SearchesInterleaveAndOldRecordsGoStale) {
   for (const char* name : {"a", "b", "c"}) disk.MakeFile(name);
   dos::SearchRec one, two;
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, one), 0);
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, two), 0);
-  EXPECT_EQ(dos::FindNext(one), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, one), dos::NoError);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, two), dos::NoError);
+  EXPECT_EQ(dos::FindNext(one), dos::NoError);
   EXPECT_STREQ(one.name, "B");
-  EXPECT_EQ(dos::FindNext(two), 0);
+  EXPECT_EQ(dos::FindNext(two), dos::NoError);
   EXPECT_STREQ(two.name, "B");
   // Push `one` out of the table with as many newer searches as there are slots.
   for (std::size_t i = 0; i < dos::SearchSlotCount; ++i) {
     dos::SearchRec other;
-    ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, other), 0);
+    ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, other), dos::NoError);
   }
   EXPECT_EQ(dos::FindNext(one), dos::NoMoreFiles);
 }
@@ -166,10 +166,10 @@ TEST_F(DosFind, TheSnapshotDoesNotFollowLaterChanges) {
   disk.MakeFile("a");
   disk.MakeFile("b");
   dos::SearchRec rec;
-  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, rec), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\*.*", 0, rec), dos::NoError);
   disk.MakeFile("c");
   ASSERT_EQ(unlink(disk.Join("b").c_str()), 0);
-  ASSERT_EQ(dos::FindNext(rec), 0);
+  ASSERT_EQ(dos::FindNext(rec), dos::NoError);
   EXPECT_STREQ(rec.name, "B");
   EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles);
 }

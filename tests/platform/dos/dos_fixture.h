@@ -32,7 +32,7 @@ class DosDrive : public ::testing::Test {
   std::vector<std::string> Names(const std::string& pattern, std::uint8_t attr = dos::AnyFile) {
     std::vector<std::string> names;
     dos::SearchRec rec;
-    for (int error = dos::FindFirst(pattern, attr, rec); error == 0; error = dos::FindNext(rec)) {
+    for (dos::Error error = dos::FindFirst(pattern, attr, rec); !error; error = dos::FindNext(rec)) {
       names.emplace_back(rec.name);
     }
     return names;
@@ -41,7 +41,7 @@ class DosDrive : public ::testing::Test {
   // The search record of the one entry `path` names.
   dos::SearchRec Entry(const std::string& path, std::uint8_t attr = dos::AnyFile) {
     dos::SearchRec rec;
-    EXPECT_EQ(dos::FindFirst(path, attr, rec), 0) << path;
+    EXPECT_EQ(dos::FindFirst(path, attr, rec), dos::NoError) << path;
     return rec;
   }
 

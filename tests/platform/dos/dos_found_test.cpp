@@ -17,15 +17,15 @@ class DosFound : public DosDrive {
   // The search record of the entry `name` in the root, as a search gives it.
   dos::SearchRec Found(const std::string& name) {
     dos::SearchRec rec;
-    EXPECT_EQ(dos::FindFirst("C:\\" + name, dos::AnyFile, rec), 0) << name;
+    EXPECT_EQ(dos::FindFirst("C:\\" + name, dos::AnyFile, rec), dos::NoError) << name;
     return rec;
   }
 
   void ExpectSameRecords(const std::string& path, const dos::SearchRec& directory) {
     dos::SearchRec byPath, within;
-    int pathError = dos::FindFirst(path, dos::AnyFile, byPath);
-    int insideError = dos::FindFirstIn(directory, "*.*", dos::AnyFile, within);
-    for (; pathError == 0 && insideError == 0;
+    dos::Error pathError = dos::FindFirst(path, dos::AnyFile, byPath);
+    dos::Error insideError = dos::FindFirstIn(directory, "*.*", dos::AnyFile, within);
+    for (; !pathError && !insideError;
          pathError = dos::FindNext(byPath), insideError = dos::FindNext(within)) {
       SCOPED_TRACE(path + " " + byPath.name);
       EXPECT_STREQ(within.name, byPath.name);
@@ -38,10 +38,10 @@ class DosFound : public DosDrive {
     EXPECT_EQ(pathError, insideError);
   }
 
-  std::vector<std::string> NamesIn(const dos::SearchRec& directory, int& error) {
+  std::vector<std::string> NamesIn(const dos::SearchRec& directory, dos::Error& error) {
     std::vector<std::string> names;
     dos::SearchRec rec;
-    for (error = dos::FindFirstIn(directory, "*.*", dos::AnyFile, rec); error == 0;
+    for (error = dos::FindFirstIn(directory, "*.*", dos::AnyFile, rec); !error;
          error = dos::FindNext(rec)) {
       names.emplace_back(rec.name);
     }
@@ -54,7 +54,7 @@ TEST_F(DosFound, ASearchInAFoundDirectoryListsItAsItsPathWould) {
   disk.MakeFile("top/a.txt", "a");
   disk.MakeFile("top/.dot", "h");
   dos::SearchRec top = Found("TOP");
-  int error = 0;
+  dos::Error error = dos::NoError;
   std::vector<std::string> inside = NamesIn(top, error);
   EXPECT_EQ(error, dos::NoMoreFiles);
   EXPECT_EQ(inside, Names("C:\\TOP\\*.*"));
@@ -64,10 +64,10 @@ TEST_F(DosFound, ASearchInAFoundDirectoryListsItAsItsPathWould) {
 
   // One level further, through the search inside TOP.
   dos::SearchRec rec;
-  for (error = dos::FindFirstIn(top, "*.*", dos::AnyFile, rec); error == 0; error = dos::FindNext(rec)) {
+  for (error = dos::FindFirstIn(top, "*.*", dos::AnyFile, rec); !error; error = dos::FindNext(rec)) {
     if (std::string(rec.name) == "SUB") break;
   }
-  ASSERT_EQ(error, 0);
+  ASSERT_EQ(error, dos::NoError);
   EXPECT_EQ(NamesIn(rec, error), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
 
   // Every record as the search by path gives it, the dot entries' times included,
@@ -76,10 +76,10 @@ TEST_F(DosFound, ASearchInAFoundDirectoryListsItAsItsPathWould) {
   disk.SetModified("top/sub", 1600000000);
   top = Found("TOP");
   ExpectSameRecords("C:\\TOP\\*.*", top);
-  for (error = dos::FindFirstIn(top, "*.*", dos::AnyFile, rec); error == 0; error = dos::FindNext(rec)) {
+  for (error = dos::FindFirstIn(top, "*.*", dos::AnyFile, rec); !error; error = dos::FindNext(rec)) {
     if (std::string(rec.name) == "SUB") break;
   }
-  ASSERT_EQ(error, 0);
+  ASSERT_EQ(error, dos::NoError);
   ExpectSameRecords("C:\\TOP\\SUB\\*.*", rec);
 }
 
@@ -98,12 +98,12 @@ TEST_F(DosFound, ASearchInsideRefusesALinkAReplacedDirectoryAnEndedSearchAndDots
       << "another directory took the name";
 
   dos::SearchRec ended;
-  ASSERT_EQ(dos::FindFirst("C:\\OLD", dos::AnyFile, ended), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\OLD", dos::AnyFile, ended), dos::NoError);
   EXPECT_EQ(dos::FindNext(ended), dos::NoMoreFiles);
   EXPECT_EQ(dos::FindFirstIn(ended, "*.*", dos::AnyFile, rec), dos::PathNotFound);
 
   dos::SearchRec dot;
-  ASSERT_EQ(dos::FindFirst("C:\\OLD\\*.*", dos::AnyFile, dot), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\OLD\\*.*", dos::AnyFile, dot), dos::NoError);
   ASSERT_STREQ(dot.name, ".");
   EXPECT_EQ(dos::FindFirstIn(dot, "*.*", dos::AnyFile, rec), dos::PathNotFound);
 }
@@ -115,13 +115,13 @@ TEST_F(DosFound, ASearchInsideKeepsToTheLimitOfDosPaths) {
   int depth = 1;
   for (;; ++depth) {
     dos::SearchRec below;
-    int error = dos::FindFirstIn(level, "*.*", dos::Directory, below);
-    if (error != 0) {
+    dos::Error error = dos::FindFirstIn(level, "*.*", dos::Directory, below);
+    if (error) {
       EXPECT_EQ(error, dos::PathNotFound);
       break;
     }
-    while (error == 0 && below.name[0] == '.') error = dos::FindNext(below);
-    ASSERT_EQ(error, 0);
+    while (!error && below.name[0] == '.') error = dos::FindNext(below);
+    ASSERT_EQ(error, dos::NoError);
     level = below;
   }
   // AAAAAAAA\...\FFFFFFFF.GGG (57 characters) is searched, HHHHHHHH.III below it
@@ -139,9 +139,9 @@ TEST_F(DosFound, EraseFoundRemovesTheNameAloneOfWhatTheSearchSaw) {
   ASSERT_EQ(symlink(outside.Path().c_str(), disk.Join("dirlink").c_str()), 0);
   disk.MakeFolder("dir");
 
-  EXPECT_EQ(dos::EraseFound(Found("RO.TXT")), 0) << "read-only files go";
-  EXPECT_EQ(dos::EraseFound(Found("LINK.TXT")), 0);
-  EXPECT_EQ(dos::EraseFound(Found("DIRLINK")), 0);
+  EXPECT_EQ(dos::EraseFound(Found("RO.TXT")), dos::NoError) << "read-only files go";
+  EXPECT_EQ(dos::EraseFound(Found("LINK.TXT")), dos::NoError);
+  EXPECT_EQ(dos::EraseFound(Found("DIRLINK")), dos::NoError);
   EXPECT_EQ(dos::EraseFound(Found("DIR")), dos::AccessDenied);
   EXPECT_FALSE(disk.Exists("ro.txt"));
   EXPECT_FALSE(disk.Exists("link.txt"));
@@ -163,7 +163,7 @@ TEST_F(DosFound, EraseFoundLeavesAnEntryThatTookTheNameAndRefusesWhatIsNoName) {
 
   disk.MakeFolder("dir");
   dos::SearchRec dot;
-  ASSERT_EQ(dos::FindFirst("C:\\DIR\\*.*", dos::AnyFile, dot), 0);
+  ASSERT_EQ(dos::FindFirst("C:\\DIR\\*.*", dos::AnyFile, dot), dos::NoError);
   EXPECT_EQ(dos::EraseFound(dot), dos::FileNotFound);
   EXPECT_TRUE(disk.Exists("dir"));
 

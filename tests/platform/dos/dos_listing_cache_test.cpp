@@ -54,8 +54,8 @@ void Build(TempFolder& disk) {
 void Dump(Transcript& out) {
   for (const char* pattern : {"C:\\*.*", "C:\\SUB\\*.*", "C:\\*.TXT", "C:\\NOWHERE\\*.*"}) {
     dos::SearchRec rec;
-    int error = dos::FindFirst(pattern, dos::AnyFile, rec);
-    for (; error == 0; error = dos::FindNext(rec)) {
+    dos::Error error = dos::FindFirst(pattern, dos::AnyFile, rec);
+    for (; !error; error = dos::FindNext(rec)) {
       char line[96];
       std::snprintf(line, sizeof line, "%s %s %02x %lld %08x", pattern, rec.name, rec.attr,
                     static_cast<long long>(rec.size), rec.time);
@@ -63,19 +63,24 @@ void Dump(Transcript& out) {
       std::string directory(pattern);
       std::string path = directory.substr(0, directory.rfind('\\') + 1) + rec.name;
       dos::Handle handle = 0;
-      int opened = dos::Open(path, dos::OpenForReading, handle);
-      if (opened == 0) dos::Close(handle);
-      std::uint8_t attr = 0;
-      out.push_back(path + " open " + std::to_string(opened) + " attr " +
-                    std::to_string(dos::GetAttributes(path, attr)) + " " + std::to_string(attr));
+      dos::Error opened = dos::Open(path, dos::OpenForReading, handle);
+      if (!opened) {
+      EXPECT_EQ(dos::Close(handle), dos::NoError);
     }
-    out.push_back(std::string(pattern) + " ends " + std::to_string(error));
+      std::uint8_t attr = 0;
+      out.push_back(path + " open " + std::to_string(opened.Number()) + " attr " +
+                    std::to_string(dos::GetAttributes(path, attr).Number()) + " " +
+                    std::to_string(attr));
+    }
+    out.push_back(std::string(pattern) + " ends " + std::to_string(error.Number()));
   }
   for (const char* missing : {"C:\\README.TXT", "C:\\GONE.TXT", "C:\\SUB\\INNER.TXT", "C:\\NO\\X"}) {
     dos::Handle handle = 0;
-    int opened = dos::Open(missing, dos::OpenForReading, handle);
-    if (opened == 0) dos::Close(handle);
-    out.push_back(std::string(missing) + " " + std::to_string(opened));
+    dos::Error opened = dos::Open(missing, dos::OpenForReading, handle);
+    if (!opened) {
+      EXPECT_EQ(dos::Close(handle), dos::NoError);
+    }
+    out.push_back(std::string(missing) + " " + std::to_string(opened.Number()));
   }
 }
 
@@ -117,11 +122,11 @@ Transcript Session(bool keeping, std::uint64_t& hits) {
   Dump(out);
   // The program's own changes.
   dos::Handle handle = 0;
-  EXPECT_EQ(dos::Create("C:\\MADE.TXT", 0, handle), 0);
-  dos::Close(handle);
+  EXPECT_EQ(dos::Create("C:\\MADE.TXT", 0, handle), dos::NoError);
+  EXPECT_EQ(dos::Close(handle), dos::NoError);
   Dump(out);
-  EXPECT_EQ(dos::Delete("C:\\LATE.TXT"), 0);
-  EXPECT_EQ(dos::SetAttributes("C:\\SUB\\INNER.TXT", dos::ReadOnly), 0);
+  EXPECT_EQ(dos::Delete("C:\\LATE.TXT"), dos::NoError);
+  EXPECT_EQ(dos::SetAttributes("C:\\SUB\\INNER.TXT", dos::ReadOnly), dos::NoError);
   Dump(out);
   hits = dos::KeptListingHits();
   dos::CloseAllHandles();

@@ -50,7 +50,7 @@ class DosMoveFaults : public DosDrive {
     return named && call == Call::Open ? UnnamedCopyOpen + 1 : 1;
   }
 
-  int Move() { return dos::Rename("C:\\SRC.TXT", "C:\\DST.TXT"); }
+  dos::Error Move() { return dos::Rename("C:\\SRC.TXT", "C:\\DST.TXT"); }
 
   std::vector<std::string> HostNames() {
     std::vector<std::string> names;
@@ -121,7 +121,7 @@ TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {
     GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
   }
   host::InjectFault(Call::SetXattr, 1, EIO);
-  EXPECT_EQ(Move(), 162);
+  EXPECT_EQ(Move(), dos::GeneralFailure);
   EXPECT_EQ(disk.Read("src.txt"), contents);
   EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
 
@@ -146,7 +146,7 @@ TEST_F(DosMoveFaults, AMoveKilledAtAnyStepKeepsOneWholeCopy) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       host::InjectKill(call, n);
-      Move();
+      (void)Move();  // never returns: the kill comes first
       _exit(0);
     }
     int status = 0;

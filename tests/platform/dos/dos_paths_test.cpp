@@ -30,18 +30,18 @@ TEST_F(DosPaths, ComponentsMatchCaseBlindAndLongOnesAreCut) {
   };
   for (const Case& c : cases) {
     std::string host;
-    ASSERT_EQ(dos::HostPath(c.path, host), 0) << c.path;
+    ASSERT_EQ(dos::HostPath(c.path, host), dos::NoError) << c.path;
     EXPECT_EQ(host, disk.Join(c.host)) << c.path;
   }
 }
 
 TEST_F(DosPaths, RelativePathsStartAtTheCurrentDirectory) {
   disk.MakeFile("a/b/file.txt", "x");
-  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\A\\B"), dos::NoError);
   std::string host;
-  ASSERT_EQ(dos::HostPath("FILE.TXT", host), 0);
+  ASSERT_EQ(dos::HostPath("FILE.TXT", host), dos::NoError);
   EXPECT_EQ(host, disk.Join("a/b/file.txt"));
-  ASSERT_EQ(dos::HostPath("..\\..\\A", host), 0);
+  ASSERT_EQ(dos::HostPath("..\\..\\A", host), dos::NoError);
   EXPECT_EQ(host, disk.Join("a"));
 }
 
@@ -52,7 +52,7 @@ TEST_F(DosPaths, DotDotNeverClimbsAboveTheRoot) {
   for (const char* path : {"C:\\..\\..\\..\\SECRET.TXT", "..\\..\\SECRET.TXT", "C:/sub/../../x",
                            "C:\\SUB\\..\\..\\..\\.."}) {
     std::string host;
-    ASSERT_EQ(dos::HostPath(path, host), 0) << path;
+    ASSERT_EQ(dos::HostPath(path, host), dos::NoError) << path;
     EXPECT_TRUE(StartsWith(host, disk.Path())) << path << " -> " << host;
   }
   dos::Handle h;
@@ -64,12 +64,12 @@ TEST_F(DosPaths, SymbolicLinksStandingInsideAreFollowedAndNothingElseLeadsOut) {
   outside.MakeFile("inner/data.txt", "through the link");
   ASSERT_EQ(symlink(outside.Join("inner").c_str(), disk.Join("link").c_str()), 0);
   std::string host;
-  ASSERT_EQ(dos::HostPath("C:\\LINK\\DATA.TXT", host), 0);
+  ASSERT_EQ(dos::HostPath("C:\\LINK\\DATA.TXT", host), dos::NoError);
   EXPECT_EQ(host, disk.Join("link/data.txt")) << "built from the link that stands inside";
   // ".." after the link is lexical: back to the drive's root, not the link target's parent.
-  ASSERT_EQ(dos::HostPath("C:\\LINK\\..\\..\\INNER", host), 0);
+  ASSERT_EQ(dos::HostPath("C:\\LINK\\..\\..\\INNER", host), dos::NoError);
   EXPECT_EQ(host, disk.Join("inner"));
-  EXPECT_EQ(dos::ChangeDirectory("C:\\LINK"), 0);
+  EXPECT_EQ(dos::ChangeDirectory("C:\\LINK"), dos::NoError);
   EXPECT_EQ(dos::HostPath("..\\..\\INNER\\DATA.TXT", host), dos::PathNotFound)
       << "the link's target's parent is not reached";
   dos::Handle h;
@@ -100,22 +100,22 @@ TEST_F(DosPaths, DirectoryPartsLongerThanMsDosAllowsAreRefused) {
   disk.MakeFile(host + "/file.txt", "deep");
   std::string five = dos.substr(0, 2 + 5 * 13);   // 64 characters after "C:\"
   std::string six = dos.substr(0, 2 + 6 * 13);
-  EXPECT_EQ(dos::ChangeDirectory(five), 0);
+  EXPECT_EQ(dos::ChangeDirectory(five), dos::NoError);
   EXPECT_EQ(dos::ChangeDirectory(six), dos::PathNotFound);
   dos::SearchRec rec;
   EXPECT_EQ(dos::FindFirst(six + "\\*.*", dos::AnyFile, rec), dos::PathNotFound);
   EXPECT_EQ(dos::MakeDirectory(six + "\\NEW"), dos::AccessDenied);
   EXPECT_EQ(dos::MakeDirectory(five + "\\NEW"), dos::AccessDenied) << "the new one would be too long";
   std::string current;
-  ASSERT_EQ(dos::GetCurrentDirectory(0, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(0, current), dos::NoError);
   EXPECT_EQ(current.size(), 64u);
 }
 
 TEST_F(DosPaths, NewNamesBecomeLowerCaseHostNames) {
   std::string host;
-  ASSERT_EQ(dos::HostPath("C:\\NEW\x82.TXT", host), 0);
+  ASSERT_EQ(dos::HostPath("C:\\NEW\x82.TXT", host), dos::NoError);
   EXPECT_EQ(host, disk.Join("new\xC3\xA9.txt"));
-  ASSERT_EQ(dos::MakeDirectory("C:\\MIXED.DIR"), 0);
+  ASSERT_EQ(dos::MakeDirectory("C:\\MIXED.DIR"), dos::NoError);
   EXPECT_TRUE(disk.Exists("mixed.dir"));
 }
 

@@ -12,7 +12,7 @@ using DosChanges = DosDrive;
 TEST_F(DosChanges, RenameMovesFilesWithinADrive) {
   disk.MakeFile("a.txt", "A");
   disk.MakeFolder("sub");
-  ASSERT_EQ(dos::Rename("C:\\A.TXT", "C:\\SUB\\B.TXT"), 0);
+  ASSERT_EQ(dos::Rename("C:\\A.TXT", "C:\\SUB\\B.TXT"), dos::NoError);
   EXPECT_EQ(disk.Read("sub/b.txt"), "A");
   EXPECT_FALSE(disk.Exists("a.txt"));
 }
@@ -27,7 +27,7 @@ TEST_F(DosChanges, RenameFailuresHaveMsDosCodes) {
   struct Case {
     const char* from;
     const char* to;
-    int code;
+    dos::Error code;
   } cases[] = {
       {"C:\\A.TXT", "D:\\A.TXT", dos::NotSameDevice},
       {"C:\\A.TXT", "C:\\B.TXT", dos::AccessDenied},
@@ -41,8 +41,8 @@ TEST_F(DosChanges, RenameFailuresHaveMsDosCodes) {
   for (const Case& c : cases) EXPECT_EQ(dos::Rename(c.from, c.to), c.code) << c.from << " " << c.to;
   EXPECT_EQ(disk.Read("a.txt"), "A");
   EXPECT_EQ(disk.Read("b.txt"), "B");
-  ASSERT_EQ(dos::Rename("C:\\DIR", "C:\\RENAMED"), 0) << "within its own parent";
-  ASSERT_EQ(dos::ChangeDirectory("C:\\RENAMED\\INNER"), 0);
+  ASSERT_EQ(dos::Rename("C:\\DIR", "C:\\RENAMED"), dos::NoError) << "within its own parent";
+  ASSERT_EQ(dos::ChangeDirectory("C:\\RENAMED\\INNER"), dos::NoError);
   EXPECT_EQ(dos::Rename("C:\\RENAMED", "C:\\AGAIN"), dos::CurrentDirectoryError);
   EXPECT_EQ(dos::Rename("C:\\RENAMED\\INNER", "C:\\RENAMED\\X"), dos::CurrentDirectoryError);
 }
@@ -51,9 +51,9 @@ TEST_F(DosChanges, RenameToTheSourcesDosNameKeepsItsHostName) {
   disk.MakeFile("from/Quarterly Report.pdf", "pdf");
   disk.MakeFolder("to");
   std::string alias = Entry("C:\\FROM\\*.*", 0).name;
-  ASSERT_EQ(dos::Rename("C:\\FROM\\" + alias, "C:\\TO\\" + alias), 0);
+  ASSERT_EQ(dos::Rename("C:\\FROM\\" + alias, "C:\\TO\\" + alias), dos::NoError);
   EXPECT_EQ(disk.Read("to/Quarterly Report.pdf"), "pdf");
-  ASSERT_EQ(dos::Rename("C:\\TO\\" + alias, "C:\\TO\\REPORT.PDF"), 0);
+  ASSERT_EQ(dos::Rename("C:\\TO\\" + alias, "C:\\TO\\REPORT.PDF"), dos::NoError);
   EXPECT_EQ(disk.Read("to/report.pdf"), "pdf");
 }
 
@@ -80,14 +80,14 @@ TEST_F(DosChanges, RenameAcrossHostFileSystemsMovesTheFile) {
   ASSERT_EQ(chmod(disk.Join("Moved File.dat").c_str(), 0640), 0);
   ASSERT_EQ(setxattr(disk.Join("Moved File.dat").c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
   std::string alias = Entry("C:\\*.DAT", dos::Hidden).name;
-  EXPECT_EQ(dos::Rename("C:\\" + alias, "C:\\SHM\\" + alias), 0);
+  EXPECT_EQ(dos::Rename("C:\\" + alias, "C:\\SHM\\" + alias), dos::NoError);
   std::string moved = elsewhere + "/Moved File.dat";
   struct stat st;
   ASSERT_EQ(stat(moved.c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1500000000);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   std::uint8_t attr;
-  EXPECT_EQ(dos::GetAttributes("C:\\SHM\\" + alias, attr), 0);
+  EXPECT_EQ(dos::GetAttributes("C:\\SHM\\" + alias, attr), dos::NoError);
   EXPECT_EQ(attr, dos::Hidden | dos::Archive);
   EXPECT_FALSE(disk.Exists("Moved File.dat"));
   EXPECT_EQ(Names("C:\\SHM\\*.*", dos::AnyFile & ~dos::Directory), std::vector<std::string>{alias})
@@ -109,15 +109,15 @@ TEST_F(DosChanges, DeleteFailuresHaveMsDosCodes) {
   EXPECT_EQ(dos::Delete("C:\\RO.TXT"), dos::AccessDenied) << "even for root";
   EXPECT_EQ(dos::Delete("C:\\DIR"), dos::AccessDenied);
   EXPECT_TRUE(disk.Exists("ro.txt"));
-  ASSERT_EQ(dos::SetAttributes("C:\\RO.TXT", dos::Archive), 0);
-  EXPECT_EQ(dos::Delete("C:\\RO.TXT"), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\RO.TXT", dos::Archive), dos::NoError);
+  EXPECT_EQ(dos::Delete("C:\\RO.TXT"), dos::NoError);
   EXPECT_FALSE(disk.Exists("ro.txt"));
 }
 
 TEST_F(DosChanges, DeleteOfALinkRemovesOnlyTheLink) {
   disk.MakeFile("target/keep.txt", "kept");
   ASSERT_EQ(symlink("target", disk.Join("link").c_str()), 0);
-  EXPECT_EQ(dos::Delete("C:\\LINK"), 0);
+  EXPECT_EQ(dos::Delete("C:\\LINK"), dos::NoError);
   EXPECT_FALSE(disk.Exists("link"));
   EXPECT_EQ(disk.Read("target/keep.txt"), "kept");
 }
@@ -135,7 +135,7 @@ TEST_F(DosChanges, PermissionDeniedIsAccessDenied) {
 TEST_F(DosChanges, DirectoryServices) {
   disk.MakeFile("full/f.txt");
   disk.MakeFile("file.txt");
-  EXPECT_EQ(dos::MakeDirectory("C:\\NEW"), 0);
+  EXPECT_EQ(dos::MakeDirectory("C:\\NEW"), dos::NoError);
   EXPECT_EQ(dos::MakeDirectory("C:\\NEW"), dos::AccessDenied);
   EXPECT_EQ(dos::MakeDirectory("C:\\FILE.TXT"), dos::AccessDenied);
   EXPECT_EQ(dos::MakeDirectory("C:\\NODIR\\NEW"), dos::PathNotFound);
@@ -148,23 +148,23 @@ TEST_F(DosChanges, DirectoryServices) {
   EXPECT_EQ(dos::RemoveDirectory("C:\\"), dos::AccessDenied);
   EXPECT_EQ(dos::RemoveDirectory("C:\\FILE.TXT"), dos::AccessDenied);
   EXPECT_EQ(dos::RemoveDirectory("C:\\NONE"), dos::PathNotFound);
-  ASSERT_EQ(dos::MakeDirectory("C:\\NEW\\DEEP"), 0);
-  ASSERT_EQ(dos::ChangeDirectory("C:\\NEW\\DEEP"), 0);
+  ASSERT_EQ(dos::MakeDirectory("C:\\NEW\\DEEP"), dos::NoError);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\NEW\\DEEP"), dos::NoError);
   EXPECT_EQ(dos::RemoveDirectory("C:\\NEW\\DEEP"), dos::CurrentDirectoryError);
   EXPECT_EQ(dos::RemoveDirectory("C:\\NEW"), dos::CurrentDirectoryError) << "it holds one";
   std::string current;
-  ASSERT_EQ(dos::GetCurrentDirectory(3, current), 0);
+  ASSERT_EQ(dos::GetCurrentDirectory(3, current), dos::NoError);
   EXPECT_EQ(current, "NEW\\DEEP");
   EXPECT_EQ(dos::GetCurrentDirectory(4, current), dos::InvalidDrive);
-  ASSERT_EQ(dos::ChangeDirectory(".."), 0);
-  EXPECT_EQ(dos::RemoveDirectory("DEEP"), 0);
+  ASSERT_EQ(dos::ChangeDirectory(".."), dos::NoError);
+  EXPECT_EQ(dos::RemoveDirectory("DEEP"), dos::NoError);
   EXPECT_FALSE(disk.Exists("new/deep"));
 }
 
 TEST_F(DosChanges, TheCurrentDirectoryOfAnotherDriveCountsToo) {
   disk.MakeFolder("shared/inner");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + disk.Join("shared"), disk.Path()));
-  ASSERT_EQ(dos::ChangeDirectory("D:\\INNER"), 0);
+  ASSERT_EQ(dos::ChangeDirectory("D:\\INNER"), dos::NoError);
   EXPECT_EQ(dos::CurrentDisk(), 2) << "changing D:'s directory does not select D:";
   EXPECT_EQ(dos::RemoveDirectory("C:\\SHARED\\INNER"), dos::CurrentDirectoryError);
   EXPECT_EQ(dos::RemoveDirectory("C:\\SHARED"), dos::CurrentDirectoryError);

@@ -14,7 +14,7 @@ namespace {
 using host::Call;
 using Faults = DosDrive;
 
-constexpr int WriteFault = 160, ReadFault = 161, GeneralFailure = 162;
+using dos::GeneralFailure, dos::ReadFault, dos::WriteFault;
 
 dos::Handle CreateOrFail(const char* path) {
   dos::Handle h = 0;
@@ -64,7 +64,7 @@ TEST_F(Faults, HandleServicesReportTheFailedCall) {
   struct Case {
     Call call;
     int err;
-    int code;
+    dos::Error code;
   } cases[] = {
       {Call::Write, EIO, WriteFault},    {Call::Read, EIO, ReadFault},
       {Call::Close, EIO, WriteFault},    {Call::Utimes, EPERM, dos::AccessDenied},
@@ -74,7 +74,7 @@ TEST_F(Faults, HandleServicesReportTheFailedCall) {
     SCOPED_TRACE(static_cast<int>(c.call));
     dos::Handle h = 0;
     host::InjectFault(c.call, 1, c.err);
-    int error = dos::Open("C:\\DATA.TXT", dos::OpenForBoth, h);
+    dos::Error error = dos::Open("C:\\DATA.TXT", dos::OpenForBoth, h);
     if (c.call == Call::Open) {
       EXPECT_EQ(error, c.code);
       host::ClearFaults();
@@ -89,7 +89,7 @@ TEST_F(Faults, HandleServicesReportTheFailedCall) {
       case Call::Read: error = dos::Read(h, buffer, sizeof buffer, done); break;
       case Call::Close: error = dos::Close(h); break;
       case Call::Utimes: error = dos::SetFileTime(h, 0x21000000u); break;
-      default: error = dos::Seek(h, 0, 2, position); break;
+      default: error = dos::Seek(h, 0, dos::SeekFromEnd, position); break;
     }
     EXPECT_EQ(error, c.code);
     if (c.call == Call::Write || c.call == Call::Read) {
@@ -108,7 +108,7 @@ TEST_F(Faults, PathServicesLeaveTheDiskAsItWas) {
   struct Case {
     Call call;
     int err;
-    int code;
+    dos::Error code;
   } cases[] = {
       {Call::Unlink, EIO, GeneralFailure}, {Call::Unlink, EPERM, dos::AccessDenied},
       {Call::Rmdir, EIO, GeneralFailure},  {Call::Mkdir, ENOSPC, dos::AccessDenied},
@@ -120,7 +120,7 @@ TEST_F(Faults, PathServicesLeaveTheDiskAsItWas) {
     SCOPED_TRACE(static_cast<int>(c.call));
     host::InjectFault(c.call, 1, c.err);
     dos::Handle h = 0;
-    int error = 0;
+    dos::Error error = dos::NoError;
     switch (c.call) {
       case Call::Unlink: error = dos::Delete("C:\\KEEP.TXT"); break;
       case Call::Rmdir: error = dos::RemoveDirectory("C:\\DIR"); break;
@@ -169,7 +169,7 @@ TEST_F(Faults, AKillStopsTheProcessBeforeTheCallActs) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     host::InjectKill(Call::Unlink, 1);
-    dos::Delete("C:\\VICTIM.TXT");
+    (void)dos::Delete("C:\\VICTIM.TXT");  // never returns: the kill comes first
     _exit(0);
   }
   int status = 0;

@@ -32,7 +32,7 @@ TEST(Heap, ABlockBeyondTheCapacityHaltsWithHeapOverflow) {
   void* kept = nullptr;
   EXPECT_EQ(RunProgram([&] {
               kept = GetMem(40);
-              GetMem(40);
+              (void)GetMem(40);  // never returns: the capacity is spent
             }),
             203);
   FreeMem(kept, 40);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int DefaultCiSeeds = 40;
+constexpr int DefaultCiSeeds = 150;
 
 volatile sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }

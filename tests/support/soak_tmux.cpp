@@ -131,12 +131,13 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
     session.SendKeys({attempt % 2 == 0 ? "C-c" : "Escape"});
   }
   if (!session.WaitFor("kx-status=", EndMs)) return "hang: kx did not end\n" + session.Screen();
-  if (end.killed && !session.WaitFor("the file manager was ended by signal 9", 1000)) {
-    std::string screen = session.Screen();
-    // The kill may have come after the kernel ended by itself.
-    if (screen.find("kx-status=0") == std::string::npos && screen.find("kx-status=255") == std::string::npos) {
-      return "kill: kx did not say the kernel was killed\n" + screen;
-    }
+  std::string screen = session.Screen();
+  if (screen.find("Sanitizer") != std::string::npos) return "sanitizer: a report on the terminal\n" + screen;
+  // kx names the signal that ended the kernel: only the kill's may (the kill may
+  // also have come just after the kernel ended by itself, and then none is named).
+  std::size_t signal = screen.find("the file manager was ended by signal ");
+  if (signal != std::string::npos && !(end.killed && screen.compare(signal + 37, 2, "9 ") == 0)) {
+    return "crash: " + screen.substr(signal, screen.find('\n', signal) - signal) + "\n" + screen;
   }
   return TerminalProblem(session);
 }

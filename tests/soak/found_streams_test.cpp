@@ -19,6 +19,11 @@ const FoundStream Found[] = {
     {"the directory tree stayed out when Ctrl+Break ended its view", 63, "AltD t:v"},
     {"a refused close of the viewed file after Ctrl+Break ended the program a second time", 1579,
      "fail:Close:3:EDQUOT AltR t:c Enter AltM t:t ."},
+    {"a move to the write-protected E: wrote on it when the test of its disk failed for a moment", 5696,
+     "fail:ListDirectory:3:ENOMEM AltF t:m Right Right Enter"},
+    {"the write test's create, refused after the file was made, left it empty in the root", 3698,
+     "Down | . Enter AltM t:t PgDn . fail:Stat:2:EACCES AltD t:d . Esc Del . AltF . AltF t:r Bksp Bksp Bksp "
+     "Bksp Bksp Bksp Bksp Bksp Bksp Bksp Bksp Bksp t:8srjh6ok.z Enter"},
 };
 
 class FoundStreams : public ::testing::TestWithParam<FoundStream> {};

@@ -65,6 +65,23 @@ struct EntryPicture {
   bool operator==(const EntryPicture&) const = default;
 };
 
+// What differs between two pictures of an entry, for the report.
+std::string Difference(const EntryPicture& a, const EntryPicture& b) {
+  std::string text;
+  auto note = [&](bool differs, const char* what) {
+    if (differs) text += (text.empty() ? "" : ", ") + std::string(what);
+  };
+  note(a.mode != b.mode, "mode");
+  note(a.uid != b.uid || a.gid != b.gid, "owner");
+  note(a.links != b.links, "links");
+  note(a.size != b.size || a.hash != b.hash, "bytes");
+  note(a.modifiedNs != b.modifiedNs, "modified");
+  note(a.changedNs != b.changedNs, "changed");
+  note(a.target != b.target, "link target");
+  note(a.attribute != b.attribute, "attribute");
+  return text;
+}
+
 std::int64_t Nanoseconds(const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
 
 EntryPicture PictureOf(const std::string& path, const struct stat& st, bool timesToo) {
@@ -352,7 +369,7 @@ std::string SoakWorld::Check(const SoakRunEnd& end) {
   for (const auto& [path, picture] : p.before) {
     auto it = now.find(path);
     if (it == now.end()) return "outside: " + path + " is gone";
-    if (!(it->second == picture)) return "outside: " + path + " changed";
+    if (!(it->second == picture)) return "outside: " + path + " changed (" + Difference(picture, it->second) + ")";
   }
   for (const auto& [path, picture] : now) {
     if (p.before.count(path) == 0) return "outside: " + path + " appeared";

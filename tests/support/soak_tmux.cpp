@@ -93,8 +93,10 @@ std::string LoaderPath() {
 // One run of kx; "" when it ended and gave the terminal back.
 std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
   std::string kx = QuoteForShell(LoaderPath());
+  // Rows enough below the program's 25 that kx's last words and stty's modes
+  // never scroll out of sight.
   TmuxSession session(kx + "; echo kx-status=$?; stty -a", world.DriveC(),
-                      {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"});
+                      {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"}, 80, 60);
   if (!session.Started()) return "start: tmux did not start";
   if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
   ++figures.runs;

@@ -37,8 +37,10 @@ void RefuseNotRunnable() {
 
 // The typing happens in the mailbox's parameters field itself: it starts from what
 // the field holds (empty after every start, or what an Esc left in this run) and is
-// upper-cased back into it after every return from the editor. A function key ends
-// one edit, not the prompt. The key that ended the prompt is returned.
+// stored back into it after every return from the editor, as typed: the programs
+// run here tell lower case from upper case (date +%m is the month, +%M the minute).
+// A function key ends one edit, not the prompt. The key that ended the prompt is
+// returned.
 std::uint8_t AskParameters(std::string_view name) {
   OpenDialogBox(14, 14, 67, 20, " EXECUTE ", " ESC=CANCEL ");
   MoveTo(1, 1);
@@ -49,7 +51,7 @@ std::uint8_t AskParameters(std::string_view name) {
   do {
     Text typed;
     EditLine(typed, key, MailboxParameters(), 2, 4, ExecuteParametersWidth);
-    SetMailboxParameters(UpperText(typed));
+    SetMailboxParameters(typed);
   } while (key != Key::Enter && key != Key::Esc);
   return key;
 }

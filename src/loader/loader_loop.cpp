@@ -9,6 +9,7 @@
 
 #include "loader/child_process.h"
 #include "loader/command_resolution.h"
+#include "loader/screen_size.h"
 #include "loader/terminal_rescue.h"
 #include "platform/link/loader_link.h"
 
@@ -79,6 +80,7 @@ int RunLoader(const std::string& kernelPath) {
     return 1;
   }
   StoreDosState(link);
+  AskForScreenSize();
   SetFieldText(link.mailbox->command, StartToken);
   int code = 0;
   for (;;) {
@@ -98,6 +100,7 @@ int RunLoader(const std::string& kernelPath) {
     SetFieldText(link.mailbox->command, ReloadToken);
   }
   CloseLoaderLink(link);
+  GiveScreenSizeBack();
   if (RelayedSignal() != 0) EndBySignal(RelayedSignal());
   return code;
 }

@@ -4,10 +4,15 @@
 #include "platform/pc/keys.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "loader/command_resolution.h"
 
 #include "console/cursor.h"
 #include "core/mailbox.h"
@@ -58,6 +63,33 @@ class ExecuteTest : public PanelTest {
     return screen;
   }
 
+  // Runs `command` in C:\\WORK with HOME=/home/ann and gives what it wrote.
+  std::string RunForOutput(const HostCommand& command) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    std::vector<char*> argv{const_cast<char*>(command.program.c_str())};
+    for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::string directory = folder.Join("work");
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      setenv("HOME", "/home/ann", 1);
+      if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string written;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) written.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return written;
+  }
+
   TestLoaderLink loader;
 };
 
@@ -69,12 +101,12 @@ TEST_F(ExecuteTest, EnterLeavesTheProgramOrTheCommandInterpreterInTheMailbox) {
     const char* parameters;
   };
   const Case cases[] = {
-      {"PROG.EXE", "a b", "C:\\WORK\\PROG.EXE", "A B"},
-      {"PROG.EXE", "a >out", Comspec, "/C PROG.EXE A >OUT"},
-      {"PROG.COM", "x < in", Comspec, "/C PROG.COM X < IN"},
-      {"PROG.EXE", "ls | more", Comspec, "/C PROG.EXE LS | MORE"},
+      {"PROG.EXE", "a b", "C:\\WORK\\PROG.EXE", "a b"},
+      {"PROG.EXE", "a >out", Comspec, "/C PROG.EXE a >out"},
+      {"PROG.COM", "x < in", Comspec, "/C PROG.COM x < in"},
+      {"PROG.EXE", "ls | more", Comspec, "/C PROG.EXE ls | more"},
       {"RUN.BAT", "", Comspec, "/C RUN.BAT "},
-      {"RUN.BAT", "one two", Comspec, "/C RUN.BAT ONE TWO"},
+      {"RUN.BAT", "one Two", Comspec, "/C RUN.BAT one Two"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " with \"" + c.typed + "\"");
@@ -89,6 +121,48 @@ TEST_F(ExecuteTest, EnterLeavesTheProgramOrTheCommandInterpreterInTheMailbox) {
     EXPECT_EQ(loader.Command(), c.command);
     EXPECT_EQ(loader.Parameters(), c.parameters);
     EXPECT_NE(BiosCursorShape() & 0x2000, 0) << "the cursor is hidden again";
+  }
+}
+
+// What a program receives for what the user typed, from the prompt through the
+// mailbox and the loader to the program itself: ARGS.EXE and ARGS.BAT write each
+// argument they get between < and >. A program runs directly (no shell sees the
+// words: they are split at blanks and reach it as typed); a batch file, or a line
+// with a pipe, goes through the shell, which reads quotes and variables as it does.
+TEST_F(ExecuteTest, TheProgramReceivesTheParametersAsTyped) {
+  const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>' \"$a\"; done\n";
+  for (const char* name : {"work/args.exe", "work/args.bat"}) {
+    folder.MakeFile(name, script);
+    ASSERT_EQ(chmod(folder.Join(name).c_str(), 0755), 0);
+  }
+  ASSERT_EQ(setenv("COMSPEC", "/bin/sh", 1), 0);
+  struct Case {
+    const char* name;
+    const char* typed;     // code page 437, as the prompt takes it
+    const char* received;  // UTF-8, as the program writes it
+  };
+  const Case cases[] = {
+      {"ARGS.EXE", "+%Y-%m-%d", "<+%Y-%m-%d>"},
+      {"ARGS.EXE", "Mixed.Case  -x", "<Mixed.Case><-x>"},
+      {"ARGS.EXE", "$HOME", "<$HOME>"},
+      {"ARGS.EXE", "\"two words\" 'it is'", "<\"two><words\"><'it><is'>"},
+      {"ARGS.EXE", "caf\x82", "<caf\xc3\xa9>"},
+      {"ARGS.EXE", "lower | cat", "<lower>"},
+      {"ARGS.BAT", "+%Y-%m-%d", "<+%Y-%m-%d>"},
+      {"ARGS.BAT", "$HOME", "</home/ann>"},
+      {"ARGS.BAT", "\"two words\" 'it is'", "<two words><it is>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " with " + c.typed);
+    CursorOn(c.name);
+    loader.SetCommand("");
+    loader.SetParameters("");
+    HeadlessKeys(std::string(c.typed) + "\r");
+    ExecuteProgram();
+    HostCommand command =
+        ResolveCommand(loader.Command(), loader.Parameters(), std::getenv("COMSPEC"));
+    ASSERT_TRUE(command.runnable) << command.error;
+    EXPECT_EQ(RunForOutput(command), c.received);
   }
 }
 
@@ -144,7 +218,7 @@ TEST_F(ExecuteTest, EscKeepsTheTypedTextForTheNextPromptAndRunsNothing) {
   EXPECT_TRUE(HeadlessScriptEmpty());
   EXPECT_FALSE(QuitRequested);
   EXPECT_EQ(loader.Command(), "");
-  EXPECT_EQ(loader.Parameters(), "ABC");
+  EXPECT_EQ(loader.Parameters(), "abc");
   EXPECT_EQ(WholeScreen(), before);
   EXPECT_NE(BiosCursorShape() & 0x2000, 0);
 
@@ -152,17 +226,17 @@ TEST_F(ExecuteTest, EscKeepsTheTypedTextForTheNextPromptAndRunsNothing) {
   HeadlessAction([&shown] { shown = ScreenText(16, 18, 5); });
   HeadlessKeys("d\r");
   ExecuteProgram();
-  EXPECT_EQ(shown, "ABC__");
+  EXPECT_EQ(shown, "abc__");
   EXPECT_TRUE(QuitRequested);
   EXPECT_EQ(loader.Command(), "C:\\WORK\\PROG.EXE");
-  EXPECT_EQ(loader.Parameters(), "ABCD");
+  EXPECT_EQ(loader.Parameters(), "abcd");
 }
 
 TEST_F(ExecuteTest, TheParametersStopAtFiftyCharacters) {
   CursorOn("PROG.EXE");
   HeadlessKeys(std::string(60, 'q') + "\r");
   ExecuteProgram();
-  EXPECT_EQ(loader.Parameters(), std::string(50, 'Q'));
+  EXPECT_EQ(loader.Parameters(), std::string(50, 'q'));
 }
 
 TEST(NeedsShellTest, RedirectionAndPipesNeedTheCommandInterpreter) {

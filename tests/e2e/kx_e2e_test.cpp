@@ -69,7 +69,8 @@ TEST_F(KxJourney, KxShowsTheFolderAndEscLeavesTheFarewellAndAUsableShell) {
   EXPECT_EQ(screen.find("before"), std::string::npos) << "the panel is on a screen of its own";
 
   session.SendKeys({"Escape"});
-  ASSERT_TRUE(session.WaitFor("kx-status=")) << session.Screen();
+  // On a line of its own: the command line typed above holds the text too.
+  ASSERT_TRUE(session.WaitFor("\nkx-status=")) << session.Screen();
   screen = session.Screen();
   EXPECT_NE(screen.find("kx-status=0"), std::string::npos) << screen;
   // The user's screen is back, with the farewell below what was on it.

@@ -88,11 +88,11 @@ TEST_F(MenusJourney, EnterOnABatchFileRunsItWithItsParametersThroughTheShell) {
   session->SendKeys({"Enter"});
   ASSERT_TRUE(session->WaitFor("Type in parameters for :")) << session->Screen();
   ASSERT_TRUE(session->WaitFor("GREET.BAT")) << session->Screen();
-  session->Type("one two");
+  session->Type("one Two");
   session->SendKeys({"Enter"});
-  ASSERT_TRUE(session->WaitFor("GREETED ONE TWO")) << session->Screen();
+  ASSERT_TRUE(session->WaitFor("GREETED one Two")) << session->Screen();
   BackThroughTheReturnPrompt();
-  EXPECT_EQ(folder.Read("work/greeted.txt"), "greet:ONE:TWO:" + folder.Join("work") + "\n");
+  EXPECT_EQ(folder.Read("work/greeted.txt"), "greet:one:Two:" + folder.Join("work") + "\n");
   Quit();
 }
 

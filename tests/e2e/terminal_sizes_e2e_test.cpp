@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -74,6 +75,21 @@ TEST_F(TerminalSizes, TheSizeIsAskedOfTheTerminalNotTheEnvironment) {
   EXPECT_NE(session->Row(25).find("SORT:Name"), std::string::npos) << session->Screen();
   EXPECT_EQ(session->Row(1).size(), 80u) << session->Screen();
   EXPECT_NE(session->Row(1).find(':', 60), std::string::npos) << "the clock at the right end";
+}
+
+// The size most terminals open at, under kx in tmux, which does not take the
+// window-size control kx sends: the notice stays, and Esc on it ends the program as
+// Esc on the panel does.
+TEST_F(TerminalSizes, UnderKxEscOnTheNoticeOfAnEightyByTwentyFourTerminalEndsNormally) {
+  const std::string kx = std::string(KX_BUILD_DIR) + "/kx";
+  session = std::make_unique<TmuxSession>(
+      QuoteForShell(kx), folder.Path(),
+      std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()}, 80, 24);
+  if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->WaitFor("(it is 80 x 24)")) << session->Screen();
+  session->SendKeys({"Escape"});
+  EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("Everything Went Ok!")) << session->Screen();
 }
 
 }  // namespace

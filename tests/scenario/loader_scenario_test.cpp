@@ -144,7 +144,7 @@ TEST_F(LoaderScenario, RunsUnderTheLinkLeaveTheCommandAndCarryTheDirectory) {
   EXPECT_EQ(RunHeadlessProgram(loader.KernelParameters()), 0);
   EXPECT_TRUE(sawPanel);
   EXPECT_EQ(loader.Command(), "C:\\SUB\\INNER.COM");
-  EXPECT_EQ(loader.Parameters(), "-V");
+  EXPECT_EQ(loader.Parameters(), "-v");
   for (int row = 1; row <= ScreenRows; ++row) {
     EXPECT_EQ(ScreenRowText(row), UserRow(row)) << "the screen is the command's, no farewell";
   }

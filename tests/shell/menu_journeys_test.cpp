@@ -36,7 +36,7 @@ TEST_F(MenuJourneysTest, EnterOnAProgramLeavesItForTheLoaderAndEndsTheRun) {
   HeadlessKeys("a b\r");
   EXPECT_EQ(RunUnderLoader(), 0);
   EXPECT_EQ(loader.Command(), "C:\\PROG.EXE");
-  EXPECT_EQ(loader.Parameters(), "A B");
+  EXPECT_EQ(loader.Parameters(), "a b");
   EXPECT_EQ(ScreenRowText(1), UserRow(1)) << "the user's screen is back, with no farewell";
   EXPECT_EQ(ScreenRowText(25), UserRow(25));
 }
@@ -49,8 +49,8 @@ TEST_F(MenuJourneysTest, EscInThePromptKeepsTheTextForTheNextEnterOfTheRun) {
   HeadlessAction([&shown] { shown = ScreenText(16, 18, 6); });
   HeadlessKeys(" second\r");
   EXPECT_EQ(RunUnderLoader(), 0);
-  EXPECT_EQ(shown, "FIRST_");
-  EXPECT_EQ(loader.Parameters(), "FIRST SECOND");
+  EXPECT_EQ(shown, "first_");
+  EXPECT_EQ(loader.Parameters(), "first second");
 }
 
 TEST_F(MenuJourneysTest, ShellFromTheMacroMenuLeavesTheInterpreterForTheLoader) {

@@ -21,6 +21,8 @@ struct KeyEvent {
     Character,  // `code` is a plain key code (code page 437; Enter 13, Esc 27, ...)
     Extended,   // `code` is the scan code of an extended key (arrows, F1..F10, Alt+letter)
     Break,      // Ctrl+Break (Ctrl+C)
+    Quit,       // the user ends the program where no screen can be seen (Esc while
+                // the terminal is too small for it): a normal end, code 0
   };
   Kind kind;
   std::uint8_t code;

@@ -119,6 +119,8 @@ void WriteByte(std::uint8_t character, PendingRun& run) {
   }
 }
 
+bool HaltPending() { return Console.breakPending || Console.quitPending; }
+
 void QueueCode(std::uint8_t code) {
   if (Console.keyCount == KeyQueueSize) return;
   Console.keys[(Console.keyHead + Console.keyCount) % KeyQueueSize] = code;
@@ -130,6 +132,9 @@ void QueueEvents(const KeyEvent* events, int count) {
     switch (events[i].kind) {
       case KeyEvent::Break:
         Console.breakPending = true;
+        break;
+      case KeyEvent::Quit:
+        Console.quitPending = true;
         break;
       case KeyEvent::Extended:
         if (Console.keyCount + 2 > KeyQueueSize) break;  // never half an extended key
@@ -235,7 +240,7 @@ void WriteLine(std::string_view text) {
 }
 
 bool KeyPressed() {
-  if (Console.breakPending || Console.keyCount > 0) return true;
+  if (HaltPending() || Console.keyCount > 0) return true;
   // Idle: the previous call found nothing, and since then the program did no work
   // and only drew the same screen again (a clock within one second), or drew it
   // anew just after an idle wait ended at a new second (the clock showing that
@@ -249,7 +254,7 @@ bool KeyPressed() {
               (!changed || Console.lastPollWaitedForSecond);
   Present();
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
-  bool found = Console.breakPending || Console.keyCount > 0;
+  bool found = HaltPending() || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
   Console.lastPollWaitedForSecond = idle && !found;
   return found;
@@ -258,11 +263,14 @@ bool KeyPressed() {
 namespace {
 
 // A Ctrl+Break waits: the keys typed before it go, and the program ends with 255.
+// A Quit ends it the same way, normally.
 void HaltOnBreak() {
-  if (!Console.breakPending) return;
+  if (!HaltPending()) return;
+  RunCode code = Console.breakPending ? RunCode::CtrlBreak : RunCode::NormalEnd;
   Console.breakPending = false;
+  Console.quitPending = false;
   Console.keyCount = 0;
-  Halt(RunCode::CtrlBreak);
+  Halt(code);
 }
 
 }  // namespace
@@ -283,7 +291,7 @@ std::uint8_t ReadKey() {
 }
 
 void CheckBreak() {
-  if (!Console.breakPending) {
+  if (!HaltPending()) {
     KeyEvent events[64];
     QueueEvents(events, Backend().PollInput(events, 64));
   }
@@ -338,6 +346,7 @@ void ResetConsole(int cursorRow) {
   Console.cursorRow = cursorRow;
   Console.textMode = false;
   Console.breakPending = false;
+  Console.quitPending = false;
   Console.keyHead = 0;
   Console.keyCount = 0;
   Console.lastPollFoundNothing = false;

@@ -67,12 +67,12 @@ void WriteLine(std::string_view text = {});
 bool KeyPressed();
 // The next key code, waiting for one as long as it takes. An extended key gives 0,
 // then its scan code at the next call. A Ctrl+Break typed by the user ends the
-// program here with exit code 255.
+// program here with exit code 255, a Quit from the backend with exit code 0.
 std::uint8_t ReadKey();
 
 // For long work that reads no key (counting the lines of a file, a copy, a walk of
 // a tree): looks at the input without waiting, and ends the program as a key read
-// does when Ctrl+Break was typed. Keys typed meanwhile stay queued.
+// does when Ctrl+Break (or a Quit) came. Keys typed meanwhile stay queued.
 void CheckBreak();
 
 // Brings the display up to date, then waits `milliseconds`.

@@ -17,6 +17,7 @@ struct ConsoleState {
   int cursorRow = ScreenRows;
   bool textMode = false;        // between SetTextMode and LeaveTextMode
   bool breakPending = false;    // a Ctrl+Break waits to be acted on by ReadKey
+  bool quitPending = false;     // a Quit waits likewise
   std::uint8_t keys[KeyQueueSize] = {};  // ring buffer of key codes
   int keyHead = 0;              // index of the oldest queued code
   int keyCount = 0;             // codes queued, 0..KeyQueueSize

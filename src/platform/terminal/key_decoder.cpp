@@ -236,7 +236,47 @@ DecodedKey DecodeControl(std::uint8_t byte) {
   }
 }
 
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool AddListedKey(ListedKeys& listed, std::string_view sequence, std::uint8_t scan) {
+  if (sequence.size() < 2 || sequence.size() > MaxListedLength) return false;
+  if (static_cast<std::uint8_t>(sequence[0]) != Key::Esc || listed.count == MaxListedKeys) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(sequence.data());
+  for (int i = 0; i < listed.count; ++i) {
+    const ListedKey& key = listed.keys[i];
+    if (key.length == sequence.size() && SameBytes(key.bytes, bytes, key.length)) return false;
+  }
+  ListedKey& key = listed.keys[listed.count++];
+  key.length = static_cast<std::uint8_t>(sequence.size());
+  for (std::size_t i = 0; i < sequence.size(); ++i) key.bytes[i] = bytes[i];
+  key.scan = scan;
+  return true;
+}
+
+DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final,
+                     const ListedKeys& listed) {
+  const ListedKey* longest = nullptr;
+  bool mayGrow = false;
+  for (int i = 0; i < listed.count; ++i) {
+    const ListedKey& key = listed.keys[i];
+    if (count < key.length) {
+      mayGrow = mayGrow || SameBytes(key.bytes, bytes, count);
+    } else if (SameBytes(key.bytes, bytes, key.length) &&
+               (longest == nullptr || key.length > longest->length)) {
+      longest = &key;
+    }
+  }
+  if (mayGrow && !final) return NeedMore();
+  if (longest != nullptr) return Extended(longest->scan, longest->length);
+  return DecodeKey(bytes, count, final);
+}
 
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final) {
   std::uint8_t first = bytes[0];

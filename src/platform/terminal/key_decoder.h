@@ -19,10 +19,15 @@
 // sequence that never ends (ESC [ alone, ESC [ 1 ;) is dropped whole. An
 // incomplete prefix is never longer than 32 bytes: a sequence that has not ended by
 // then is dropped. ESC O with nothing after it in time is Alt+O.
+//
+// Beside that table, the sequences a terminal's own description lists for its keys
+// (ListedKeys, read from terminfo at start) are taken first, so that a terminal
+// beyond the table still has its keys.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/console/backend.h"
 
@@ -37,10 +42,38 @@ struct DecodedKey {
   KeyEvent key;
 };
 
+// Key sequences of one terminal, each an extended key. Only sequences that begin
+// with ESC and hold more than the ESC are kept: a single byte, or one that begins
+// with a character, would take typed text (or Backspace, 7Fh) for a key.
+inline constexpr int MaxListedKeys = 24;
+inline constexpr std::size_t MaxListedLength = 16;
+
+struct ListedKey {
+  std::uint8_t length;
+  std::uint8_t bytes[MaxListedLength];
+  std::uint8_t scan;
+};
+
+struct ListedKeys {
+  int count = 0;
+  ListedKey keys[MaxListedKeys] = {};
+};
+
+// Adds `sequence` as the key `scan`; false (and nothing added) when it is not kept
+// by the rule above, is longer than MaxListedLength, is listed already, or the table
+// is full.
+bool AddListedKey(ListedKeys& listed, std::string_view sequence, std::uint8_t scan);
+
 // Decodes the first key of `bytes` (count > 0). With `final` set, nothing more will
 // arrive in time and the result is never Incomplete: a lone ESC is Esc, and an
 // unfinished sequence is skipped.
 DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final);
+
+// The same with the terminal's own sequences first: the longest of them that the
+// bytes begin with is its key; bytes that may still become one of them are
+// Incomplete (unless `final`); anything else is decoded by the built-in table.
+DecodedKey DecodeKey(const std::uint8_t* bytes, std::size_t count, bool final,
+                     const ListedKeys& listed);
 
 // The PC scan code of Alt with `letter` (A..Z or a..z), or 0.
 std::uint8_t AltScanCode(std::uint8_t letter);

@@ -18,6 +18,7 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/screen_memory.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/key_stream.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_signals.h"
@@ -131,16 +132,6 @@ void PlaceConsoleCursor() {
   ResetConsole(consoleRow);
 }
 
-// While the screen cannot be seen no key may act, except Ctrl+Break, which ends
-// the program.
-int KeepBreaks(KeyEvent* events, int count) {
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    if (events[i].kind == KeyEvent::Break) events[kept++] = events[i];
-  }
-  return kept;
-}
-
 // Without an alternate screen the panel's rows are still on the terminal when it
 // is left: what follows (the exit report) would be written over them and read as
 // garbage. The screen is cleared, and the console's top row is put at the top of
@@ -203,7 +194,7 @@ class TerminalBackend final : public ConsoleBackend {
   int ReadKeys(int timeoutMs, KeyEvent* events, int capacity) override {
     Flush();
     int count = ReadTerminalKeys(timeoutMs, events, capacity, OnWake);
-    return terminal.textMode && ScreenHidden() ? KeepBreaks(events, count) : count;
+    return terminal.textMode && ScreenHidden() ? KeysWhileHidden(events, count) : count;
   }
 
   int MillisecondsToNextSecond() override {
@@ -338,7 +329,7 @@ bool StartTerminalOn(int inputFd, int outputFd) {
     std::atexit(StopTerminal);
     exitHookInstalled = true;
   }
-  OpenKeyInput(inputFd);
+  OpenKeyInput(inputFd, EscapeDelayMs(std::getenv("ESCDELAY")), terminal.strings.keys);
   SetBackend(&backend);
   PlaceConsoleCursor();
   return true;

@@ -1,19 +1,17 @@
 // Key input from the terminal: bytes read from the input descriptor with poll()
-// timeouts, decoded by DecodeKey. A sequence cut short (a lone Esc, above all) is
-// decided once nothing more has arrived for EscapeWaitMs, so Esc reaches the
-// program within 50 ms; a sequence that has begun (ESC [, ESC O) once nothing more
-// has arrived for SequenceWaitMs.
+// timeouts, into a key stream (key_stream.h) that decides, on the monotonic clock,
+// when a lone ESC is the Esc key and when a cut sequence is given up.
 #pragma once
 
 #include <functional>
 
 #include "platform/console/backend.h"
+#include "platform/terminal/key_decoder.h"
 
-inline constexpr int EscapeWaitMs = 25;
-inline constexpr int SequenceWaitMs = 125;
-
-// Starts reading from `fd`; forgets any buffered bytes.
-void OpenKeyInput(int fd);
+// Starts reading from `fd`, a lone ESC becoming Esc after `escapeDelayMs`, the
+// terminal's own sequences `listed` decoded beside the built-in ones; forgets any
+// buffered bytes.
+void OpenKeyInput(int fd, int escapeDelayMs, const ListedKeys& listed);
 
 // Waits up to `timeoutMs` (0: no wait, -1: no limit) for keys and stores at most
 // `capacity` of them. `onWake` runs when the wake-up pipe (terminal_signals.h)
@@ -21,6 +19,12 @@ void OpenKeyInput(int fd);
 // of file), one Break is delivered, and later calls only wait out their time.
 int ReadTerminalKeys(int timeoutMs, KeyEvent* events, int capacity,
                      const std::function<void()>& onWake);
+
+// The keys of `events` that may act while the screen cannot be seen (the terminal is
+// too small for it), in place; returns how many are left. No key may act unseen:
+// Ctrl+Break stays, Esc becomes Quit, which ends the program normally, and every
+// other key is thrown away.
+int KeysWhileHidden(KeyEvent* events, int count);
 
 // Asks the terminal where its cursor is (DSR) and waits up to `timeoutMs` for the
 // answer. Keys typed meanwhile stay buffered. A report that comes too late is still

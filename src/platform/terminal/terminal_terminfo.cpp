@@ -3,7 +3,37 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/pc/keys.h"
+
 namespace {
+
+struct KeyCapability {
+  const char* name;
+  std::uint8_t scan;
+};
+
+// The keypad's corners are its Home (7), Page Up (9), End (1) and Page Down (3).
+constexpr KeyCapability KeyCapabilities[] = {
+    {"kcuu1", Scan::Up},     {"kcud1", Scan::Down},     {"kcub1", Scan::Left},
+    {"kcuf1", Scan::Right},  {"khome", Scan::Home},     {"kend", Scan::End},
+    {"kpp", Scan::PageUp},   {"knp", Scan::PageDown},   {"kich1", Scan::Insert},
+    {"kdch1", Scan::Delete}, {"kf1", Scan::F1},         {"kf2", Scan::F2},
+    {"kf3", Scan::F3},       {"kf4", Scan::F4},         {"kf5", Scan::F5},
+    {"kf6", Scan::F6},       {"kf7", Scan::F7},         {"kf8", Scan::F8},
+    {"kf9", Scan::F9},       {"kf10", Scan::F10},       {"ka1", Scan::Home},
+    {"ka3", Scan::PageUp},   {"kc1", Scan::End},        {"kc3", Scan::PageDown},
+};
+static_assert(sizeof KeyCapabilities / sizeof KeyCapabilities[0] <= MaxListedKeys);
+
+// A key's sequence is sent by the terminal, not to it: it keeps every byte.
+void LoadKeys(ListedKeys& keys) {
+  keys = ListedKeys{};
+  for (const KeyCapability& capability : KeyCapabilities) {
+    char* value = tigetstr(capability.name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
+    AddListedKey(keys, value, capability.scan);
+  }
+}
 
 std::string StringCapability(const char* name) {
   char* value = tigetstr(name);
@@ -48,6 +78,7 @@ bool LoadTerminalStrings(int outputFd, TerminalStrings& strings) {
   strings.cursorAddress = StringCapability("cup");
   if (strings.resetRendition.empty()) strings.resetRendition = "\x1b[0m";
   strings.sixteenColours = tigetnum("colors") >= 16;
+  LoadKeys(strings.keys);
   del_curterm(cur_term);
   return true;
 }

@@ -1,7 +1,10 @@
-// The few terminfo strings the terminal backend sends itself, outside ncurses.
+// The few terminfo strings the terminal backend sends itself, outside ncurses, and
+// the sequences the terminal's keys send by its description.
 #pragma once
 
 #include <string>
+
+#include "platform/terminal/key_decoder.h"
 
 struct TerminalStrings {
   std::string leaveAlternate;  // rmcup
@@ -11,6 +14,9 @@ struct TerminalStrings {
   std::string clearScreen;     // clear (empty when the terminal has none)
   std::string cursorAddress;   // cup, still to be given its parameters
   bool sixteenColours = false;
+  // The arrows, Home, End, Page Up and Down, Ins, Del, F1-F10 and the keypad's
+  // corners (kcuu1 ... kf10, ka1 ...), as far as the description lists them.
+  ListedKeys keys;
 };
 
 // `capability` without its padding ($<5>, $<2*/>): a delay for terminals of old,

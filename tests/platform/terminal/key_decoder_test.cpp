@@ -199,3 +199,49 @@ TEST(KeyDecoderTest, AltScanCodesFollowThePcKeyboard) {
 }
 
 }  // namespace
+
+// The sequences a terminal's description lists, and how they stand beside the
+// built-in table.
+TEST(KeyDecoderTest, ListedSequencesComeFirstAndOnlyEscapesAreListed) {
+  ListedKeys listed;
+  EXPECT_TRUE(AddListedKey(listed, "\x1b" "A", 0x48));       // a VT52's Up, else Alt+A
+  EXPECT_TRUE(AddListedKey(listed, "\x1b#1", 0x3B));
+  EXPECT_TRUE(AddListedKey(listed, "\x1b#12", 0x3C));       // longer, with the first as its start
+  EXPECT_TRUE(AddListedKey(listed, "\x1b[11~", 0x3B));      // what the table says too
+  for (const char* refused : {"", "\x1b", "\x7f", "\b", "k", "ab\x1b", "\x1b" "A"}) {
+    EXPECT_FALSE(AddListedKey(listed, refused, 0x50)) << "bytes of " << std::string(refused).size();
+  }
+  EXPECT_FALSE(AddListedKey(listed, "\x1b" + std::string(MaxListedLength, 'x'), 0x50));
+  EXPECT_EQ(listed.count, 4);
+
+  auto decodeAll = [&listed](const std::string& bytes) {
+    std::string keys;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      DecodedKey d = DecodeKey(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
+                               bytes.size() - at, true, listed);
+      at += d.length;
+      if (d.status != DecodedKey::Key) continue;
+      char text[8];
+      snprintf(text, sizeof text, "%c%02X ", d.key.kind == KeyEvent::Extended ? 'E' : 'C', d.key.code);
+      keys += text;
+    }
+    if (!keys.empty()) keys.pop_back();
+    return keys;
+  };
+  EXPECT_EQ(decodeAll("\x1b" "A\x1b#12\x1b#1x\x1b[11~\x1b[A\x1b" "f\x7f"), "E48 E3C E3B C78 E3B E48 E21 C08");
+
+  // A beginning of a listed sequence waits for its rest, even where the table alone
+  // would have decided it (ESC # is Alt+#, which is no key).
+  auto once = [&listed](const std::string& bytes, bool final) {
+    return DecodeKey(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), final, listed);
+  };
+  EXPECT_EQ(once("\x1b#", false).status, DecodedKey::Incomplete);
+  EXPECT_EQ(once("\x1b#1", false).status, DecodedKey::Incomplete) << "\\E#12 may still come";
+  DecodedKey shorter = once("\x1b#1", true);
+  EXPECT_EQ(shorter.status, DecodedKey::Key);
+  EXPECT_EQ(shorter.key.code, 0x3B);
+  EXPECT_EQ(once("\x1b#", true).status, DecodedKey::Skipped);
+  EXPECT_EQ(once("\x1b", false).status, DecodedKey::Incomplete);
+  EXPECT_EQ(once("\x1b", true).key.code, 0x1B);
+}

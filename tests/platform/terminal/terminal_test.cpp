@@ -13,6 +13,7 @@
 
 #include "platform/console/headless.h"
 #include "platform/pc/screen_memory.h"
+#include "platform/terminal/key_stream.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
@@ -158,7 +159,7 @@ class TerminalKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
-    OpenKeyInput(fds_[0]);
+    OpenKeyInput(fds_[0], DefaultEscapeDelayMs, ListedKeys{});
   }
   void TearDown() override {
     close(fds_[0]);
@@ -182,14 +183,11 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   EXPECT_EQ(keys_[1].code, 'a');
   EXPECT_EQ(keys_[2].kind, KeyEvent::Break);
 
-  // A lone Esc is decided once nothing follows, and not at once for a program that
-  // does not wait. A read that may wait 49 ms gets it: the decision is made at the
-  // first look after the Esc has settled, however late a loaded machine wakes the
-  // reader, so no clock is read by the test.
-  static_assert(EscapeWaitMs < 49, "a lone Esc must act within 50 ms");
+  // A lone Esc is not taken at once: it may begin a sequence (key_stream_test has
+  // how long it waits). A read that waits as long as it takes gets it.
   Send("\x1b");
   EXPECT_EQ(Read(0), 0);
-  ASSERT_EQ(Read(49), 1);
+  ASSERT_EQ(Read(-1), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
   EXPECT_EQ(keys_[0].code, 27);
 
@@ -200,8 +198,8 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   ASSERT_EQ(Read(100), 1);
   EXPECT_EQ(keys_[0].code, 0x50);
 
-  // ...also when its rest comes later than a lone Esc would wait (over ssh), and
-  // nothing of it is taken as Esc meanwhile.
+  // ...also when a read ends before its rest comes, and nothing of it is taken as
+  // Esc meanwhile.
   Send("\x1b[");
   EXPECT_EQ(Read(40), 0);
   Send("B");
@@ -228,7 +226,7 @@ TEST_F(TerminalKeysTest, TypedAheadSequencesStayWholeForASlowReader) {
       EXPECT_EQ(keys_[i].code, 0x50) << "key " << seen + i;
     }
     seen += count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(SequenceWaitMs + EscapeWaitMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(SequenceWaitMs + DefaultEscapeDelayMs));
   }
   EXPECT_EQ(seen, Downs);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/soak_report.h"
 #include "support/soak_runner.h"
@@ -15,10 +16,14 @@
 
 namespace {
 
-TEST(Soak, TheFixedSeedsLoseNothing) {
+// The fixed seeds in four slices, which ctest runs side by side.
+class SoakSlice : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoakSlice, TheFixedSeedsLoseNothing) {
   SoakFigures figures;
-  for (std::uint64_t seed : CiSeeds()) {
-    SoakCase c = DrawCase(seed);
+  std::vector<std::uint64_t> seeds = CiSeeds();
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < seeds.size(); i += 4) {
+    SoakCase c = DrawCase(seeds[i]);
     SoakResult result = RunSoakCase(c);
     figures.Add(result.figures);
     if (result.failed) ADD_FAILURE() << CutDownReport(c, {});
@@ -26,6 +31,8 @@ TEST(Soak, TheFixedSeedsLoseNothing) {
   std::printf("%s\n", FiguresLine(figures, 0).c_str());
   EXPECT_GT(figures.keys, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSlice, ::testing::Range(0, 4));
 
 // `make soak`: seeds from a random start until SOAK_SECONDS have passed, or until
 // stopped; the figures every ten seconds and at the end.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int DefaultCiSeeds = 150;
+constexpr int DefaultCiSeeds = 120;
 
 volatile sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }

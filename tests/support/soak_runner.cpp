@@ -248,14 +248,14 @@ void SoakFigures::Add(const SoakFigures& other) {
   changes += other.changes;
 }
 
-SoakResult RunSoakCase(const SoakCase& c, const SoakOptions& options) {
+SoakResult RunRuns(const SoakCase& c, const RunOne& runOne) {
   SoakResult result;
   SoakWorld world(c.seed);
   result.figures.cases = 1;
   for (std::size_t r = 0; r < c.runs.size(); ++r) {
-    RunOutcome outcome = RunOnce(world, c.runs[r], r % 2 == 1, options.plantedFault);
-    result.figures.Add(outcome.figures);
-    std::string failure = outcome.failure.empty() ? world.Check(outcome.end) : outcome.failure;
+    SoakRunEnd end;
+    std::string failure = runOne(world, r, result.figures, end);
+    if (failure.empty()) failure = world.Check(end);
     if (!failure.empty()) {
       result.failed = true;
       result.failure = failure;
@@ -264,6 +264,15 @@ SoakResult RunSoakCase(const SoakCase& c, const SoakOptions& options) {
     }
   }
   return result;
+}
+
+SoakResult RunSoakCase(const SoakCase& c, const SoakOptions& options) {
+  return RunRuns(c, [&](SoakWorld& world, std::size_t r, SoakFigures& figures, SoakRunEnd& end) {
+    RunOutcome outcome = RunOnce(world, c.runs[r], r % 2 == 1, options.plantedFault);
+    figures.Add(outcome.figures);
+    end = outcome.end;
+    return outcome.failure;
+  });
 }
 
 std::string FailureKind(const std::string& failure) { return failure.substr(0, failure.find(':')); }

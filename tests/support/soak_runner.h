@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "support/soak_stream.h"
@@ -31,6 +32,15 @@ struct SoakResult {
 };
 
 SoakResult RunSoakCase(const SoakCase& c, const SoakOptions& options = {});
+
+class SoakWorld;
+struct SoakRunEnd;
+// Run `r` of a case on `world`: adds to `figures`, says how it ended, and gives a
+// failure it saw itself ("" when none); the oracle comes after it.
+using RunOne = std::function<std::string(SoakWorld& world, std::size_t r, SoakFigures& figures, SoakRunEnd& end)>;
+// The runs of `c`, one after the other on the world of its seed, each followed by
+// the oracle, until the first failure.
+SoakResult RunRuns(const SoakCase& c, const RunOne& runOne);
 
 // The kind of a failure: its first word ("content", "outside", "crash", ...).
 std::string FailureKind(const std::string& failure);

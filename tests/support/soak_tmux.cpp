@@ -163,18 +163,7 @@ SoakResult RunLoaderSoakCase(const SoakCase& c, std::string& missing) {
     missing = "tmux or the built kx is missing";
     return result;
   }
-  SoakWorld world(c.seed);
-  result.figures.cases = 1;
-  for (std::size_t r = 0; r < c.runs.size(); ++r) {
-    SoakRunEnd end;
-    std::string failure = RunThroughLoader(world, c.runs[r], result.figures, end);
-    if (failure.empty()) failure = world.Check(end);
-    if (!failure.empty()) {
-      result.failed = true;
-      result.failure = failure;
-      result.run = r + 1;
-      return result;
-    }
-  }
-  return result;
+  return RunRuns(c, [&](SoakWorld& world, std::size_t r, SoakFigures& figures, SoakRunEnd& end) {
+    return RunThroughLoader(world, c.runs[r], figures, end);
+  });
 }

@@ -62,4 +62,14 @@ TEST(KxSoak, DISABLED_UntilStopped) {
   EXPECT_EQ(failures, 0);
 }
 
+// Replays the case of KX_SOAK_SEED through kx, for a closer look.
+TEST(KxSoak, DISABLED_Replay) {
+  const char* seed = std::getenv("KX_SOAK_SEED");
+  ASSERT_NE(seed, nullptr) << "KX_SOAK_SEED names the case";
+  SoakCase c = DrawCase(std::strtoull(seed, nullptr, 10), LoaderSoakMix());
+  std::string missing;
+  SoakResult result = RunLoaderSoakCase(c, missing);
+  std::printf("%s\nrun %zu: %s\n", FiguresLine(result.figures, 0).c_str(), result.run, result.failure.c_str());
+}
+
 }  // namespace

@@ -70,8 +70,8 @@ void SendStep(TmuxSession& session, const SoakStep& step) {
 std::string TerminalProblem(TmuxSession& session) {
   if (!session.WaitFor("speed", EndMs)) return "terminal: stty printed nothing\n" + session.Screen();
   std::string screen = session.Screen();
-  if (session.Tmux("display-message -p '#{alternate_on}'") != "0\n") return "terminal: still on the alternate screen";
-  if (session.Tmux("display-message -p '#{cursor_flag}'") != "1\n") return "terminal: the cursor stays hidden";
+  if (session.Tmux("display-message -p '#{alternate_on}'") != "0\n") return "terminal: still on the alternate screen\n" + screen;
+  if (session.Tmux("display-message -p '#{cursor_flag}'") != "1\n") return "terminal: the cursor stays hidden\n" + screen;
   std::istringstream words(screen);
   std::vector<std::string> modes;
   for (std::string word; words >> word;) modes.push_back(word);
@@ -90,17 +90,28 @@ std::string LoaderPath() {
   return std::string(folder != nullptr && *folder != '\0' ? folder : KX_BUILD_DIR) + "/kx";
 }
 
+// Whether kx has ended: the pane's shell has become the sleep that follows it
+// (kx runs in the shell's own process group, under the shell's name).
+bool HasEnded(TmuxSession& session) {
+  return session.Tmux("display-message -p '#{pane_current_command}'") == "sleep\n";
+}
+
 // One run of kx; "" when it ended and gave the terminal back.
 std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
   std::string kx = QuoteForShell(LoaderPath());
   // Rows enough below the program's 25 that kx's last words and stty's modes
   // never scroll out of sight.
-  TmuxSession session(kx + "; echo kx-status=$?; stty -a", world.DriveC(),
+  // The pane's shell then waits deaf to Ctrl+C, so that a key sent as kx ended
+  // cannot end the pane before its last screen is read.
+  TmuxSession session(kx + "; echo kx-status=$?; stty -a; trap '' INT QUIT TSTP; exec sleep 86400", world.DriveC(),
                       {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"}, 80, 60);
   if (!session.Started()) return "start: tmux did not start";
+  if (const char* log = std::getenv("KX_SOAK_PANE_LOG")) session.Tmux(std::string("pipe-pane -o 'cat > ") + log + "'");
   if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
   ++figures.runs;
   for (const SoakStep& step : run.steps) {
+    // The user stops typing once the program has ended (Esc, Quit, Ctrl+C).
+    if (step.kind == SoakStep::Pause && HasEnded(session)) break;
     switch (step.kind) {
       case SoakStep::Keys:
       case SoakStep::Extended:
@@ -141,7 +152,8 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
   if (signal != std::string::npos && !(end.killed && screen.compare(signal + 37, 2, "9 ") == 0)) {
     return "crash: " + screen.substr(signal, screen.find('\n', signal) - signal) + "\n" + screen;
   }
-  return TerminalProblem(session);
+  std::string problem = TerminalProblem(session);
+  return problem.empty() || !end.killed ? problem : problem + "\n(after the kill of the kernel)";
 }
 
 }  // namespace

@@ -191,10 +191,12 @@ RunOutcome RunOnce(SoakWorld& world, const SoakRun& run, bool startOnD, bool pla
         outcome.end.faulted = true;
         outcome.end.unlinkFault = outcome.end.unlinkFault || m.call == static_cast<std::uint8_t>(host::Call::Unlink);
         break;
-      case Message::KillArmed:
+      case Message::KillArmed: {
+        auto call = static_cast<host::Call>(m.call);
         outcome.end.killed = true;
-        outcome.end.killCall = static_cast<host::Call>(m.call);
+        outcome.end.killAtCopyEnd = outcome.end.killAtCopyEnd || call == host::Call::Rename || call == host::Call::Unlink;
         break;
+      }
       case Message::ChangeAsked: {
         if (!world.Change(run.steps[static_cast<std::size_t>(m.value)]).empty()) ++outcome.figures.changes;
         char done = 1;

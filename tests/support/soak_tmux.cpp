@@ -1,10 +1,13 @@
 #include "support/soak_tmux.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -48,9 +51,26 @@ std::string TmuxKeyOf(std::uint8_t code, bool extended) {
   return std::string("M-") + static_cast<char>(AltLetter(code) - 'A' + 'a');
 }
 
+// Whether a program has the terminal in its own mode, where Ctrl+C is a key: in
+// the line discipline's own mode it is a signal to the pane's whole process group,
+// its shell included, which a user's Ctrl+C in that instant would not be meant for.
+bool CtrlCIsAKey(TmuxSession& session) {
+  std::string tty = session.Tmux("display-message -p '#{pane_tty}'");
+  tty.erase(tty.find_last_not_of('\n') + 1);
+  int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  termios modes{};
+  bool raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ISIG) == 0;
+  close(fd);
+  return raw;
+}
+
 // Sends the keys of one step; plain printable text literally.
 void SendStep(TmuxSession& session, const SoakStep& step) {
-  if (step.kind == SoakStep::Break) return session.SendKeys({"C-c"});
+  if (step.kind == SoakStep::Break) {
+    if (CtrlCIsAKey(session)) session.SendKeys({"C-c"});
+    return;
+  }
   if (step.kind == SoakStep::Extended) return session.SendKeys({TmuxKeyOf(step.code, true)});
   std::string literal;
   for (char c : step.text) {
@@ -88,6 +108,20 @@ std::string TerminalProblem(TmuxSession& session) {
 std::string LoaderPath() {
   const char* folder = std::getenv("KX_SOAK_BIN");
   return std::string(folder != nullptr && *folder != '\0' ? folder : KX_BUILD_DIR) + "/kx";
+}
+
+// Which of the two programs still runs, and where it waits.
+std::string Stuck(TmuxSession& session) {
+  std::string text;
+  for (const char* name : {"kx", "vedudeva"}) {
+    int pid = FindProcess(session, name);
+    if (pid <= 0) continue;
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    text += std::string(", ") + name + " waits in " + where;
+  }
+  return text;
 }
 
 // Whether kx has ended: the pane's shell has become the sleep that follows it
@@ -141,9 +175,13 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
   }
   // The user ends the run: Ctrl+C, then Esc and a key for a prompt, until kx ends.
   for (int attempt = 0; attempt < 6 && !session.WaitFor("kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
-    session.SendKeys({attempt % 2 == 0 ? "C-c" : "Escape"});
+    if (attempt % 2 == 1) {
+      session.SendKeys({"Escape"});
+    } else if (CtrlCIsAKey(session)) {
+      session.SendKeys({"C-c"});
+    }
   }
-  if (!session.WaitFor("kx-status=", EndMs)) return "hang: kx did not end\n" + session.Screen();
+  if (!session.WaitFor("kx-status=", EndMs)) return "hang: kx did not end" + Stuck(session) + "\n" + session.Screen();
   std::string screen = session.Screen();
   if (screen.find("Sanitizer") != std::string::npos) return "sanitizer: a report on the terminal\n" + screen;
   // kx names the signal that ended the kernel: only the kill's may (the kill may

@@ -335,9 +335,7 @@ std::string SoakWorld::Check(const SoakRunEnd& end) {
   Walk(p.Shared(), files, folders);
   // The one instant the README names: between the flush of a copy that replaces a
   // file and its rename (or the erase of its name after a failed rename).
-  bool copyMayStay = (end.killed && (end.killedAnywhere || end.killCall == host::Call::Rename ||
-                                     end.killCall == host::Call::Unlink)) ||
-                     end.unlinkFault;
+  bool copyMayStay = (end.killed && (end.killedAnywhere || end.killAtCopyEnd)) || end.unlinkFault;
   bool scratchMayStay = end.killed || end.faulted;
   if (std::getenv("KX_SOAK_VERBOSE") != nullptr) {
     for (const std::string& file : files) std::fprintf(stderr, "  %s %lld\n", file.c_str(), static_cast<long long>(fs::file_size(file)));

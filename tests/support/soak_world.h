@@ -25,8 +25,8 @@
 
 // How a run of the kernel ended, as the oracle needs to know it.
 struct SoakRunEnd {
-  bool killed = false;          // ended by the kill of the stream
-  host::Call killCall = host::Call::Open;
+  bool killed = false;          // ended by a kill of the stream
+  bool killAtCopyEnd = false;   // one was armed at a rename or an erase of a name
   bool killedAnywhere = false;  // ... at a moment, not at a known host call (tmux)
   bool faulted = false;         // a fault of the stream was armed
   bool unlinkFault = false;     // ... on the erase of a name

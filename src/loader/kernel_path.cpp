@@ -5,6 +5,24 @@
 
 #include <climits>
 
+namespace {
+
+// `folder` (with its closing slash) followed by `relative`, each leading "../" of
+// it taken off `folder`, so that messages name a plain path. False when it would
+// go above the root.
+bool JoinFolder(std::string folder, std::string_view relative, std::string& joined) {
+  while (relative == ".." || relative.substr(0, 3) == "../") {
+    if (folder.size() <= 1) return false;
+    folder.erase(folder.rfind('/', folder.size() - 2) + 1);
+    relative.remove_prefix(relative.size() > 2 ? 3 : 2);
+  }
+  joined = folder + std::string(relative);
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  return true;
+}
+
+}  // namespace
+
 std::string OwnFolder() {
   char buffer[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -15,15 +33,11 @@ std::string OwnFolder() {
   return self.substr(0, slash + 1);
 }
 
-std::vector<std::string> KernelCandidates(const std::string& folder, const std::string& program) {
+std::vector<std::string> KernelCandidates(const std::string& folder, const std::string& program,
+                                          std::string_view installed) {
   std::vector<std::string> candidates{folder + program};
-  // The parent of "/prefix/bin/" is "/prefix/"; the root has none.
-  if (folder.size() > 1) {
-    std::size_t slash = folder.rfind('/', folder.size() - 2);
-    if (slash != std::string::npos) {
-      candidates.push_back(folder.substr(0, slash + 1) + "lib/kx/" + program);
-    }
-  }
+  std::string kernelFolder;
+  if (JoinFolder(folder, installed, kernelFolder)) candidates.push_back(kernelFolder + program);
   return candidates;
 }
 

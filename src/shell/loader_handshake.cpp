@@ -44,15 +44,21 @@ bool ConvertNumber(std::string_view text, long& value) {
 
 bool IsWordNumber(long value) { return value >= 0 && value <= 65535; }
 
-bool FindLoaderMailbox(const CommandLine& line) {
+bool HasLoaderNumbers(const CommandLine& line, long& descriptor, long& offset) {
+  descriptor = 0;
+  offset = 0;
   if (line.count < 1 || line.count > 3) return false;
-  long descriptor = 0;
-  long offset = 0;
   // Both are converted before either is judged.
   bool descriptorConverts = ConvertNumber(ParamStr(line, 1), descriptor);
   bool offsetConverts = ConvertNumber(ParamStr(line, 2), offset);
   if (!descriptorConverts || !offsetConverts) return false;
-  if (!IsWordNumber(descriptor) || !IsWordNumber(offset)) return false;
+  return IsWordNumber(descriptor) && IsWordNumber(offset);
+}
+
+bool FindLoaderMailbox(const CommandLine& line) {
+  long descriptor = 0;
+  long offset = 0;
+  if (!HasLoaderNumbers(line, descriptor, offset)) return false;
   if (!AttachMailbox(descriptor, offset)) return false;
   std::string_view command = FieldText(Mailbox->command);
   if (command == ReloadToken || command == StartToken) return true;

@@ -15,6 +15,11 @@ bool ConvertNumber(std::string_view text, long& value);
 // A number that fits the 16-bit fields the command line's numbers stand for.
 bool IsWordNumber(long value);
 
+// True when the command line has the loader's form: two numbers that fit its
+// fields, and at most one parameter more; they are set then. Whether they name a
+// mailbox is FindLoaderMailbox's question.
+bool HasLoaderNumbers(const CommandLine& line, long& descriptor, long& offset);
+
 // True when the command line names a link whose mailbox holds one of the tokens;
 // Mailbox is set then. Nothing is shown, nothing in the mailbox changes.
 bool FindLoaderMailbox(const CommandLine& line);

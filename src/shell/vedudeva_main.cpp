@@ -9,6 +9,7 @@
 #include "platform/console/headless.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/pc/halt.h"
+#include "platform/pc/heap.h"
 #include "platform/terminal/terminal.h"
 #include "platform/text/cp437.h"
 #include "shell/illegal_execution.h"
@@ -40,6 +41,14 @@ std::string WrittenRows() {
   return text;
 }
 
+// The name the messages go under: the user who ran kx knows the program as kx,
+// and the kernel under it has the loader's numbers on its command line.
+const char* ProgramName(const CommandLine& line) {
+  long descriptor = 0;
+  long offset = 0;
+  return HasLoaderNumbers(line, descriptor, offset) ? "kx" : "vedudeva";
+}
+
 // Without a terminal the kernel cannot show its screen. A start by hand still gets
 // the illegal-execution text, printed plainly: the console writes it on the headless
 // backend's screen (nothing reads keys on that way), from where it is copied to
@@ -60,19 +69,20 @@ int RunWithoutTerminal(const CommandLine& line) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  std::fputs("vedudeva: standard input and output must be a terminal whose type (TERM) "
-             "is known and can place the cursor\n", stderr);
+  std::fprintf(stderr, "%s: standard input and output must be a terminal whose type (TERM) "
+               "is known and can place the cursor\n", ProgramName(line));
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (dos::RefuseMalformedDrives("vedudeva")) return 2;
   CommandLine line = ReadCommandLine(argc, argv);
+  const char* name = ProgramName(line);
+  if (dos::RefuseMalformedDrives(name) || RefuseMalformedHeap(name)) return 2;
   // Under the loader, kx says it once for the whole session.
   std::string note = IsStandAloneSwitch(line) ? dos::StartingPlaceNote() : std::string();
-  if (!note.empty()) std::fprintf(stderr, "vedudeva: %s\n", note.c_str());
+  if (!note.empty()) std::fprintf(stderr, "%s: %s\n", name, note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
   ReleaseHeldScreenImages();

@@ -123,18 +123,23 @@ TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
   EXPECT_EQ(screen.find("Free :"), std::string::npos) << "nothing of the panel is written blind";
 }
 
-TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefused) {
+TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefusedInOneLine) {
   const std::string kx = BuildDir + "/kx";
-  Output help = RunPlainly(kx + " --help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.text.rfind("Usage: kx", 0), 0u) << help.text;
+  for (const char* option : {" --help", " -h"}) {
+    Output help = RunPlainly(kx + option);
+    EXPECT_EQ(help.status, 0) << option;
+    EXPECT_EQ(help.text.rfind("Usage: kx", 0), 0u) << help.text;
+    EXPECT_NE(help.text.find("KX_DRIVES="), std::string::npos) << help.text;
+    EXPECT_NE(help.text.find("man kx"), std::string::npos) << help.text;
+  }
   Output version = RunPlainly(kx + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.text.rfind("kx ", 0), 0u) << version.text;
-  for (const char* wrong : {" --frobnicate", " --help extra", " -DIRU"}) {
-    Output refused = RunPlainly(kx + wrong);
-    EXPECT_EQ(refused.status, 2) << wrong;
-    EXPECT_NE(refused.text.find("Usage: kx"), std::string::npos) << wrong;
+  EXPECT_EQ(version.text, "kx " KX_VERSION "\n");
+  for (const auto& [arguments, named] : {std::pair{" --frobnicate", "--frobnicate"}, {" --help extra", "extra"},
+                                         {" -DIRU", "-DIRU"}, {" -x --help", "-x"}}) {
+    Output refused = RunPlainly(kx + arguments);
+    EXPECT_EQ(refused.status, 2) << arguments;
+    EXPECT_EQ(refused.text, std::string("kx: unknown option: ") + named + " (try kx --help)\n");
   }
 }
 

@@ -1,48 +1,23 @@
 // What a fresh machine gets: a configure without GoogleTest or Google Benchmark
 // still has both programs, and an installation into a staging folder (DESTDIR)
-// holds a kx that finds its kernel and a manual page that man shows cleanly.
+// holds a kx that finds its kernel, the licence, and a manual page that man shows
+// cleanly, with every key and setting of the README's tables.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "install/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 const std::string Prefix = "/opt/kx";
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// A command run by /bin/sh without a terminal: its standard output, its standard
-// error and its exit status.
-struct Outcome {
-  std::string out, err;
-  int status = -1;
-};
-
-Outcome RunCommand(const std::string& command, const TempFolder& scratch) {
-  Outcome run;
-  std::string errFile = scratch.Join("stderr");
-  FILE* pipe = popen((command + " </dev/null 2>" + Quoted(errFile)).c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = scratch.Read("stderr");
-  return run;
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat status;
@@ -52,10 +27,10 @@ bool IsExecutableFile(const std::string& path) {
 // A configure of the source tree in a folder of its own, with the compilers and
 // generator of this build and `options` added.
 Outcome Configure(const TempFolder& scratch, const std::string& options) {
-  return RunCommand(Quoted(KX_CMAKE_COMMAND) + " -S " + Quoted(KX_SOURCE_DIR) + " -B " +
-                        Quoted(scratch.Join("build")) + " -G " + Quoted(KX_CMAKE_GENERATOR) +
-                        " -DCMAKE_CXX_COMPILER=" + Quoted(KX_CXX_COMPILER) +
-                        " -DCMAKE_C_COMPILER=" + Quoted(KX_C_COMPILER) +
+  return RunCommand(QuoteForShell(KX_CMAKE_COMMAND) + " -S " + QuoteForShell(KX_SOURCE_DIR) + " -B " +
+                        QuoteForShell(scratch.Join("build")) + " -G " + QuoteForShell(KX_CMAKE_GENERATOR) +
+                        " -DCMAKE_CXX_COMPILER=" + QuoteForShell(KX_CXX_COMPILER) +
+                        " -DCMAKE_C_COMPILER=" + QuoteForShell(KX_C_COMPILER) +
                         " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
                         " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON " + options,
                     scratch);
@@ -66,12 +41,12 @@ TEST(FreshMachine, WithoutTheTestLibrariesThePlainConfigureHasBothPrograms) {
   Outcome configure = Configure(scratch, "");
   ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
   // A dry run (Make and Ninja both take -n) of everything a plain build makes.
-  Outcome all = RunCommand(Quoted(KX_CMAKE_COMMAND) + " --build " + Quoted(scratch.Join("build")) +
+  Outcome all = RunCommand(QuoteForShell(KX_CMAKE_COMMAND) + " --build " + QuoteForShell(scratch.Join("build")) +
                                " --target all -- -n",
                            scratch);
   ASSERT_EQ(all.status, 0) << all.out << all.err;
   for (const char* program : {"vedudeva", "kx"}) {
-    Outcome one = RunCommand(Quoted(KX_CMAKE_COMMAND) + " --build " + Quoted(scratch.Join("build")) +
+    Outcome one = RunCommand(QuoteForShell(KX_CMAKE_COMMAND) + " --build " + QuoteForShell(scratch.Join("build")) +
                                  " --target " + program + " -- -n",
                              scratch);
     EXPECT_EQ(one.status, 0) << program << "\n" << one.out << one.err;
@@ -90,9 +65,10 @@ TEST(FreshMachine, TheTestsCannotBeConfiguredWithoutGoogleTest) {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Outcome install = RunCommand("DESTDIR=" + Quoted(staging.Path()) + " " + Quoted(KX_CMAKE_COMMAND) +
-                                 " --install " + Quoted(KX_BUILD_DIR) + " --prefix " + Prefix,
-                             scratch);
+    Outcome install = RunCommand("DESTDIR=" + QuoteForShell(staging.Path()) + " " +
+                                     QuoteForShell(KX_CMAKE_COMMAND) + " --install " +
+                                     QuoteForShell(KX_BUILD_DIR) + " --prefix " + Prefix,
+                                 scratch);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
   }
 
@@ -108,20 +84,24 @@ TEST_F(InstallTest, TheLoaderGoesOnThePathAndTheKernelIntoALibraryFolderOfItsOwn
   EXPECT_TRUE(IsExecutableFile(Installed("lib/kx/vedudeva")));
   EXPECT_FALSE(staging.Exists(Prefix.substr(1) + "/bin/vedudeva")) << "only the loader is on the PATH";
   struct stat status;
-  EXPECT_EQ(stat(Installed("share/man/man1/kx.1").c_str(), &status), 0);
+  EXPECT_EQ(stat(Installed("share/man/man1/kx.1.gz").c_str(), &status), 0);
+  std::string copyright = staging.Read(Prefix.substr(1) + "/share/doc/kx/copyright");
+  EXPECT_NE(copyright.find("Copyright: 2026 the KX developers"), std::string::npos) << copyright;
+  EXPECT_NE(copyright.find("License: Expat\n MIT License\n .\n Copyright (c) 2026 the KX developers\n"),
+            std::string::npos) << copyright;
 }
 
 TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
-  // Without a terminal the kernel refuses in one line of its own: the loader found
-  // and started it.
-  Outcome run = RunCommand(Quoted(Installed("bin/kx")), scratch);
-  EXPECT_NE(run.err.find("vedudeva: standard input and output must be a terminal"), std::string::npos)
-      << run.out << run.err;
-  EXPECT_EQ(run.err.find("cannot find"), std::string::npos) << run.err;
+  // Without a terminal the kernel refuses in one line: the loader found and started
+  // it, and what it says goes under the name the user ran.
+  Outcome run = RunCommand(QuoteForShell(Installed("bin/kx")), scratch);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kx: standard input and output must be a terminal whose type (TERM) is known "
+                     "and can place the cursor\n");
 
   TempFolder files;
   files.MakeFileOfSize("readme.txt", 1234);
-  TmuxSession session(Quoted(Installed("bin/kx")), files.Path(),
+  TmuxSession session(QuoteForShell(Installed("bin/kx")), files.Path(),
                       {"HOME=" + files.Path(), "KX_DRIVES=C=" + files.Path()});
   if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
@@ -130,16 +110,41 @@ TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
   EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
 }
 
-TEST_F(InstallTest, ManShowsTheInstalledPageWithoutWarnings) {
+// The first cells of the README's tables of keys and settings, which the manual
+// page is made from.
+std::vector<std::string> ListedInTheReadme() {
+  std::ifstream in(std::string(KX_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> names;
+  bool listing = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) listing = line == "## Keys" || line.rfind("## Settings", 0) == 0;
+    if (!listing || line.rfind("| ", 0) != 0) continue;
+    std::string name = line.substr(2, line.find(" |", 2) - 2);
+    std::erase(name, '`');
+    if (name != "Key" && name != "Variable") names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(InstallTest, ManShowsTheInstalledPageWithTheReadmesKeysAndSettings) {
   if (RunCommand("command -v man", scratch).status != 0) E2E_SKIP() << "man is not installed";
   Outcome man = RunCommand("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l " +
-                           Quoted(Installed("share/man/man1/kx.1")),
-                       scratch);
+                               QuoteForShell(Installed("share/man/man1/kx.1.gz")),
+                           scratch);
   EXPECT_EQ(man.status, 0) << man.err;
   EXPECT_EQ(man.err, "");
-  for (const char* part : {"kx - a keyboard-driven file manager", "KX_DRIVES", "KX_HEAP", "COMSPEC",
-                           "DRIVES", "KEYS", "Alt+F", "lib/kx/"}) {
+  for (const char* part : {"kx - a keyboard-driven file manager", "kx " KX_VERSION, "DRIVES", "KEYS",
+                           "lib/kx/vedudeva", "--help, -h", "COPYRIGHT"}) {
     EXPECT_NE(man.out.find(part), std::string::npos) << part << "\n" << man.out;
+  }
+  std::vector<std::string> listed = ListedInTheReadme();
+  // Those the page once lacked stand in the list.
+  for (const char* name : {"Del", "Alt+C", "Tab", "Backspace", "Home, Ctrl+Page Up", "End, Ctrl+Page Down",
+                           "TERM, COLORTERM", "KX_DRIVES", "KX_HEAP", "COMSPEC"}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  }
+  for (const std::string& name : listed) {
+    EXPECT_NE(man.out.find("\n       " + name), std::string::npos) << name << "\n" << man.out;
   }
 }
 

@@ -1,5 +1,5 @@
-// The loader finds the kernel beside itself, else in lib/kx/ of an installation,
-// and only an executable file counts.
+// The loader finds the kernel beside itself, else in the library folder of an
+// installation (lib/kx/ beside bin/), and only an executable file counts.
 #include "loader/kernel_path.h"
 
 #include <sys/stat.h>
@@ -30,6 +30,19 @@ TEST_F(KernelPathTest, TheCandidatesAreTheOwnFolderThenTheLibraryFolderOfThePare
   EXPECT_EQ(KernelCandidates("/bin/", "vedudeva"),
             (std::vector<std::string>{"/bin/vedudeva", "/lib/kx/vedudeva"}));
   EXPECT_EQ(KernelCandidates("/", "vedudeva"), (std::vector<std::string>{"/vedudeva"}));
+}
+
+TEST_F(KernelPathTest, TheLibraryFolderIsTheOneTheInstallationWasGiven) {
+  // As GNUInstallDirs lays it out for /usr on a multiarch system, or for folders
+  // of other depths.
+  EXPECT_EQ(KernelCandidates("/usr/bin/", "vedudeva", "../lib/x86_64-linux-gnu/kx"),
+            (std::vector<std::string>{"/usr/bin/vedudeva", "/usr/lib/x86_64-linux-gnu/kx/vedudeva"}));
+  EXPECT_EQ(KernelCandidates("/opt/kx/bin/tools/", "vedudeva", "../../libexec/kx/"),
+            (std::vector<std::string>{"/opt/kx/bin/tools/vedudeva", "/opt/kx/libexec/kx/vedudeva"}));
+  EXPECT_EQ(KernelCandidates("/usr/bin/", "vedudeva", "kernel"),
+            (std::vector<std::string>{"/usr/bin/vedudeva", "/usr/bin/kernel/vedudeva"}));
+  EXPECT_EQ(KernelCandidates("/bin/", "vedudeva", "../../lib/kx"),
+            (std::vector<std::string>{"/bin/vedudeva"})) << "nothing above the root";
 }
 
 TEST_F(KernelPathTest, AnInstallationFindsTheKernelInItsLibraryFolder) {

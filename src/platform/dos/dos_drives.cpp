@@ -80,7 +80,8 @@ bool EndsReadOnly(std::string_view root) {
 }
 
 // Reads one entry of KX_DRIVES ("C=/home/ann" or "A=/media/stick,ro"). False for
-// anything else, and for a letter that an earlier entry has already given.
+// anything else (a folder with a comma among them), and for a letter that an
+// earlier entry has already given.
 bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   if (entry.size() < 3 || entry[1] != '=') return false;
   char letter = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(entry[0])));
@@ -90,7 +91,9 @@ bool ParseDrive(std::string_view entry, DriveRecord (&table)[26]) {
   std::string_view root = entry.substr(2);
   bool readOnly = EndsReadOnly(root);
   if (readOnly) root.remove_suffix(3);
-  if (root.empty() || root[0] != '/') return false;
+  // A comma left is an option this setting does not have (",rw"), not part of
+  // the folder: taking it as one would give a drive the user did not mean.
+  if (root.empty() || root[0] != '/' || root.find(',') != std::string_view::npos) return false;
   drive.configured = true;
   drive.readOnly = readOnly;
   drive.root = std::string(root);

@@ -4,7 +4,8 @@
 // KX_DRIVES maps letters to host directories:
 //   KX_DRIVES='C=/home/ann;D=/mnt/data;A=/media/stick,ro'
 // entries separated by ';', each a letter, '=', an absolute host directory and
-// optionally ",ro" for a read-only drive. Without KX_DRIVES: C: is HOME and Z: is /.
+// optionally ",ro" for a read-only drive; no other comma. Without KX_DRIVES: C: is
+// HOME and Z: is /.
 //
 // At start the current drive is the one whose host directory holds the working
 // directory most closely, with the working directory current on it; every other
@@ -29,10 +30,11 @@ namespace dos {
 bool InitializeDrives();
 
 // The first entry of a KX_DRIVES value `spec` that is not a drive (a letter, "=",
-// an absolute folder, optionally ",ro" in any case; blanks around entries allowed)
-// or gives a letter again; the whole value when it names no drive. Empty when the
-// value is sound or empty. The programs refuse to start on a bad value rather than
-// fall back to the defaults, which would open the whole file system writable.
+// an absolute folder without a comma, optionally ",ro" in any case; blanks around
+// entries allowed) or gives a letter again; the whole value when it names no
+// drive. Empty when the value is sound or empty. The programs refuse to start on
+// a bad value rather than fall back to the defaults, which would open the whole
+// file system writable.
 std::string MalformedDriveEntry(std::string_view spec);
 
 // Why the program starts where it does when that is not the working directory

@@ -1,9 +1,11 @@
 #include "platform/pc/heap.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <limits>
 
 #include "platform/pc/activity.h"
+#include "platform/pc/environment.h"
 #include "platform/pc/halt.h"
 
 namespace {
@@ -18,12 +20,9 @@ struct HeapState {
 HeapState heap;
 
 std::size_t CapacityFromEnvironment() {
-  const char* text = std::getenv("KX_HEAP");
-  if (text == nullptr || *text == '\0') return DefaultHeapCapacity;
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(text, &end, 10);
-  if (end == text || *end != '\0') return DefaultHeapCapacity;
-  return static_cast<std::size_t>(value);
+  std::size_t capacity = DefaultHeapCapacity;
+  if (!ReadHeapSetting(GetEnv("KX_HEAP"), capacity)) return DefaultHeapCapacity;
+  return capacity;
 }
 
 void Configure() {
@@ -39,6 +38,32 @@ std::size_t Rounded(std::size_t size) {
 }
 
 }  // namespace
+
+bool ReadHeapSetting(std::string_view text, std::size_t& capacity) {
+  if (text.empty()) {
+    capacity = DefaultHeapCapacity;
+    return true;
+  }
+  constexpr std::size_t Largest = std::numeric_limits<std::size_t>::max();
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    std::size_t digit = static_cast<std::size_t>(c - '0');
+    if (value > (Largest - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  capacity = value;
+  return true;
+}
+
+bool RefuseMalformedHeap(const char* program) {
+  std::size_t capacity = 0;
+  std::string text = GetEnv("KX_HEAP");
+  if (ReadHeapSetting(text, capacity)) return false;
+  std::fprintf(stderr, "%s: KX_HEAP: \"%s\" is not a number of bytes (decimal digits only)\n",
+               program, text.c_str());
+  return true;
+}
 
 void* GetMem(std::size_t size) {
   Configure();

@@ -36,6 +36,10 @@ TEST_F(DosDrives, TheBadEntryOfASettingIsNamed) {
       {"C=/a;D", "D"},             // no "="
       {"C=", "C="},                // no folder
       {"C=,ro", "C=,ro"},
+      {"C=/data,rw", "C=/data,rw"},  // an option it does not have, not a folder "/data,rw"
+      {"C=/a;D=/b,ro,ro", "D=/b,ro,ro"},
+      {"C=/a, ro", "C=/a, ro"},
+      {"C=/a,b/c", "C=/a,b/c"},
       {"CC=/x", "CC=/x"},
       {"1=/x", "1=/x"},
       {";", ";"},                  // no drive at all

@@ -1,5 +1,11 @@
-// The heap's count of what is out, and a free that does not match it.
+// The heap's count of what is out, a free that does not match it, and the KX_HEAP
+// values it takes.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
@@ -38,6 +44,31 @@ TEST(Heap, ABlockBeyondTheCapacityHaltsWithHeapOverflow) {
   FreeMem(kept, 40);
   EXPECT_EQ(MaxAvail(), 64u);
   ResetHeap();
+}
+
+TEST(Heap, TheSettingIsAPlainNumberOfBytes) {
+  constexpr std::size_t Largest = std::numeric_limits<std::size_t>::max();
+  std::string largest = std::to_string(Largest);
+  std::string beyond = largest;
+  beyond.back() = static_cast<char>(beyond.back() + 1);  // the largest ends in 5
+  const std::vector<std::pair<std::string, std::size_t>> good = {
+      {"", DefaultHeapCapacity},  // not set: the default
+      {"0", 0},
+      {"4096", 4096},
+      {"0067108864", 64u * 1024u * 1024u},
+      {largest, Largest},
+  };
+  for (const auto& [text, capacity] : good) {
+    std::size_t read = 1;
+    EXPECT_TRUE(ReadHeapSetting(text, read)) << text;
+    EXPECT_EQ(read, capacity) << text;
+  }
+  for (const std::string bad : {"64M", "64 MiB", "-1", "+4096", " 4096", "4096 ", "0x1000", "1e6",
+                                beyond.c_str(), "99999999999999999999999"}) {
+    std::size_t read = 7;
+    EXPECT_FALSE(ReadHeapSetting(bad, read)) << bad;
+    EXPECT_EQ(read, 7u) << "nothing is set: " << bad;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// A command run by /bin/sh without a terminal, for the tests of what a user or a
+// packager runs: its standard output, its standard error and its exit status.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "loader/shell_quote.h"
+#include "support/temp_folder.h"
+
+struct Outcome {
+  std::string out, err;
+  int status = -1;
+};
+
+// Standard error goes through a file of `scratch`, so the two are kept apart.
+inline Outcome RunCommand(const std::string& command, const TempFolder& scratch) {
+  Outcome run;
+  std::string errFile = scratch.Join("stderr");
+  FILE* pipe = popen((command + " </dev/null 2>" + QuoteForShell(errFile)).c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = scratch.Read("stderr");
+  return run;
+}

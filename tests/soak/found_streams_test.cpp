@@ -2,6 +2,8 @@
 // fault of the program once, and must hold whole from now on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/soak_runner.h"
 #include "support/soak_stream.h"
 
@@ -25,6 +27,8 @@ const FoundStream Found[] = {
      "Down | . Enter AltM t:t PgDn . fail:Stat:2:EACCES AltD t:d . Esc Del . AltF . AltF t:r Bksp Bksp Bksp "
      "Bksp Bksp Bksp Bksp Bksp Bksp Bksp Bksp Bksp t:8srjh6ok.z Enter"},
 };
+
+void PrintTo(const FoundStream& found, std::ostream* out) { *out << "seed " << found.seed << ": " << found.stream; }
 
 class FoundStreams : public ::testing::TestWithParam<FoundStream> {};
 

@@ -130,22 +130,12 @@ bool HasEnded(TmuxSession& session) {
   return session.Tmux("display-message -p '#{pane_current_command}'") == "sleep\n";
 }
 
-// One run of kx; "" when it ended and gave the terminal back.
-std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
-  std::string kx = QuoteForShell(LoaderPath());
-  // Rows enough below the program's 25 that kx's last words and stty's modes
-  // never scroll out of sight.
-  // The pane's shell then waits deaf to Ctrl+C, so that a key sent as kx ended
-  // cannot end the pane before its last screen is read.
-  TmuxSession session(kx + "; echo kx-status=$?; stty -a; trap '' INT QUIT TSTP; exec sleep 86400", world.DriveC(),
-                      {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"}, 80, 60);
-  if (!session.Started()) return "start: tmux did not start";
-  if (const char* log = std::getenv("KX_SOAK_PANE_LOG")) session.Tmux(std::string("pipe-pane -o 'cat > ") + log + "'");
-  if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
-  ++figures.runs;
+// Sends the steps of `run` to the kernel under kx, with the kills and the other
+// program's changes among them, until the program ends or is killed.
+void SendRun(TmuxSession& session, SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
   for (const SoakStep& step : run.steps) {
     // The user stops typing once the program has ended (Esc, Quit, Ctrl+C).
-    if (step.kind == SoakStep::Pause && HasEnded(session)) break;
+    if (step.kind == SoakStep::Pause && HasEnded(session)) return;
     switch (step.kind) {
       case SoakStep::Keys:
       case SoakStep::Extended:
@@ -156,9 +146,9 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
       case SoakStep::Kill: {
         int pid = FindProcess(session, "vedudeva");
         if (pid > 0 && kill(pid, SIGKILL) == 0) {
-          end.killed = true;
-          end.killedAnywhere = true;
+          end.killed = end.killedAnywhere = true;
           ++figures.kills;
+          return;
         }
         break;
       }
@@ -171,9 +161,12 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
         break;
       default: break;  // pauses and faults: nothing to do in the real binary
     }
-    if (end.killed) break;
   }
-  // The user ends the run: Ctrl+C, then Esc and a key for a prompt, until kx ends.
+}
+
+// The user ends the run (Ctrl+C, then Esc and a key for a prompt) until kx ends;
+// "" when it ended as it may and gave the terminal back.
+std::string EndRun(TmuxSession& session, const SoakRunEnd& end) {
   for (int attempt = 0; attempt < 6 && !session.WaitFor("kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
     if (attempt % 2 == 1) {
       session.SendKeys({"Escape"});
@@ -192,6 +185,23 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
   }
   std::string problem = TerminalProblem(session);
   return problem.empty() || !end.killed ? problem : problem + "\n(after the kill of the kernel)";
+}
+
+// One run of kx; "" when everything held.
+std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& figures, SoakRunEnd& end) {
+  std::string kx = QuoteForShell(LoaderPath());
+  // Rows enough below the program's 25 that kx's last words and stty's modes never
+  // scroll out of sight; the pane's shell then waits deaf to Ctrl+C, so that a key
+  // sent as kx ended cannot end the pane before its last screen is read.
+  TmuxSession session(kx + "; echo kx-status=$?; stty -a; trap '' INT QUIT TSTP; exec sleep 86400", world.DriveC(),
+                      {"HOME=" + world.DriveC(), "KX_DRIVES=" + world.DriveSpec(), "COMSPEC=/bin/true"}, 80, 60);
+  if (!session.Started()) return "start: tmux did not start";
+  // KX_SOAK_PANE_LOG names a file that gets every byte the pane was sent.
+  if (const char* log = std::getenv("KX_SOAK_PANE_LOG")) session.Tmux(std::string("pipe-pane -o 'cat > ") + log + "'");
+  if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
+  ++figures.runs;
+  SendRun(session, world, run, figures, end);
+  return EndRun(session, end);
 }
 
 }  // namespace

@@ -77,14 +77,49 @@ std::uint8_t AskCommonMask(std::uint8_t& answer) {
   return answer == 'Y' ? EditAttributes(0, "selected one") : 0;
 }
 
-// Sets `mask` on `name`. A refusal is not reported (the re-read panel shows what
-// the file has), but a half-made change - the write bit changed and the stored bits
-// refused - is taken back, so the file keeps the attributes it had.
-void ApplyMask(std::string_view name, std::uint8_t mask) {
+// Sets `mask` on `name` and gives the editable bits that the file did not take (0
+// when it has them all now). A half-made change - the write bit changed and the
+// stored bits refused - is taken back, so the file keeps the attributes it had. A
+// drive that cannot store hidden, system or archive (no extended attributes, as
+// on many network drives) takes the change without a word: only the file's
+// attributes read back tell.
+std::uint8_t ApplyMask(std::string_view name, std::uint8_t mask) {
   std::uint8_t before = 0;
-  if (dos::GetAttributes(name, before)) return;
-  // Taking back is all that can be done; a refusal there is no more reported.
+  if (dos::GetAttributes(name, before)) return 0;
+  // Taking back is all that can be done; the file's attributes read back tell.
   if (dos::SetAttributes(name, mask)) (void)dos::SetAttributes(name, before);
+  std::uint8_t after = before;
+  if (dos::GetAttributes(name, after)) return 0;
+  return static_cast<std::uint8_t>((after ^ mask) & EditableBits);
+}
+
+// The letters of `bits` in the editor's order, separated by blanks ("H S").
+ShortText<8> RefusedLetters(std::uint8_t bits) {
+  static constexpr char Letters[4] = {'A', 'R', 'H', 'S'};
+  char text[8];
+  std::size_t length = 0;
+  for (int k = 0; k < 4; ++k) {
+    if ((bits & PositionBits[k]) == 0) continue;
+    if (length > 0) text[length++] = ' ';
+    text[length++] = Letters[k];
+  }
+  return std::string_view(text, length);
+}
+
+// Tells that `name` did not take the attributes `bits`, so that nothing looks set
+// that is not: the panel, read again at the end, shows what the file has.
+void ShowNotKept(std::string_view name, std::uint8_t bits) {
+  OpenAlertBox(24, 10, 57, 16, " Sys-Info ", "");
+  MoveTo(2, 1);
+  Write(name);
+  MoveTo(2, 2);
+  Write("This drive cannot keep");
+  MoveTo(2, 3);
+  Write("the attributes : ");
+  Write(RefusedLetters(bits).View());
+  MoveTo(2, 5);
+  Write("Press any Key");
+  ReadKey();
 }
 
 }  // namespace
@@ -112,12 +147,18 @@ void ChangeAttributes() {
     TargetWalk walk = FirstTarget();
     std::uint8_t answer = ' ';
     std::uint8_t mask = 0;
+    std::uint8_t told = 0;  // the refused bits last told of
     if (!walk.cursorOnly) mask = AskCommonMask(answer);
     while (walk.current != 0 && answer != 'S') {
       FileEntry& entry = FileTable[walk.current];
       if (answer != 'Y') mask = EditAttributes(entry.attributes, entry.name.View());
       entry.selected = false;
-      ApplyMask(entry.name.View(), mask & EditableBits);
+      std::uint8_t refused = ApplyMask(entry.name.View(), mask & EditableBits);
+      // One mask for many files on one drive is refused alike: told once.
+      if (refused != 0 && (answer != 'Y' || refused != told)) {
+        ShowNotKept(entry.name.View(), refused);
+        told = refused;
+      }
       NextTarget(walk, walk.current);
     }
   }

@@ -169,6 +169,14 @@ void AbandonTextFile(TextFile& file) {
   file.isOpen = false;
 }
 
+void AbandonTextFile(TextFile& file) {
+  if (!file.isOpen) return;
+  FreeMem(file.buffer, TextBufferSize);
+  file.buffer = nullptr;
+  file.isOpen = false;
+  static_cast<void>(dos::Close(file.handle));  // only read: a failed close loses nothing
+}
+
 bool TextAtEnd(TextFile& file) { return !Refill(file); }
 
 void ReadTextLine(TextFile& file, TextLine& line) {

@@ -63,6 +63,11 @@ void ReopenTextFile(TextFile& file, std::string_view name);
 void CloseTextFile(TextFile& file);
 void AbandonTextFile(TextFile& file);
 
+// The same after the program has ended, for the file it left open: the close's
+// answer is not looked at (the file was only read, and the drive may be gone),
+// since nothing may halt the program a second time.
+void AbandonTextFile(TextFile& file);
+
 // True when no character is left before the end of the file (its physical end or a 1Ah).
 bool TextAtEnd(TextFile& file);
 

@@ -259,15 +259,16 @@ TEST_F(FileFaultsTest, AnAttributeChangeTheHostRefusesLeavesTheOldAttributes) {
     const char* keys;  // editor keys from archive
     Call call;
     const char* what;
+    const char* refused;  // the letters the box names
   };
   const Case cases[] = {
       // Clearing read-only gives the write bit back first; the stored hidden bit
       // is then refused.
-      {dos::Archive | dos::ReadOnly, "> > \r", Call::SetXattr, "clear R, set H"},
+      {dos::Archive | dos::ReadOnly, "> > \r", Call::SetXattr, "clear R, set H", "R H"},
       // Hidden is stored first; taking the write bits is then refused.
-      {dos::Archive, "> > \r", Call::Chmod, "set R and H"},
-      {dos::Archive | dos::Hidden, "> \r", Call::Chmod, "set R"},
-      {dos::Archive, ">>> \r", Call::SetXattr, "set S"},
+      {dos::Archive, "> > \r", Call::Chmod, "set R and H", "R H"},
+      {dos::Archive | dos::Hidden, "> \r", Call::Chmod, "set R", "R"},
+      {dos::Archive, ">>> \r", Call::SetXattr, "set S", "S"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,9 +284,14 @@ TEST_F(FileFaultsTest, AnAttributeChangeTheHostRefusesLeavesTheOldAttributes) {
         HeadlessKeys(std::string(1, key));
       }
     }
+    // The box that says what was not kept waits for a key; the screen is read then.
+    std::string told;
+    HeadlessAction([&told] { told = BoxText(25, 11, 2, 2, 22) + "|" + BoxText(25, 11, 2, 3, 22); });
+    HeadlessKeys("x");
     ChangeAttributes();
     host::ClearFaults();
     EXPECT_TRUE(HeadlessScriptEmpty());
+    EXPECT_EQ(told, "This drive cannot keep|" + (std::string("the attributes : ") + c.refused + "    ").substr(0, 22));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(FileTable[1].attributes, c.start) << "the panel shows what the file has";
     chmod(folder.Join("a.txt").c_str(), 0644);

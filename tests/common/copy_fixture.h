@@ -21,6 +21,7 @@
 #include "platform/dos/dos_handles.h"
 #include "platform/host/fault_injection.h"
 #include "platform/pc/heap.h"
+#include "support/sample_texts.h"
 #include "support/temp_folder.h"
 
 // Everything of a host file that a copy must leave alone.
@@ -57,17 +58,6 @@ inline std::vector<std::string> NamesIn(const TempFolder& folder, const std::str
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Bytes that differ from block to block, so a block written twice or skipped shows.
-inline std::string PatternBytes(std::size_t size, unsigned seed = 1) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (std::size_t i = 0; i < size; ++i) {
-    x = x * 1664525u + 1013904223u;
-    bytes[i] = static_cast<char>(x >> 24);
-  }
-  return bytes;
 }
 
 // How often `body` uses each kind of host call.

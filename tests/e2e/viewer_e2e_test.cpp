@@ -8,23 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "support/sample_texts.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
-
-// 40 lines, "line 01 of the notes" and so on.
-std::string Notes() {
-  std::string text;
-  for (int n = 1; n <= 40; ++n) {
-    char line[32];
-    std::snprintf(line, sizeof line, "line %02d of the notes\r\n", n);
-    text += line;
-  }
-  return text;
-}
 
 TEST(ViewerJourney, TheMacroMenuOpensTheViewerAndEscGoesBackToThePanel) {
   if (access(Kernel.c_str(), X_OK) != 0) E2E_SKIP() << "the kernel was not built: " << Kernel;

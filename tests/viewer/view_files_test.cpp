@@ -6,8 +6,13 @@
 #include <string>
 
 #include "commands/view_files.h"
+#include "console/screen.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos_handles.h"
+#include "platform/host/fault_injection.h"
+#include "platform/pc/halt.h"
+#include "viewer/viewer_buffers.h"
 #include "viewer/viewer_fixture.h"
 
 namespace viewer_test {
@@ -81,6 +86,26 @@ TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
   ExpectViewerOn("B.TXT");
   Run(ViewFiles);
   ExpectPanelBack();
+}
+
+// A drive that stops answering while the lines are counted: a FUSE daemon gone
+// (ENOTCONN, or ECONNABORTED for the read it was serving), a network handle gone
+// stale. The program ends with "drive not ready", through the fatal exit, and what
+// the viewer held is given back after it although the file no longer closes.
+TEST_F(ViewFilesTest, ADriveGoneWhileTheLinesAreCountedEndsTheProgram) {
+  MakeFile("B.TXT", std::string(200000, 'x') + "\r\n");
+  for (int err : {ENOTCONN, ECONNABORTED, ESTALE}) {
+    host::InjectFault(host::Call::Read, 2, err);
+    for (int look = 0; look < 8; ++look) HeadlessAction([] {});  // the count's looks at the keyboard
+    EXPECT_EQ(RunProgram(ViewFiles), 152) << err;
+    host::ClearFaults();
+    // What the program's entry gives back after a halt.
+    host::InjectFault(host::Call::Close, 1, err);
+    ReleaseHeldScreenImages();
+    AbandonViewer();
+    host::ClearFaults();
+    EXPECT_EQ(dos::OpenFileOf(dos::FirstHandle), nullptr) << err;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "platform/dos/dos_errors.h"
 
+#include <sys/statvfs.h>
+
 #include <cerrno>
+
+#include "platform/dos/dos_drive_table.h"
+#include "platform/host/host_calls.h"
 
 namespace dos {
 
@@ -27,7 +32,9 @@ Error DosErrorFromErrno(int err, HostCall call) {
       return TooManyOpenFiles;
     case ENOMEDIUM:
     case ENODEV:
-    case ESTALE:
+    case ESTALE:        // a handle of a network file system whose server lost it
+    case ENOTCONN:      // a FUSE drive whose daemon has ended
+    case ECONNABORTED:  // a call that was waiting on it then
       return DriveNotReady;
     case EIO:
       // The critical errors "write fault" (0Ah) and "read fault" (0Bh) as the file
@@ -40,6 +47,21 @@ Error DosErrorFromErrno(int err, HostCall call) {
     default:
       return AccessDenied;
   }
+}
+
+bool IsDiskFault(Error error) {
+  return error == DriveNotReady || error == ReadFault || error == WriteFault || error == GeneralFailure;
+}
+
+Error NotReadyWhenGone(Error error, int drive) {
+  if (error == DriveNotReady || !IsDiskFault(error) || drive < 0) return error;
+  const DriveRecord* record = DriveAt(drive);
+  if (record == nullptr) return error;
+  // Opening a directory of sshfs does not reach its server; its file system's
+  // figures do.
+  struct statvfs fs;
+  bool answers = IsDriveReady(*record) && host::StatVfs(record->root.c_str(), &fs) == 0;
+  return answers ? error : DriveNotReady;
 }
 
 }  // namespace dos

@@ -22,4 +22,16 @@ enum class HostCall {
 // The MS-DOS code for `err` (an errno value) raised by `call`. Never 0.
 Error DosErrorFromErrno(int err, HostCall call);
 
+// `error` as a call on drive `drive` (0 = A:) reports it: a read fault, write
+// fault or general failure of a drive whose root no longer lists is "drive not
+// ready" (152), as MS-DOS reports a floppy taken out. A network drive whose server
+// went away and a FUSE drive whose daemon ended fail every call with EIO or
+// ENOTCONN, while a disk with a bad block still lists its root. Other codes, and
+// an unknown drive (-1), pass unchanged.
+Error NotReadyWhenGone(Error error, int drive);
+
+// Whether `error` is one of a disk that fails: not ready, or a read fault, write
+// fault or general failure.
+bool IsDiskFault(Error error);
+
 }  // namespace dos

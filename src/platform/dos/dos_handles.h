@@ -19,6 +19,7 @@ inline constexpr int MaxOpenFiles = 64;
 struct OpenFile {
   int fd = -1;                 // the host descriptor; -1 when the slot is free
   Error writeRefusal;          // NoError when writes may go through, else their error (5, 150)
+  int drive = -1;              // the drive it is on, 0 = A:
   char dosName[13] = {};       // the file's 8.3 name
   std::string hostName;        // its name on the host (last component)
   std::uint64_t openedAt = 0;  // order of opening; the most recent one wins

@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
 
@@ -17,6 +18,18 @@ namespace {
 
 // The host refuses more data: the disk (or the user's quota) is full.
 bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+// A read found the end of the file before the size the host gives it, on a drive
+// that does that when it loses its server (sshfs answers the reads it can no longer
+// make with no data): a read failure, not the end, or a copy would be taken whole
+// when it is cut short. Files of other drives end where their reads end (the
+// pseudo-files of /sys are shorter than their sizes say).
+bool EndsBeforeItsSize(int fd) {
+  off_t here = host::Lseek(fd, 0, SEEK_CUR);
+  struct stat st;
+  if (here < 0 || host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || here >= st.st_size) return false;
+  return IsOpenOnRemoteFileSystem(fd);
+}
 
 // 40h with no bytes: the file ends at the current position, as MS-DOS does it.
 Error TruncateHere(int fd) {
@@ -35,10 +48,13 @@ Error Close(Handle handle) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   int fd = file->fd;
+  int drive = file->drive;
   RemoveOpenFile(handle);
   // Linux frees the descriptor even when close reports an error; a delayed write
   // failure is still the caller's to hear of.
-  if (host::Close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, HostCall::WriteData);
+  if (host::Close(fd) != 0 && errno != EINTR) {
+    return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), drive);
+  }
   return NoError;
 }
 
@@ -54,8 +70,12 @@ Error Read(Handle handle, void* buffer, std::uint32_t count, std::uint32_t& done
     // A pseudo-file with nothing to give now (see OpenRegular): its data ends here.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     // The descriptor is ours and open, so EBADF means a handle opened for writing only.
-    if (n < 0) return errno == EBADF ? AccessDenied : DosErrorFromErrno(errno, HostCall::ReadData);
-    if (n == 0) break;
+    if (n < 0 && errno == EBADF) return AccessDenied;
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::ReadData), file->drive);
+    if (n == 0) {
+      if (EndsBeforeItsSize(file->fd)) return NotReadyWhenGone(ReadFault, file->drive);
+      break;
+    }
     done += static_cast<std::uint32_t>(n);
   }
   return NoError;
@@ -73,7 +93,7 @@ Error Write(Handle handle, const void* buffer, std::uint32_t count, std::uint32_
     ssize_t n = host::Write(file->fd, in + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && IsFullDisk(errno)) break;  // a short write tells of a full disk
-    if (n < 0) return DosErrorFromErrno(errno, HostCall::WriteData);
+    if (n < 0) return NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WriteData), file->drive);
     if (n == 0) break;
     done += static_cast<std::uint32_t>(n);
   }
@@ -130,9 +150,12 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   OpenFile* file = OpenFileOf(handle);
   if (file == nullptr) return InvalidHandle;
   if (file->writeRefusal == WriteProtected) return WriteProtected;
+  // The access time is given as it is rather than left out (UTIME_OMIT): some FUSE
+  // drives (bindfs) then drop the modification time too.
+  struct stat st;
+  if (host::Fstat(file->fd, &st) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = st.st_atim;
   times[1].tv_sec = static_cast<time_t>(UnpackToHostTime(packed));
   times[1].tv_nsec = 0;
   if (host::Futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);

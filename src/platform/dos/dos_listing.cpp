@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -99,7 +100,10 @@ Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
   listing.id = IdOf(st);
   listing.contents = contents;
-  KeepListing(st, readAt, std::move(contents));
+  // A remote directory's times come from a server whose clock is not this one, in
+  // steps as coarse as a second, and may be cached: that it did not change since
+  // cannot be told from them, so its listing is never kept.
+  if (KeepsListings() && !IsOnRemoteFileSystem(hostDirectory)) KeepListing(st, readAt, std::move(contents));
   return NoError;
 }
 

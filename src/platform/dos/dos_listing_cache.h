@@ -10,6 +10,7 @@
 //    a later change cannot carry the same timestamp (file systems keep times in
 //    steps of up to 2 s, and the kernel's clock for them is coarse);
 //  - the program itself changed nothing on disk since (host::DiskChanges).
+// Listings of remote and FUSE directories are not kept (dos_remote_drives.h).
 // While a test has host faults armed nothing is kept, so that every listing makes
 // the host calls the test means to fail.
 #pragma once

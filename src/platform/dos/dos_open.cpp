@@ -61,11 +61,12 @@ bool IsWriteRefusal(int err) {
   return err == EACCES || err == EPERM || err == ETXTBSY || err == EROFS;
 }
 
-Error Register(int fd, Error writeRefusal, std::string_view dosName, const std::string& hostName,
-               Handle& handle) {
+Error Register(int fd, Error writeRefusal, const ResolvedPath& where, std::string_view dosName,
+               const std::string& hostName, Handle& handle) {
   OpenFile file;
   file.fd = fd;
   file.writeRefusal = writeRefusal;
+  file.drive = where.drive;
   std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
   file.hostName = hostName;
   if (AddOpenFile(file, handle)) return NoError;
@@ -99,7 +100,7 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
     host::Close(fd);
     return DosErrorFromErrno(err, HostCall::WriteData);
   }
-  return Register(fd, NoError, entry.dosName, entry.hostName, handle);
+  return Register(fd, NoError, where, entry.dosName, entry.hostName, handle);
 }
 
 Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -120,7 +121,7 @@ Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, 
     host::Unlink(hostPath.c_str());
     return error;
   }
-  return Register(fd, NoError, where.name, hostName, handle);
+  return Register(fd, NoError, where, where.name, hostName, handle);
 }
 
 Error CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -167,7 +168,7 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);
   const ListedEntry& entry = where.Entry();
-  return Register(fd, refusal, entry.dosName, entry.hostName, handle);
+  return Register(fd, refusal, where, entry.dosName, entry.hostName, handle);
 }
 
 Error Create(std::string_view path, std::uint8_t attr, Handle& handle) {

@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_errors.h"
 #include "platform/host/host_calls.h"
 #include "platform/text/cp437.h"
 #include "platform/text/letter_case.h"
@@ -135,7 +136,7 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     error = ListDirectory(out.hostDirectory, out.listing);
     if (error == FileNotFound) error = PathNotFound;
   }
-  if (error) return IsDriveReady(*drive) ? error : DriveNotReady;
+  if (error) return IsDriveReady(*drive) ? NotReadyWhenGone(error, out.drive) : DriveNotReady;
   if (mode == LastPart::Pattern) return NoError;
   if (out.name.empty()) {
     out.hostPath = out.hostDirectory;
@@ -155,10 +156,10 @@ Error ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::st
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
   }
-  if (Error error = WalkDirectories(*drive, components, components.size(), hostPath)) return error;
+  Error error = WalkDirectories(*drive, components, components.size(), hostPath);
   Listing listing;
-  Error error = ListDirectory(hostPath, listing);
-  return error == FileNotFound ? PathNotFound : error;
+  if (!error) error = ListDirectory(hostPath, listing);
+  return NotReadyWhenGone(error == FileNotFound ? PathNotFound : error, driveIndex);
 }
 
 std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirectory) {

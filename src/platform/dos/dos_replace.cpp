@@ -15,10 +15,10 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_hidden_names.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
-#include "platform/pc/monotonic_clock.h"
 
 namespace dos {
 
@@ -54,16 +54,6 @@ Replacement* FreeReplacement() {
 // The path through which the host reaches an open descriptor that has no name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A hidden name for the replacement, unlikely to be taken; the callers retry on
-// EEXIST, so uniqueness is not relied on.
-std::string TemporaryName() {
-  static unsigned counter = 0;
-  char name[64];
-  std::snprintf(name, sizeof name, ".kx-copy-%d-%u-%lx", static_cast<int>(getpid()), ++counter,
-                static_cast<unsigned long>(MonotonicNanoseconds() % 1'000'000'000));
-  return name;
-}
-
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
 // cannot make one or cannot link it later, for the caller to fall back.
 int OpenNameless(int directoryFd) {
@@ -82,7 +72,7 @@ int OpenNameless(int directoryFd) {
 // A fresh file under a hidden temporary name in `directoryFd`.
 int OpenNamed(int directoryFd, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryName = TemporaryName();
+    temporaryName = HiddenCopyName();
     int fd = host::OpenAt(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -155,7 +145,7 @@ int LinkNameless(int fd, int directoryFd, const std::string& name) {
 // Links the nameless file `fd` under a fresh hidden name, kept in r.temporaryName.
 int LinkTemporary(int fd, Replacement& r) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    r.temporaryName = TemporaryName();
+    r.temporaryName = HiddenCopyName();
     int err = LinkNameless(fd, r.directoryFd, r.temporaryName);
     if (err != EEXIST) {
       if (err != 0) r.temporaryName.clear();
@@ -166,6 +156,9 @@ int LinkTemporary(int fd, Replacement& r) {
   return EEXIST;
 }
 
+// The host's answer to a link on a file system that has no hard links.
+bool HasNoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS; }
+
 // Gives the temporary name to the destination: over an existing file when the
 // replacement replaces one, else only where the name is still free.
 int RenameIntoPlace(Replacement& r) {
@@ -175,9 +168,17 @@ int RenameIntoPlace(Replacement& r) {
   if (host::RenameAt(r.directoryFd, from, r.directoryFd, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse by itself: a second link cannot replace anything.
-  if (host::LinkAt(r.directoryFd, from, r.directoryFd, to, 0) != 0) return errno;
-  host::UnlinkAt(r.directoryFd, from, 0);
-  return 0;
+  if (host::LinkAt(r.directoryFd, from, r.directoryFd, to, 0) == 0) {
+    host::UnlinkAt(r.directoryFd, from, 0);
+    return 0;
+  }
+  if (!HasNoHardLinks(errno)) return errno;
+  // Nor can it make a second link: the name is looked at first, which leaves the
+  // moment between the look and the rename to another program.
+  struct stat st;
+  if (host::FstatAt(r.directoryFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return host::RenameAt(r.directoryFd, from, r.directoryFd, to) == 0 ? 0 : errno;
 }
 
 // Removes what of the replacement has a name, if anything.
@@ -237,17 +238,19 @@ Error CreateReplacement(std::string_view path, Handle& handle, std::int64_t expe
   if (r->directoryFd < 0) {
     int err = errno;
     *r = Replacement();
-    return DosErrorFromErrno(err, HostCall::WalkPath);
+    return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::WalkPath), where.drive);
   }
+  if (r->hostDirectory == where.hostDirectory) SweepAbandoned(r->directoryFd, where.listing);
   int fd;
   if (int err = OpenReplacementFile(r->directoryFd, *r, fd)) {
     Release(*r);
-    return DosErrorFromErrno(err, HostCall::Other);
+    return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
   }
   // Only a help: a host that cannot reserve room still takes the writes.
   if (expectedSize > 0) fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(expectedSize));
   OpenFile file;
   file.fd = fd;
+  file.drive = where.drive;
   std::memcpy(file.dosName, where.name.data(), std::min(where.name.size(), sizeof file.dosName - 1));
   file.hostName = r->hostName;
   if (!AddOpenFile(file, r->handle)) {
@@ -266,6 +269,7 @@ Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   OpenFile* file = OpenFileOf(handle);
   if (r == nullptr || file == nullptr) return InvalidHandle;
   int fd = file->fd;
+  int drive = file->drive;
   // The old content of a replaced file must not go before the new one is on the disk.
   flush = flush || r->replaces;
   bool nameless = r->temporaryName.empty();
@@ -288,8 +292,8 @@ Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   if (error != NoError || err != 0) RemoveTemporary(*r);
   if (!closed) host::Close(fd);
   Release(*r);
-  if (error != NoError) return error;
-  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WriteData);
+  if (error == NoError && err != 0) error = DosErrorFromErrno(err, HostCall::WriteData);
+  return NotReadyWhenGone(error, drive);
 }
 
 void AbandonReplacement(Handle handle) {

@@ -30,6 +30,7 @@ struct PendingEntries {
   std::string hostDirectory;
   std::shared_ptr<const ListedDirectory> contents;
   std::uint64_t device = 0;  // of the directory, which tells mount roots
+  int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
   std::vector<std::uint32_t> candidates;  // indexes into contents->entries
   std::size_t nextCandidate = 0;
@@ -193,12 +194,20 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
   if (fd < 0) {
     pending.nextCandidate = pending.candidates.size();
     Error error = DosErrorFromErrno(errno, HostCall::WalkPath);
-    return error == FileNotFound ? PathNotFound : error;
+    return error == FileNotFound ? PathNotFound : NotReadyWhenGone(error, pending.drive);
   }
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (StatEntryAt(fd, entry.hostName.c_str(), status)) continue;  // gone since the listing
+    if (Error error = StatEntryAt(fd, entry.hostName.c_str(), status)) {
+      // Gone since the listing, or not to be looked at: left out.
+      if (!IsDiskFault(error)) continue;
+      // A drive that stopped answering ends the search: entries left out without a
+      // word would show the directory as less than it holds.
+      host::CloseDirectory(fd);
+      pending.nextCandidate = pending.candidates.size();
+      return NotReadyWhenGone(error, pending.drive);
+    }
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
     SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
@@ -216,6 +225,7 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
   pending.device = where.listing.id.device;
+  pending.drive = where.drive;
   pending.mask = mask;
   const std::vector<ListedEntry>& entries = where.listing.entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {

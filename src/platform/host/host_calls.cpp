@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
@@ -233,6 +234,16 @@ bool IsMountRoot(const char* path) {
 int StatVfs(const char* path, struct statvfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::statvfs(path, fs);
+}
+
+int StatFs(const char* path, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::statfs(path, fs);
+}
+
+int FStatFs(int fd, struct statfs* fs) {
+  if (int err = Tripped(Call::FreeSpace)) return Fail(err);
+  return ::fstatfs(fd, fs);
 }
 
 char* RealPath(const char* path, char* resolved) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct stat;
+struct statfs;
 struct statvfs;
 struct termios;
 struct timespec;
@@ -57,6 +58,8 @@ int Lstat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int FstatAt(int directory, const char* path, struct stat* st, int flags);
 int StatVfs(const char* path, struct statvfs* fs);
+int StatFs(const char* path, struct statfs* fs);  // counted as FreeSpace, its twin
+int FStatFs(int fd, struct statfs* fs);            // the same
 // Whether `path` (not followed when it is a link) is the root of a mount. A bind
 // mount of a folder of the same file system has its parent's device, so only the
 // host can tell. A host that cannot say gives false; a failure to look gives true,

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "dos_fixture.h"
+#include "platform/dos/dos_replace.h"
+#include "support/drive_matrix.h"
 #include "platform/text/letter_case.h"
 
 namespace {
@@ -185,6 +187,49 @@ TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {
   EXPECT_EQ(dos::SetAttributes("C:\\F", dos::ReadOnly), dos::WriteProtected);
   EXPECT_EQ(Mode("f") & 0200, 0200u);
   EXPECT_EQ(dos::GetAttributes("C:\\F", attr), dos::NoError);
+}
+
+// A drive without user extended attributes (sshfs): read-only comes from the mode
+// and a dot name is hidden as everywhere; hidden, system and archive set on other
+// names are not kept, without an error (the command tells the user), and a copy
+// of a file with stored bits goes on without them.
+TEST(DosAttributesWithoutExtendedAttributes, TheModeAndTheNameAloneAreKept) {
+  MatrixDrive drive(DriveKind::Sshfs);
+  REQUIRE_DRIVE(drive);
+  TempFolder local;
+  ResetKernelState();
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + local.Path() + ";D=" + drive.Path(), local.Path()));
+  drive.Store().MakeFile("plain.txt", "p");
+  drive.Store().MakeFile(".dotted", "d");
+  local.MakeFile("stored.txt", "s");
+  ASSERT_EQ(dos::SetAttributes("C:\\STORED.TXT", dos::Hidden | dos::SysFile | dos::ReadOnly), dos::NoError);
+  std::uint8_t attr = 0;
+  ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), dos::NoError);
+  EXPECT_EQ(attr, dos::Archive);
+  for (std::uint8_t asked : {std::uint8_t(dos::Hidden | dos::Archive), std::uint8_t(dos::SysFile),
+                             std::uint8_t(dos::ReadOnly | dos::Archive)}) {
+    EXPECT_EQ(dos::SetAttributes("D:\\PLAIN.TXT", asked), dos::NoError) << int(asked);
+    ASSERT_EQ(dos::GetAttributes("D:\\PLAIN.TXT", attr), dos::NoError);
+    EXPECT_EQ(attr, dos::Archive | (asked & dos::ReadOnly)) << int(asked);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(drive.Store().Join("plain.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only reached the server";
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst("D:\\*.*", dos::AnyFile, rec), dos::NoError);
+  EXPECT_EQ(rec.attr & dos::Hidden, dos::Hidden) << rec.name;  // the dot name comes first
+  // The copy: a replacement committed with the source's bits.
+  dos::Handle handle = 0;
+  ASSERT_EQ(dos::CreateReplacement("D:\\STORED.TXT", handle), dos::NoError);
+  std::uint32_t done = 0;
+  ASSERT_EQ(dos::Write(handle, "s", 1, done), dos::NoError);
+  ASSERT_EQ(dos::GetAttributes("C:\\STORED.TXT", attr), dos::NoError);
+  EXPECT_EQ(dos::CommitReplacement(handle, attr, false), dos::NoError);
+  EXPECT_EQ(drive.Store().Read("stored.txt"), "s");
+  ASSERT_EQ(dos::GetAttributes("D:\\STORED.TXT", attr), dos::NoError);
+  EXPECT_EQ(attr, dos::Archive | dos::ReadOnly);
+  dos::ResetSearches();
+  dos::CloseAllHandles();
 }
 
 }  // namespace

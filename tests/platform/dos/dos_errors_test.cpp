@@ -41,6 +41,13 @@ TEST(DosErrors, HostErrorsBecomeTheCodesOfTheFailingCall) {
       {EMFILE, HostCall::OpenEntry, dos::TooManyOpenFiles},
       {EACCES, HostCall::Other, dos::AccessDenied},
       {EBADF, HostCall::ReadData, dos::InvalidHandle},
+      // A drive that stops answering, whatever the call: a FUSE daemon gone (and a
+      // call it was serving then), a network handle gone stale.
+      {ENOTCONN, HostCall::ReadData, dos::DriveNotReady},
+      {ENOTCONN, HostCall::WalkPath, dos::DriveNotReady},
+      {ECONNABORTED, HostCall::WriteData, dos::DriveNotReady},
+      {ESTALE, HostCall::OpenEntry, dos::DriveNotReady},
+      {ESTALE, HostCall::Other, dos::DriveNotReady},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos::DosErrorFromErrno(c.err, c.call), c.code)
@@ -81,6 +88,40 @@ TEST_F(DosHostErrors, AnIoErrorOfTheDiskIsAReadOrWriteFault) {
   EXPECT_EQ(done, 0u);
   EXPECT_EQ(dos::Close(h), dos::NoError);
   EXPECT_EQ(disk.Read("f.txt"), "data");
+}
+
+// An I/O error is a fault of the disk while the drive still answers, and "drive
+// not ready" once it does not (its server or daemon gone): the figures of its file
+// system, which reach the server, cannot be had.
+TEST_F(DosHostErrors, AnIoErrorOfADriveThatNoLongerAnswersIsNotReady) {
+  disk.MakeFile("f.txt", "data");
+  dos::Handle h = 0;
+  ASSERT_EQ(dos::Open("C:\\F.TXT", dos::OpenForBoth, h), dos::NoError);
+  char buffer[8];
+  std::uint32_t done = 0;
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the drive answers" : "the drive is gone");
+    host::InjectFault(host::Call::Read, 1, EIO);
+    if (!answers) host::InjectFault(host::Call::FreeSpace, 1, EIO);
+    EXPECT_EQ(dos::Read(h, buffer, sizeof buffer, done), answers ? dos::ReadFault : dos::DriveNotReady);
+    host::ClearFaults();
+    host::InjectFault(host::Call::Write, 1, EIO);
+    if (!answers) host::InjectFault(host::Call::ListDirectory, 1, ENOTCONN);
+    EXPECT_EQ(dos::Write(h, "x", 1, done), answers ? dos::WriteFault : dos::DriveNotReady);
+    host::ClearFaults();
+    // A search that can no longer look at the entries it listed says so rather
+    // than leave them out.
+    host::StartCounting();
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), dos::NoError);
+    int stats = static_cast<int>(host::CallCount(host::Call::Stat));
+    host::ClearFaults();
+    host::InjectFault(host::Call::Stat, stats, EIO);
+    if (!answers) host::InjectFault(host::Call::FreeSpace, 1, EIO);
+    EXPECT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), answers ? dos::GeneralFailure : dos::DriveNotReady);
+    host::ClearFaults();
+  }
+  EXPECT_EQ(dos::Close(h), dos::NoError);
 }
 
 TEST_F(DosHostErrors, AnIoErrorReadingADirectoryNeverGivesAPartOfIt) {

@@ -16,8 +16,10 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_remote_drives.h"
 #include "platform/dos/dos_search.h"
 #include "shell/kernel_state.h"
+#include "support/drive_matrix.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -174,6 +176,47 @@ TEST(KeptListings, AreTrustedOnlyWellAfterTheirDirectoryChanged) {
     st.st_mtim.tv_nsec = modified % second;
     EXPECT_EQ(dos::CanTrustListing(st, readAt), c.trusted) << c.modifiedBefore;
   }
+}
+
+TEST(RemoteDrives, TheFileSystemTypesOfNetworkAndFuseDrives) {
+  struct Case {
+    std::int64_t type;
+    bool remote;
+  } cases[] = {
+      {0x65735546, true},   // FUSE
+      {0x6969, true},       // NFS
+      {0xFE534D42, true},   // SMB2
+      {static_cast<std::int32_t>(0xFF534D42), true},  // CIFS, as a signed f_type gives it
+      {0xEF53, false},      // ext4
+      {0x01021994, false},  // tmpfs
+      {0x58465342, false},  // xfs
+      {0x9123683E, false},  // btrfs
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::IsRemoteFileSystemType(c.type), c.remote) << std::hex << c.type;
+}
+
+// Another machine changes a network drive without this one hearing of it, and
+// its directory times come from the server: its listings are read every time.
+TEST(RemoteDrives, ListingsOfAFuseDriveAreNeverKept) {
+  MatrixDrive drive(DriveKind::Sshfs);
+  REQUIRE_DRIVE(drive);
+  TempFolder local;
+  for (TempFolder* folder : {&drive.Store(), &local}) folder->MakeFile("a.txt", "a");
+  Age(drive.Store().Path());
+  Age(local.Path());
+  ResetKernelState();
+  dos::ResetListingCache();
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + local.Path() + ";D=" + drive.Path(), local.Path()));
+  EXPECT_TRUE(dos::IsOnRemoteFileSystem(drive.Path()));
+  EXPECT_FALSE(dos::IsOnRemoteFileSystem(local.Path()));
+  for (const char* pattern : {"C:\\*.*", "D:\\*.*"}) {
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst(pattern, dos::AnyFile, rec), dos::NoError) << pattern;
+    std::uint64_t hits = dos::KeptListingHits();
+    ASSERT_EQ(dos::FindFirst(pattern, dos::AnyFile, rec), dos::NoError) << pattern;
+    EXPECT_EQ(dos::KeptListingHits() - hits, pattern[0] == 'C' ? 1u : 0u) << pattern;
+  }
+  dos::ResetSearches();
 }
 
 }  // namespace

@@ -164,17 +164,10 @@ void CloseTextFile(TextFile& file) {
 void AbandonTextFile(TextFile& file) {
   if (file.buffer != nullptr) FreeMem(file.buffer, TextBufferSize);
   file.buffer = nullptr;
-  // The program has ended: a refused close has no one left to be told to.
-  if (file.isOpen) (void)dos::Close(file.handle);
+  // The program has ended, and the file was only read: a refused close loses
+  // nothing and has no one left to be told to.
+  if (file.isOpen) static_cast<void>(dos::Close(file.handle));
   file.isOpen = false;
-}
-
-void AbandonTextFile(TextFile& file) {
-  if (!file.isOpen) return;
-  FreeMem(file.buffer, TextBufferSize);
-  file.buffer = nullptr;
-  file.isOpen = false;
-  static_cast<void>(dos::Close(file.handle));  // only read: a failed close loses nothing
 }
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }

@@ -58,10 +58,7 @@ void OpenTextFile(TextFile& file, std::string_view name);
 // Closes the file and opens `name` again, at its start; the buffer is kept.
 void ReopenTextFile(TextFile& file, std::string_view name);
 // Closes the file and gives the buffer back, each of them that is still held.
-// A refused close is fatal; AbandonTextFile, once the program has ended, only
-// gives back.
 void CloseTextFile(TextFile& file);
-void AbandonTextFile(TextFile& file);
 
 // The same after the program has ended, for the file it left open: the close's
 // answer is not looked at (the file was only read, and the drive may be gone),

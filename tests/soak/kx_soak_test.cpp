@@ -45,7 +45,8 @@ TEST(KxSoak, DISABLED_UntilStopped) {
   std::mt19937_64 seeds(std::random_device{}());
   SoakFigures figures;
   int failures = 0;
-  while (limit <= 0 || elapsed() < limit) {
+  StopOnSignals();
+  while (!StopRequested() && (limit <= 0 || elapsed() < limit)) {
     SoakCase c = DrawCase(seeds() >> 16, LoaderSoakMix());
     std::string missing;
     SoakResult result = RunLoaderSoakCase(c, missing);

@@ -48,16 +48,22 @@ std::string FiguresLine(const SoakFigures& f, double seconds) {
          ", cases " + std::to_string(f.cases);
 }
 
-void RunLongSoak(double seconds, const SoakMix& mix) {
+void StopOnSignals() {
   signal(SIGINT, RequestStop);
   signal(SIGTERM, RequestStop);
+}
+
+bool StopRequested() { return stopRequested != 0; }
+
+void RunLongSoak(double seconds, const SoakMix& mix) {
+  StopOnSignals();
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now(), lastLine = start;
   auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   std::mt19937_64 seeds(std::random_device{}());
   SoakFigures figures;
   int failures = 0;
-  while (stopRequested == 0 && (seconds <= 0 || elapsed() < seconds)) {
+  while (!StopRequested() && (seconds <= 0 || elapsed() < seconds)) {
     std::uint64_t seed = seeds() >> 16;
     SoakCase c = DrawCase(seed, mix);
     SoakResult result = RunSoakCase(c);

@@ -19,6 +19,11 @@ std::string CutDownReport(const SoakCase& c, const SoakOptions& options);
 // "keys 1234 (56.7/s), faults ..., runs ..." after `seconds` (no rates at 0).
 std::string FiguresLine(const SoakFigures& figures, double seconds);
 
+// SIGINT and SIGTERM from now on ask a long soak to stop after its case, so that
+// its folders, mounts and tmux servers go with it; whether one has asked.
+void StopOnSignals();
+bool StopRequested();
+
 // Cases from seeds drawn at random until `seconds` have passed (0: until stopped),
 // with the figures every ten seconds; every failure is reported and fails the test.
 void RunLongSoak(double seconds, const SoakMix& mix);

@@ -14,18 +14,17 @@ namespace {
 TEST(PlantedFault, IsFoundInTheFixedSeedsAndCutDown) {
   SoakOptions planted;
   planted.plantedFault = true;
-  SoakCase found;
-  bool failed = false;
+  // The first seed whose failure shows again when it is cut down: a case whose
+  // run hangs on the host's timing (the space a tmpfs reports) may not.
+  SoakCase found, cut;
+  std::string failure;
   for (std::uint64_t seed : CiSeeds()) {
     found = DrawCase(seed);
-    if (RunSoakCase(found, planted).failed) {
-      failed = true;
-      break;
-    }
+    if (!RunSoakCase(found, planted).failed) continue;
+    cut = CutDownCase(found, planted, failure);
+    if (!failure.empty()) break;
   }
-  ASSERT_TRUE(failed) << "no seed found the copy that drops a byte";
-  std::string failure;
-  SoakCase cut = CutDownCase(found, planted, failure);
+  ASSERT_FALSE(failure.empty()) << "no seed found the copy that drops a byte";
   std::printf("seed %llu: %s\n  %s\n", static_cast<unsigned long long>(found.seed), failure.c_str(),
               StreamText(cut).c_str());
   EXPECT_EQ(FailureKind(failure), "content") << failure;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/shell_state.h"
+#include "panel/host_path_row.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
@@ -24,6 +25,7 @@ void RunMainLoop() {
   do {
     DrawCursorEntry();
     HighlightCursor();
+    ShowCursorHostPath();
     // KeyPressed waits for the clock's next second itself when nothing else changes,
     // so this loop never spins.
     while (!KeyPressed()) ShowClock();

@@ -37,6 +37,7 @@ bool Refill(TextFile& file) {
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
   file.filled = scan.length;
   file.lineEnds = scan.lineEnds;
+  if (file.watching) WatchUtf8(file.utf8, file.buffer, file.filled, scan.beyondAscii);
   return file.filled > 0;
 }
 
@@ -87,6 +88,7 @@ bool PassHole(TextFile& file) {
   std::int64_t skipped = 0;
   RequireDosSuccess(dos::SkipHole(file.handle, skipped));
   if (skipped == 0) return false;
+  if (file.watching) WatchZeros(file.utf8);
   file.position = 0;
   file.filled = 0;  // what comes next does not follow a carriage return
   file.lineEnds = 0;
@@ -108,6 +110,7 @@ void StartAt(TextFile& file, std::uint64_t offset) {
 void OpenAtStart(TextFile& file, std::string_view name) {
   RequireDosSuccess(dos::Open(name, dos::OpenForReading, file.handle));
   file.isOpen = true;
+  file.watching = false;
   StartAt(file, 0);
 }
 
@@ -132,6 +135,28 @@ void PassLineEnds(TextFile& file, std::uint32_t count) {
     }
   }
   for (; count > 0; --count) PassToLineEnd(file);
+}
+
+// Reads the next line into `line`, as much of it as its characters hold. The bound
+// is the line's own type, so each copy is a short move of a known length at most.
+template <typename Line>
+void ReadLineInto(TextFile& file, Line& line) {
+  constexpr std::uint32_t capacity = sizeof line.chars;
+  line.length = 0;
+  while (Refill(file)) {
+    std::uint32_t end = NextLineEnd(file);
+    std::uint32_t run = end - file.position;
+    std::uint32_t room = capacity - line.length;
+    std::uint32_t kept = run < room ? run : room;
+    std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
+    line.length = static_cast<decltype(line.length)>(line.length + kept);
+    if (end < file.filled) {
+      PassLineEnd(file, end);
+      return;
+    }
+    file.position = file.filled;  // the line goes on in the next part of the file
+    if (line.length == capacity) PassHole(file);  // the rest of it is only skipped
+  }
 }
 
 void CloseHandle(TextFile& file) {
@@ -172,23 +197,9 @@ void AbandonTextFile(TextFile& file) {
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }
 
-void ReadTextLine(TextFile& file, TextLine& line) {
-  line.length = 0;
-  while (Refill(file)) {
-    std::uint32_t end = NextLineEnd(file);
-    std::uint32_t run = end - file.position;
-    std::uint32_t room = static_cast<std::uint32_t>(MaxLineLength - line.length);
-    std::uint32_t kept = run < room ? run : room;
-    std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
-    line.length = static_cast<std::uint8_t>(line.length + kept);
-    if (end < file.filled) {
-      PassLineEnd(file, end);
-      return;
-    }
-    file.position = file.filled;  // the line goes on in the next part of the file
-    if (line.length == MaxLineLength) PassHole(file);  // the rest of it is only skipped
-  }
-}
+void ReadTextLine(TextFile& file, TextLine& line) { ReadLineInto(file, line); }
+
+void ReadTextBytes(TextFile& file, TextBytes& line) { ReadLineInto(file, line); }
 
 std::uint64_t TextOffset(const TextFile& file) { return file.bufferOffset + file.position; }
 
@@ -216,7 +227,10 @@ void SkipTextLines(TextFile& file, std::uint32_t count) {
   }
 }
 
-std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts) {
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts, bool* isUtf8) {
+  file.watching = isUtf8 != nullptr;
+  file.utf8 = StartUtf8Watch();
+  if (file.watching) WatchUtf8(file.utf8, file.buffer + file.position, file.filled - file.position, true);
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
   if (starts != nullptr) starts->noted = 0;
@@ -245,6 +259,8 @@ std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* st
     file.lineEnds = 1;  // all but the last are behind
     PassLineEnd(file, LastLineEnd(file));
   }
+  if (isUtf8 != nullptr) *isUtf8 = IsUtf8Text(file.utf8);
+  file.watching = false;
   if (count > limit) return limit + 1;
   return lineOpen ? count + 1 : count;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "viewer/text_utf8.h"
 
 inline constexpr int MaxLineLength = 255;
 inline constexpr std::uint32_t TextBufferSize = 128u * 1024u;
@@ -25,6 +26,13 @@ inline constexpr std::uint32_t TextBufferSize = 128u * 1024u;
 struct TextLine {
   std::uint8_t length;               // 0..MaxLineLength
   char chars[MaxLineLength];         // the characters; those past length mean nothing
+};
+
+// One line of a UTF-8 file as read: as many bytes as MaxLineLength characters may take.
+inline constexpr std::uint32_t MaxLineBytes = Utf8BytesFor(MaxLineLength);
+struct TextBytes {
+  std::uint16_t length;              // 0..MaxLineBytes
+  char chars[MaxLineBytes];          // the bytes; those past length mean nothing
 };
 
 // Invariant while open: position <= filled <= TextBufferSize, the bytes
@@ -41,6 +49,8 @@ struct TextFile {
   bool drained;           // the physical end or a 1Ah was reached: no byte follows buffer[filled-1]
   std::uint64_t bufferOffset;  // the offset in the file of buffer[0]
   std::uint64_t readOffset;    // the offset in the file of the next byte to be read into buffer
+  bool watching;          // every part read is shown to `utf8` (during a count that asks)
+  Utf8Watch utf8;         // what the count saw of the text: is it UTF-8?
 };
 
 // Where CountTextLines notes line starts: after every `every` lines, the offset of
@@ -71,6 +81,8 @@ bool TextAtEnd(TextFile& file);
 // Reads the next line into `line` (MaxLineLength characters kept, the rest of the
 // line skipped) and moves past its line end. At the end of the file: an empty line.
 void ReadTextLine(TextFile& file, TextLine& line);
+// The same, keeping up to MaxLineBytes bytes.
+void ReadTextBytes(TextFile& file, TextBytes& line);
 
 // The offset in the file of the next byte to be read from the buffer: after a line
 // has been read or skipped, that of the next line's start.
@@ -85,5 +97,7 @@ void SkipTextLines(TextFile& file, std::uint32_t count);
 
 // Reads the rest of the file and counts its lines, but stops as soon as the count
 // exceeds `limit`: the answer is then limit + 1, whatever follows.
-// With `starts`, also notes where lines start on the way (LineStarts).
-std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts = nullptr);
+// With `starts`, also notes where lines start on the way (LineStarts). With
+// `isUtf8`, also says whether the text it read is UTF-8 beyond ASCII (text_utf8.h).
+std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts = nullptr,
+                             bool* isUtf8 = nullptr);

@@ -22,27 +22,30 @@ typedef unsigned char Bytes __attribute__((vector_size(Lanes)));
 // Counts each carriage return, and each line feed unless the byte before it is a
 // carriage return; `previous` is the byte before bytes[0].
 TextScan ScanBytewise(const char* bytes, std::uint32_t size, char previous) {
-  TextScan scan{0, 0};
+  TextScan scan{0, 0, false};
   while (scan.length < size && bytes[scan.length] != EndMark) {
     char c = bytes[scan.length];
     if (c == CarriageReturn || (c == LineFeed && previous != CarriageReturn)) ++scan.lineEnds;
+    if (static_cast<unsigned char>(c) >= 0x80) scan.beyondAscii = true;
     previous = c;
     ++scan.length;
   }
   return scan;
 }
 
-// `steps` runs of 32 bytes: the line ends, and whether an end mark is among them.
+// `steps` runs of 32 bytes: the line ends, whether an end mark is among them, and
+// whether a byte of 80h or above is.
 // Each lane adds at most 1 per step: a byte is a carriage return, or a line feed
 // whose lane-neighbour before it (loaded one byte earlier) is not one. bytes[-1]
 // must be readable.
 KX_SCAN_VARIANTS
-std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked) {
+std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked, bool& high) {
   const Bytes carriageReturns = static_cast<unsigned char>(CarriageReturn) - Bytes{};
   const Bytes lineFeeds = static_cast<unsigned char>(LineFeed) - Bytes{};
   const Bytes endMarks = static_cast<unsigned char>(EndMark) - Bytes{};
   Bytes counts{};
   Bytes marks{};
+  Bytes highs{};
   for (std::uint32_t step = 0; step < steps; ++step) {
     Bytes run;
     Bytes before;
@@ -52,21 +55,25 @@ std::uint32_t CountLineEnds(const char* bytes, std::uint32_t steps, bool& marked
                  (reinterpret_cast<Bytes>(run == lineFeeds) & ~reinterpret_cast<Bytes>(before == carriageReturns));
     counts -= ends;  // a hit is all ones: -1
     marks |= reinterpret_cast<Bytes>(run == endMarks);
+    highs |= run;
   }
   std::uint32_t sum = 0;
   unsigned char any = 0;
+  unsigned char anyHigh = 0;
   for (std::uint32_t lane = 0; lane < Lanes; ++lane) {
     sum += counts[lane];
     any |= marks[lane];
+    anyHigh |= highs[lane];
   }
   marked = any != 0;
+  high = (anyHigh & 0x80) != 0;
   return sum;
 }
 
 }  // namespace
 
 TextScan ScanText(const char* bytes, std::uint32_t size, bool afterCarriageReturn) {
-  if (size == 0) return {0, 0};
+  if (size == 0) return {0, 0, false};
   // The first byte on its own, so that the runs can always look one byte back.
   char before = afterCarriageReturn ? CarriageReturn : '\0';
   TextScan scan = ScanBytewise(bytes, 1, before);
@@ -75,13 +82,16 @@ TextScan ScanText(const char* bytes, std::uint32_t size, bool afterCarriageRetur
     std::uint32_t steps = (size - scan.length) / Lanes;
     if (steps > MaxSteps) steps = MaxSteps;
     bool marked = false;
-    std::uint32_t lineEnds = CountLineEnds(bytes + scan.length, steps, marked);
+    bool high = false;
+    std::uint32_t lineEnds = CountLineEnds(bytes + scan.length, steps, marked, high);
     if (marked) break;  // the end mark is in this run: it is looked for byte by byte
     scan.lineEnds += lineEnds;
     scan.length += steps * Lanes;
+    scan.beyondAscii = scan.beyondAscii || high;
   }
   TextScan rest = ScanBytewise(bytes + scan.length, size - scan.length, bytes[scan.length - 1]);
   scan.length += rest.length;
   scan.lineEnds += rest.lineEnds;
+  scan.beyondAscii = scan.beyondAscii || rest.beyondAscii;
   return scan;
 }

@@ -16,6 +16,7 @@ inline constexpr char EndMark = '\x1A';
 struct TextScan {
   std::uint32_t length;     // the bytes before the first end mark; the size when there is none
   std::uint32_t lineEnds;   // the line ends among those bytes
+  bool beyondAscii;         // one of those bytes is 80h or above
 };
 
 // `afterCarriageReturn`: the byte before bytes[0] (the end of the previous part of

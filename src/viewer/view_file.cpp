@@ -1,6 +1,7 @@
 #include "viewer/view_file.h"
 
 #include "console/cursor.h"
+#include "panel/host_path_row.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/keys.h"
@@ -66,6 +67,7 @@ void ViewFile(std::string_view name) {
   ClearWindow();
   CursorOff();
   Viewer.name = name;
+  ShowHostPathBelowScreen(Viewer.name);
   ClearTextArea();
   OpenTextFile(Viewer.file, Viewer.name);
   CountLines();

@@ -108,7 +108,7 @@ void CountLines() {
   // The stamp comes first: a change during the count must show as a change.
   bool stamped = dos::StampOfHandle(Viewer.file.handle, Viewer.Counted);
   LineStarts starts{MaxBlockLines, Viewer.LineStarts, MaxBlocks - 1, 0};
-  Viewer.TotalLines = CountTextLines(Viewer.file, MaxFileLines, &starts);
+  Viewer.TotalLines = CountTextLines(Viewer.file, MaxFileLines, &starts, &Viewer.Utf8Text);
   Viewer.StartsNoted = stamped ? starts.noted : 0;
 }
 
@@ -145,9 +145,25 @@ void ExpandTabs(const TextLine& raw, TextLine& expanded) {
   expanded.length = static_cast<std::uint8_t>(length);
 }
 
+namespace {
+
+// A line of a UTF-8 file: as many bytes as MaxLineLength characters may take, then
+// those characters. Apart, so that the reading of the other files stays as lean.
+[[gnu::noinline]] void ReadDecodedLine(TextLine& line) {
+  TextBytes raw;
+  ReadTextBytes(Viewer.file, raw);
+  line.length = static_cast<std::uint8_t>(DecodeUtf8Line(raw.chars, raw.length, line.chars, MaxLineLength));
+}
+
+}  // namespace
+
 void ReadExpandedLine(TextLine& line) {
   TextLine raw;
-  ReadTextLine(Viewer.file, raw);
+  if (Viewer.Utf8Text) {
+    ReadDecodedLine(raw);
+  } else {
+    ReadTextLine(Viewer.file, raw);
+  }
   ExpandTabs(raw, line);
 }
 

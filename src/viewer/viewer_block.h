@@ -9,7 +9,8 @@
 
 // Shows the counting message and sets TotalLines: reads the file again from its
 // start to its end, counting the lines (a count beyond MaxFileLines stops early at
-// MaxFileLines + 1: the file is too long whatever follows).
+// MaxFileLines + 1: the file is too long whatever follows). On the way it decides
+// Utf8Text, for good: the text read is UTF-8 with characters beyond ASCII.
 void CountLines();
 
 // The lines of blocks 1..b, the sum of BlockSizes[1..b]; 0 for b = 0.
@@ -24,7 +25,7 @@ void SkipToBlock(int b);
 void ExpandTabs(const TextLine& raw, TextLine& expanded);
 
 // Reads the next line of the file (MaxLineLength characters kept, the rest skipped)
-// and expands its Tabs.
+// and expands its Tabs. The characters of a UTF-8 file are its decoded ones.
 void ReadExpandedLine(TextLine& line);
 
 // Gives back the pieces of the current block's lines.

@@ -50,6 +50,8 @@ struct ViewerState {
   std::uint16_t BottomLine;   // number within the current block of its last line on screen; 0 when it has none
   std::uint8_t FirstColumn;   // first character column shown: 1, 6, ... LastFirstColumn
   bool AtEnd;                 // the end of the file was reached when the current block was loaded
+  bool Utf8Text;              // the count found the text UTF-8 beyond ASCII: lines are decoded
+                              // as they are read (text_utf8.h); chosen once per file
   bool RedrawOn;              // whether a line move draws the text rows
   std::uint16_t LastBlock;    // the last block the view may move into: MaxBlocks, or lower once
                               // the block after it could not be loaded with 23 lines (short memory)

@@ -253,7 +253,7 @@ TEST_F(SelectorTest, HiddenAndSystemDirectoriesAreListedAndFilesNever) {
   SelectDirectory();
   ASSERT_GE(shown.size(), 5u);
   EXPECT_EQ(shown[0], "\\");
-  EXPECT_EQ(shown[1].substr(0, 3), "GI~") << "the dot directory, under its alias";
+  EXPECT_EQ(shown[1], "GIT~1") << "the dot directory, under its alias";
   EXPECT_EQ(shown[2], "PLAIN");
   if ((attr & dos::SysFile) != 0) {
     EXPECT_EQ(shown[3], "SYS");

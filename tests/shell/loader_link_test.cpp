@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <map>
-#include <tuple>
 #include <string>
 
 #include "core/mailbox.h"
@@ -132,19 +129,13 @@ TEST_F(DosStateCarriedTest, ADamagedStateCannotOverrunItsFields) {
 }
 
 TEST_F(DosStateCarriedTest, AliasesKeepNamingTheirFilesInTheNextRun) {
-  // Two names whose first aliases tie; only the later one (by host name) is there.
-  std::map<std::string, std::string> seen;
-  std::string first, second;
-  for (int i = 0; second.empty(); ++i) {
-    std::string name = "collide_" + std::to_string(i) + ".txt";
-    auto [it, fresh] = seen.emplace(dos::AliasOf(name, 0), name);
-    if (!fresh) std::tie(first, second) = std::minmax(it->second, name);
-  }
+  // Two names of one alias form; only the later one (by host name) is there.
+  const std::string first = "collide_a.txt", second = "collide_b.txt";
   c.MakeFile("WORK/" + second, "shown first");
   dos::SearchRec rec;
   ASSERT_EQ(dos::FindFirst("C:\\WORK\\*.TXT", dos::AnyFile, rec), dos::NoError);
   std::string shown = rec.name;
-  ASSERT_EQ(shown, dos::AliasOf(second, 0));
+  ASSERT_EQ(shown, "COLLID~1.TXT");
   StoreDosState(loader.Link());
 
   // The next run: a new process knows nothing, and the newcomer sorts first.

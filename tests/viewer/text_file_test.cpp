@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,8 +258,9 @@ TEST_F(TextFileTest, CountingStopsOnceTheLimitIsPassed) {
   EXPECT_EQ(Count(std::string(10, '\r') + "x", 10), 11u);
 }
 
-// The scan of a buffer against a byte-by-byte look, with the end mark and the line
-// ends placed around the scanner's 32-byte steps and its runs of 255 steps.
+// The scan of a buffer against a byte-by-byte look, with the end mark, a byte beyond
+// ASCII and the line ends placed around the scanner's 32-byte steps and its runs of
+// 255 steps.
 TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
   std::mt19937 random(7);
   const std::uint32_t places[] = {0, 1, 31, 32, 33, 255 * 32 - 1, 255 * 32, 255 * 32 + 1, 20000};
@@ -266,14 +268,17 @@ TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
     std::string bytes(size, 'a');
     const char endBytes[] = {'\r', '\n', '\n'};
     for (char& c : bytes) c = random() % 5 == 0 ? endBytes[random() % 3] : static_cast<char>('a' + random() % 20);
-    for (int marked = 0; marked < 2; ++marked) {
+    // Each place gets: two end marks (only the first counts), a byte beyond ASCII,
+    // or an end mark with such a byte right after it (which is no text).
+    for (const char* placed : {"\x1A\x1A", "\xC3", "\x1A\xC3"}) {
       for (std::uint32_t place : places) {
         if (place >= size) continue;
         std::string text = bytes;
-        if (marked == 1) text[place] = '\x1A';
-        if (marked == 1 && place + 1 < size) text[place + 1] = '\x1A';  // only the first counts
+        text.replace(place, std::min<std::size_t>(std::strlen(placed), size - place), placed,
+                     std::min<std::size_t>(std::strlen(placed), size - place));
         std::size_t mark = text.find('\x1A');
         std::uint32_t length = static_cast<std::uint32_t>(mark == std::string::npos ? size : mark);
+        bool beyondAscii = text.substr(0, length).find('\xC3') != std::string::npos;
         for (bool afterCarriageReturn : {false, true}) {
           std::uint32_t ends = 0;
           for (std::uint32_t k = 0; k < length; ++k) {
@@ -281,8 +286,9 @@ TEST(ScanTextTest, FindsTheEndMarkAndCountsTheLineEndsBeforeIt) {
             ends += text[k] == '\r' || (text[k] == '\n' && !previousCr);
           }
           TextScan scan = ScanText(text.data(), size, afterCarriageReturn);
-          EXPECT_EQ(scan.length, length) << size << " bytes, mark at " << place;
-          EXPECT_EQ(scan.lineEnds, ends) << size << " bytes, mark at " << place;
+          EXPECT_EQ(scan.length, length) << size << " bytes, placed at " << place;
+          EXPECT_EQ(scan.lineEnds, ends) << size << " bytes, placed at " << place;
+          EXPECT_EQ(scan.beyondAscii, beyondAscii) << size << " bytes, placed at " << place;
         }
       }
     }

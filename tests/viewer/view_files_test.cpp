@@ -82,6 +82,17 @@ TEST_F(ViewFilesTest, TwoSelectedFilesAreViewedInTableOrderThenThePanelIsBack) {
   EXPECT_TRUE(FileTable[3].selected);
 }
 
+TEST_F(ViewFilesTest, OnATallerTerminalTheRowBelowNamesEachFileViewed) {
+  HeadlessSetLineBelowScreen(true);
+  FileTable[1].selected = true;
+  FileTable[3].selected = true;
+  for (const char* name : {"A.TXT", "C.TXT"}) {
+    At([this, name] { EXPECT_EQ(HeadlessLineBelowScreen(), Path(name)); });
+    ExpectViewerOn(name);
+  }
+  Run(ViewFiles);
+}
+
 TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
   ExpectViewerOn("B.TXT");
   Run(ViewFiles);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/console/clock.h"
 
@@ -52,6 +53,12 @@ class ConsoleBackend {
   // stands for a wait of the program: a test's script gives it only a Ctrl+Break
   // that is next in line.
   virtual int PollInput(KeyEvent* events, int capacity) { return ReadKeys(0, events, capacity); }
+
+  // Whether the display has a row below the 80 x 25 screen (a terminal taller than
+  // 25 rows, in text mode), and the text it shows there from the next Present on:
+  // host bytes, UTF-8 as host names are, outside the screen memory.
+  virtual bool HasLineBelowScreen() { return false; }
+  virtual void SetLineBelowScreen(std::string_view) {}
 
   // Milliseconds until the wall clock's next second (the idle KeyPressed waits no
   // longer than this, so a clock on the screen still changes every second).

@@ -339,6 +339,10 @@ void LeaveTextMode() {
 
 bool InTextMode() { return Console.textMode; }
 
+bool HasLineBelowScreen() { return Backend().HasLineBelowScreen(); }
+
+void ShowLineBelowScreen(std::string_view hostText) { Backend().SetLineBelowScreen(hostText); }
+
 void ResetConsole(int cursorRow) {
   if (cursorRow < 1 || cursorRow > ScreenRows) cursorRow = ScreenRows;
   Console.window = {1, 1, ScreenColumns, ScreenRows};

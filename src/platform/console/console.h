@@ -97,6 +97,13 @@ void LeaveTextMode();
 // user's screen as a stream; true between SetTextMode and LeaveTextMode.
 bool InTextMode();
 
+// The row below the 80 x 25 screen, where the terminal is taller than 25 rows: a line
+// of host text (a host path, UTF-8 as the host has it) beside the screen memory,
+// shown in the terminal's own characters. HasLineBelowScreen is false where there is
+// no such row, and showing text there then changes nothing anyone sees.
+bool HasLineBelowScreen();
+void ShowLineBelowScreen(std::string_view hostText);
+
 // Tests and start-up: the console as a fresh program finds it - the whole screen
 // as the window, TextAttr 07h, the cursor at column 1 of `cursorRow`, no key queued,
 // no Ctrl+Break pending, not in text mode. The screen memory is left as it is.

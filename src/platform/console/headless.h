@@ -71,6 +71,12 @@ void HeadlessClearEvents();
 // character, a line feed for each move to another row.
 const std::string& HeadlessStreamText();
 
+// The row below the screen: whether the headless display has one (none after
+// UseHeadlessBackend), and the text last shown there (HasLineBelowScreen aside, the
+// text is kept: a test sees what the program would show on a taller terminal).
+void HeadlessSetLineBelowScreen(bool present);
+const std::string& HeadlessLineBelowScreen();
+
 // The text of one screen row (80 characters, code page 437) and of a part of it.
 std::string ScreenRowText(int row);
 std::string ScreenText(int column, int row, int length);

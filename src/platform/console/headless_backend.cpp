@@ -49,6 +49,8 @@ class HeadlessBackend final : public ConsoleBackend {
   int lastStreamRow = 0;               // row of the last cell in streamText (0: none)
   bool scrolledSinceStream = false;    // a scroll happened after the last streamed cell
   std::int64_t clock = MillisecondsOf(DefaultClock);  // the settable clock
+  bool hasLineBelow = false;           // the display is taller than the screen
+  std::string lineBelow;               // the text shown below the screen
 
   void Reset() {
     script.clear();
@@ -57,6 +59,8 @@ class HeadlessBackend final : public ConsoleBackend {
     lastStreamRow = 0;
     scrolledSinceStream = false;
     clock = MillisecondsOf(DefaultClock);
+    hasLineBelow = false;
+    lineBelow.clear();
   }
 
   void EnterTextMode() override { events.push_back({HeadlessEvent::EnterText, 0}); }
@@ -90,6 +94,9 @@ class HeadlessBackend final : public ConsoleBackend {
     script.pop_front();
     return 1;
   }
+
+  bool HasLineBelowScreen() override { return hasLineBelow; }
+  void SetLineBelowScreen(std::string_view text) override { lineBelow.assign(text); }
 
   int MillisecondsToNextSecond() override { return static_cast<int>(1000 - clock % 1000); }
 
@@ -160,6 +167,9 @@ const std::vector<HeadlessEvent>& HeadlessEvents() { return headless.events; }
 void HeadlessClearEvents() { headless.events.clear(); }
 
 const std::string& HeadlessStreamText() { return headless.streamText; }
+
+void HeadlessSetLineBelowScreen(bool present) { headless.hasLineBelow = present; }
+const std::string& HeadlessLineBelowScreen() { return headless.lineBelow; }
 
 std::string ScreenText(int column, int row, int length) {
   std::string text;

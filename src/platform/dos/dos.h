@@ -184,4 +184,8 @@ void SetBreakChecking(bool on);
 // For the loader, which runs programs by their DOS path.
 [[nodiscard]] Error HostPath(std::string_view dosPath, std::string& hostPath);
 
+// The host path of the entry (or root) a DOS path names, for showing it to the
+// user: 2 when no such entry exists, else errors as FindFirst's.
+[[nodiscard]] Error EntryHostPath(std::string_view dosPath, std::string& hostPath);
+
 }  // namespace dos

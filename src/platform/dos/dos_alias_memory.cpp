@@ -1,5 +1,6 @@
 #include "platform/dos/dos_alias_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos/dos_listing_cache.h"
@@ -8,12 +9,12 @@ namespace dos {
 
 namespace {
 
-// Record kinds: a directory's remembered aliases, a directory's history.
-constexpr std::uint8_t MemoryRecord = 1;
-constexpr std::uint8_t HistoryRecord = 2;
+// The first bytes of the copy. The copy of an older program began with a record kind
+// (1 or 2), never with this, so it reads as empty rather than as wrong numbers.
+constexpr char FormMark[8] = {'K', 'X', 'A', 'L', 'I', 'A', 'S', '2'};
 
 // Appends to a byte area of fixed capacity; a record that does not fit whole is
-// taken back with Rewind.
+// taken back by WriteRecord.
 struct Writer {
   char* out;
   std::size_t capacity;
@@ -31,10 +32,6 @@ struct Writer {
   }
   template <typename T>
   void Number(T value) { Bytes(&value, sizeof value); }
-  void Text(const std::string& text) {
-    Number(static_cast<std::uint32_t>(text.size()));
-    Bytes(text.data(), text.size());
-  }
 };
 
 struct Reader {
@@ -51,21 +48,7 @@ struct Reader {
   }
   template <typename T>
   bool Number(T& value) { return Bytes(&value, sizeof value); }
-  bool Text(std::string& text) {
-    std::uint32_t length = 0;
-    if (!Number(length) || length > size - at) return false;
-    text.assign(in + at, length);
-    at += length;
-    return true;
-  }
 };
-
-void StartRecord(Writer& w, std::uint8_t kind, const DirectoryKey& key, std::size_t count) {
-  w.Number(kind);
-  w.Number(key.first);
-  w.Number(key.second);
-  w.Number(static_cast<std::uint32_t>(count));
-}
 
 // Writes one record whole, or nothing of it.
 template <typename Body>
@@ -78,65 +61,65 @@ void WriteRecord(Writer& w, Body body) {
   }
 }
 
-bool ReadMemory(Reader& r, const DirectoryKey& key, std::uint32_t count) {
-  auto& aliases = RememberedAliases[key];
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::string host, alias;
-    if (!r.Text(host) || !r.Text(alias)) return false;
-    aliases[host] = alias;
+// One directory: its key, the count, the hashes, the numbers. A record whose hashes
+// are not strictly ascending or that holds a number 0 is bad.
+bool ReadRecord(Reader& r) {
+  DirectoryKey key;
+  std::uint32_t count = 0;
+  if (!r.Number(key.first) || !r.Number(key.second) || !r.Number(count)) return false;
+  if (count == 0 || count > (r.size - r.at) / (sizeof(std::uint64_t) + sizeof(std::uint32_t))) return false;
+  DirectoryAliases aliases;
+  aliases.nameHashes.resize(count);
+  aliases.numbers.resize(count);
+  if (!r.Bytes(aliases.nameHashes.data(), count * sizeof(std::uint64_t)) ||
+      !r.Bytes(aliases.numbers.data(), count * sizeof(std::uint32_t))) {
+    return false;
   }
+  if (std::adjacent_find(aliases.nameHashes.begin(), aliases.nameHashes.end(),
+                         [](std::uint64_t a, std::uint64_t b) { return a >= b; }) != aliases.nameHashes.end() ||
+      std::find(aliases.numbers.begin(), aliases.numbers.end(), 0u) != aliases.numbers.end()) {
+    return false;
+  }
+  RememberedAliases[key] = std::move(aliases);
   return true;
-}
-
-bool ReadHistory(Reader& r, const DirectoryKey& key, std::uint32_t count) {
-  if (count > (r.size - r.at) / sizeof(std::uint64_t)) return false;
-  auto& hashes = AliasedBefore[key];
-  hashes.resize(count);
-  return count == 0 || r.Bytes(hashes.data(), count * sizeof(std::uint64_t));
 }
 
 }  // namespace
 
+std::uint32_t RememberedNumber(const DirectoryAliases& aliases, std::uint64_t nameHash) {
+  auto it = std::lower_bound(aliases.nameHashes.begin(), aliases.nameHashes.end(), nameHash);
+  if (it == aliases.nameHashes.end() || *it != nameHash) return 0;
+  return aliases.numbers[static_cast<std::size_t>(it - aliases.nameHashes.begin())];
+}
+
 std::size_t SaveAliasMemory(char* out, std::size_t capacity) {
   Writer w{out, capacity, 0, false};
+  w.Bytes(FormMark, sizeof FormMark);
+  if (w.full) return 0;
   // Plain references, not structured bindings: clang before 16 cannot capture
   // those in a lambda.
   for (const auto& remembered : RememberedAliases) {
-    const auto& key = remembered.first;
-    const auto& aliases = remembered.second;
+    const DirectoryKey& key = remembered.first;
+    const DirectoryAliases& aliases = remembered.second;
     WriteRecord(w, [&] {
-      StartRecord(w, MemoryRecord, key, aliases.size());
-      for (const auto& [host, alias] : aliases) {
-        w.Text(host);
-        w.Text(alias);
-      }
+      w.Number(key.first);
+      w.Number(key.second);
+      w.Number(static_cast<std::uint32_t>(aliases.nameHashes.size()));
+      w.Bytes(aliases.nameHashes.data(), aliases.nameHashes.size() * sizeof(std::uint64_t));
+      w.Bytes(aliases.numbers.data(), aliases.numbers.size() * sizeof(std::uint32_t));
     });
   }
-  for (const auto& before : AliasedBefore) {
-    const auto& key = before.first;
-    const auto& hashes = before.second;
-    WriteRecord(w, [&] {
-      StartRecord(w, HistoryRecord, key, hashes.size());
-      w.Bytes(hashes.data(), hashes.size() * sizeof(std::uint64_t));
-    });
-  }
-  return w.used;
+  // A mark alone carries nothing: an empty copy is no copy.
+  return w.used == sizeof FormMark ? 0 : w.used;
 }
 
 void LoadAliasMemory(const char* in, std::size_t size) {
   RememberedAliases.clear();
-  AliasedBefore.clear();
   ResetListingCache();  // kept listings carry the names the old memory gave
   Reader r{in, size, 0};
-  for (;;) {
-    std::uint8_t kind = 0;
-    DirectoryKey key;
-    std::uint32_t count = 0;
-    if (!r.Number(kind) || !r.Number(key.first) || !r.Number(key.second) || !r.Number(count)) return;
-    bool read = kind == MemoryRecord    ? ReadMemory(r, key, count)
-                : kind == HistoryRecord ? ReadHistory(r, key, count)
-                                        : false;
-    if (!read) return;
+  char mark[sizeof FormMark];
+  if (!r.Bytes(mark, sizeof mark) || std::memcmp(mark, FormMark, sizeof mark) != 0) return;
+  while (r.at < r.size && ReadRecord(r)) {
   }
 }
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,26 +15,30 @@ namespace dos {
 // A host directory: its device and inode.
 using DirectoryKey = std::pair<std::uint64_t, std::uint64_t>;
 
-// Remembered aliases, per host directory: host name -> alias. Holds only the
-// entries whose alias could not be their first variant, the winners of ties, and
-// case twins (see dos_names.h).
-using AliasMemory = std::map<DirectoryKey, std::map<std::string, std::string>>;
+// The aliases of one directory's latest listing: for every entry that got one, the
+// hash of its host name and the number of its alias (AliasOf), sorted by hash. Two
+// arrays rather than one of pairs: twelve bytes an aliased entry instead of sixteen.
+struct DirectoryAliases {
+  std::vector<std::uint64_t> nameHashes;  // ascending, each once
+  std::vector<std::uint32_t> numbers;     // numbers[i] belongs to nameHashes[i]
+};
+
+// Per host directory; replaced at each listing of it, and dropped when the listing
+// holds no alias.
+using AliasMemory = std::map<DirectoryKey, DirectoryAliases>;
 extern AliasMemory RememberedAliases;
 
-// Per host directory: the hashes of the host names that got an alias in its latest
-// listing, sorted. A newcomer whose alias ties with one of these entries gives way
-// to it, so an entry that was shown never loses its alias to a new file. Eight bytes
-// an aliased entry; replaced at each listing of the directory.
-using AliasHistory = std::map<DirectoryKey, std::vector<std::uint64_t>>;
-extern AliasHistory AliasedBefore;
+// The number remembered for the host name of hash `nameHash`, 0 when there is none.
+std::uint32_t RememberedNumber(const DirectoryAliases& aliases, std::uint64_t nameHash);
 
-// Writes both into `out` (at most `capacity` bytes) and returns the bytes used.
-// What does not fit is left out a whole directory at a time, the remembered
-// aliases before the history, so a small area keeps what matters most.
+// Writes the memory into `out` (at most `capacity` bytes) and returns the bytes used.
+// What does not fit is left out a whole directory at a time. The bytes begin with a
+// mark of their form, so that a copy of another form is never misread.
 std::size_t SaveAliasMemory(char* out, std::size_t capacity);
 
-// Replaces both with what `in` holds (as SaveAliasMemory wrote it). A damaged or
-// cut copy is read up to its first bad record; nothing outside `in` is read.
+// Replaces the memory with what `in` holds (as SaveAliasMemory wrote it). A copy of
+// another form reads as empty; a damaged or cut copy is read up to its first bad
+// record; nothing outside `in` is read.
 void LoadAliasMemory(const char* in, std::size_t size);
 
 }  // namespace dos

@@ -3,7 +3,6 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -16,19 +15,14 @@
 namespace dos {
 
 AliasMemory RememberedAliases;
-AliasHistory AliasedBefore;
 
 namespace {
 
-// Characters of the prefix before the ~; the hash fills the base up to 8.
-constexpr std::size_t AliasPrefixMax = 2;
 constexpr std::size_t AliasBaseLength = 8;
-
-std::uint64_t HashName(std::string_view hostName, unsigned variant);
-
-bool WasAliasedBefore(const std::vector<std::uint64_t>& before, std::string_view hostName) {
-  return std::binary_search(before.begin(), before.end(), HashName(hostName, 0));
-}
+// The prefix of a one-digit number: the base less the ~ and the digit.
+constexpr std::size_t AliasPrefixMax = AliasBaseLength - 2;
+// Beyond seven decimal digits the number is written in base 36.
+constexpr std::uint32_t DecimalNumberMax = 9'999'999;
 
 // The legal code page 437 characters of `text`, upper-cased, at most `limit`;
 // what cannot be decoded or shown is dropped.
@@ -47,13 +41,49 @@ std::string LegalCharacters(std::string_view text, std::size_t limit) {
   return out;
 }
 
-std::uint64_t HashName(std::string_view hostName, unsigned variant) {
+// What every alias of one host name shares: the longest prefix it may have and the
+// extension with its dot ("" when there is none).
+struct AliasForm {
+  std::string prefix;     // at most AliasPrefixMax characters
+  std::string extension;  // "" or "." and 1 to 3 characters
+};
+
+AliasForm FormOf(std::string_view hostName) {
+  std::string_view name = hostName;
+  while (!name.empty() && name[0] == '.') name.remove_prefix(1);
+  std::size_t dot = name.rfind('.');
+  AliasForm form;
+  form.prefix = LegalCharacters(name.substr(0, dot), AliasPrefixMax);
+  if (dot != std::string_view::npos) {
+    form.extension = LegalCharacters(name.substr(dot + 1), 3);
+    if (!form.extension.empty()) form.extension.insert(0, 1, '.');
+  }
+  return form;
+}
+
+std::string AliasWithNumber(const AliasForm& form, std::uint32_t number) {
+  std::string tail = "~";
+  if (number <= DecimalNumberMax) {
+    tail += std::to_string(number);
+  } else {
+    char digits[AliasBaseLength - 1];
+    for (std::size_t i = sizeof digits; i-- > 0; number /= 36) {
+      digits[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[number % 36];
+    }
+    tail.append(digits, sizeof digits);
+  }
+  std::string alias = form.prefix.substr(0, AliasBaseLength - tail.size());
+  alias += tail;
+  alias += form.extension;
+  return alias;
+}
+
+std::uint64_t HashName(std::string_view hostName) {
   std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the name
   for (unsigned char c : hostName) {
     h = (h ^ c) * 0x100000001b3ull;
   }
-  h ^= (variant + 1) * 0x9E3779B97F4A7C15ull;  // the salt, then a finaliser
-  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;  // then a finaliser
   h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
   return h ^ (h >> 31);
 }
@@ -68,6 +98,10 @@ struct Assignment {
   std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
   std::unordered_map<std::string_view, std::size_t> holder;  // DOS name -> entry given it
   std::vector<std::string>* names;                  // the result, "" while not given
+  std::vector<std::uint32_t> numbers;               // the alias number of each entry; 0 none
+  // Per form (prefix and extension), the lowest number that may still be free: the
+  // numbers are handed out in rising order, so none below it is.
+  std::unordered_map<std::string, std::uint32_t> nextNumber;
 };
 
 // `candidate` equals the upper-cased name of an entry other than `self`.
@@ -75,6 +109,10 @@ bool IsOthersKey(const Assignment& a, const std::string& candidate, std::size_t 
   auto it = a.keyCount.find(candidate);
   if (it == a.keyCount.end()) return false;
   return it->second - (a.keys[self] == candidate ? 1 : 0) > 0;
+}
+
+bool IsFree(const Assignment& a, const std::string& candidate, std::size_t self) {
+  return !IsOthersKey(a, candidate, self) && a.holder.count(candidate) == 0;
 }
 
 void Give(Assignment& a, std::size_t entry, const std::string& name) {
@@ -88,61 +126,56 @@ bool HasOwnName(const Assignment& a, std::size_t entry) {
   return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(key) == 1;
 }
 
-bool IsCaseTwin(const Assignment& a, std::size_t entry) {
-  const std::string& key = a.keys[entry];
-  return (*a.hostNames)[entry][0] != '.' && IsValidShortName(key) && a.keyCount.at(key) > 1;
+// Gives `entry` the alias with the number remembered for it, when no other entry
+// has taken that name meanwhile.
+bool GiveRememberedAlias(Assignment& a, std::size_t entry, std::uint32_t number) {
+  std::string candidate = AliasOf((*a.hostNames)[entry], number);
+  if (!IsFree(a, candidate, entry)) return false;
+  Give(a, entry, candidate);
+  a.numbers[entry] = number;
+  return true;
 }
 
-// Gives `entry` the first variant of its alias that no other entry's name or alias
-// takes; remembers it (and a winner it lost to) unless it is the first variant.
-void GiveAlias(Assignment& a, std::size_t entry, std::map<std::string, std::string>& memory) {
-  const std::string& host = (*a.hostNames)[entry];
-  for (unsigned variant = 0;; ++variant) {
-    std::string candidate = AliasOf(host, variant);
-    if (IsOthersKey(a, candidate, entry)) continue;
-    auto held = a.holder.find(candidate);
-    if (held != a.holder.end()) {
-      // A tie with an earlier entry: it keeps the alias for good.
-      memory[(*a.hostNames)[held->second]] = candidate;
-      continue;
-    }
+// Gives `entry` the lowest number of its form that no other entry's name or alias
+// takes.
+void GiveNextAlias(Assignment& a, std::size_t entry) {
+  AliasForm form = FormOf((*a.hostNames)[entry]);
+  std::uint32_t& next = a.nextNumber[form.prefix + form.extension];
+  for (std::uint32_t number = std::max(next, 1u);; ++number) {
+    std::string candidate = AliasWithNumber(form, number);
+    if (!IsFree(a, candidate, entry)) continue;
     Give(a, entry, candidate);
-    if (variant > 0 || IsCaseTwin(a, entry)) memory[host] = candidate;
+    a.numbers[entry] = number;
+    next = number + 1;
     return;
   }
 }
 
-// Drops what is remembered of entries that are gone: a new entry of the same host
-// name is another file and gets its name afresh.
-void ForgetVanished(std::map<std::string, std::string>& memory,
-                    const std::vector<std::string>& hostNames) {
-  for (auto it = memory.begin(); it != memory.end();) {
-    if (std::binary_search(hostNames.begin(), hostNames.end(), it->first)) {
-      ++it;
-    } else {
-      it = memory.erase(it);
-    }
+// The aliases of this listing, for the next one.
+DirectoryAliases AliasesGiven(const Assignment& a) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> given;
+  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
+    if (a.numbers[i] != 0) given.emplace_back(HashName((*a.hostNames)[i]), a.numbers[i]);
   }
+  std::sort(given.begin(), given.end());
+  // Two names of one hash (never seen, but possible) cannot both be remembered.
+  given.erase(std::unique(given.begin(), given.end(),
+                          [](const auto& x, const auto& y) { return x.first == y.first; }),
+              given.end());
+  DirectoryAliases aliases;
+  aliases.nameHashes.reserve(given.size());
+  aliases.numbers.reserve(given.size());
+  for (const auto& [hash, number] : given) {
+    aliases.nameHashes.push_back(hash);
+    aliases.numbers.push_back(number);
+  }
+  return aliases;
 }
 
 }  // namespace
 
-std::string AliasOf(std::string_view hostName, unsigned variant) {
-  std::string_view name = hostName;
-  while (!name.empty() && name[0] == '.') name.remove_prefix(1);
-  std::size_t dot = name.rfind('.');
-  std::string_view stem = name.substr(0, dot);
-  std::string ext = dot == std::string_view::npos ? std::string()
-                                                  : LegalCharacters(name.substr(dot + 1), 3);
-  std::string alias = LegalCharacters(stem, AliasPrefixMax);
-  alias += '~';
-  std::uint64_t h = HashName(hostName, variant);
-  while (alias.size() < AliasBaseLength) {
-    alias += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[h % 36];
-    h /= 36;
-  }
-  if (!ext.empty()) alias += '.' + ext;
-  return alias;
+std::string AliasOf(std::string_view hostName, std::uint32_t number) {
+  return AliasWithNumber(FormOf(hostName), number);
 }
 
 bool UpperCp437Name(std::string_view hostName, std::string& out) {
@@ -155,8 +188,9 @@ bool UpperCp437Name(std::string_view hostName, std::string& out) {
 void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
                     std::vector<std::string>& dosNames) {
   dosNames.assign(hostNames.size(), std::string());
-  Assignment a{&hostNames, {}, {}, {}, &dosNames};
+  Assignment a{&hostNames, {}, {}, {}, &dosNames, {}, {}};
   a.keys.resize(hostNames.size());
+  a.numbers.assign(hostNames.size(), 0);
   a.keyCount.reserve(hostNames.size());
   a.holder.reserve(hostNames.size());
   // Only keys of up to 12 characters can be an own name or equal an alias, so longer
@@ -169,48 +203,47 @@ void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostN
     }
     if (!a.keys[i].empty()) ++a.keyCount[a.keys[i]];
   }
-  auto& memory = RememberedAliases[{directory.device, directory.inode}];
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (HasOwnName(a, i) && memory.count(hostNames[i]) == 0) Give(a, i, a.keys[i]);
-  }
-  // Remembered aliases next, so no newcomer can take them.
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    auto it = memory.find(hostNames[i]);
-    if (it == memory.end() || !dosNames[i].empty()) continue;
-    if (IsOthersKey(a, it->second, i) || a.holder.count(it->second) != 0) {
-      memory.erase(it);  // taken by a new case twin of the alias: it has to move
-      continue;
-    }
-    Give(a, i, it->second);
-  }
-  // The entries aliased in the directory's previous listing first, then the
-  // newcomers: a tie between the two always goes to the entry already shown.
-  auto& before = AliasedBefore[{directory.device, directory.inode}];
-  for (int newcomers = 0; newcomers <= 1; ++newcomers) {
+  const DirectoryKey key{directory.device, directory.inode};
+  auto found = RememberedAliases.find(key);
+  const DirectoryAliases none;
+  const DirectoryAliases& memory = found != RememberedAliases.end() ? found->second : none;
+  std::vector<std::uint32_t> remembered(hostNames.size(), 0);
+  if (!memory.nameHashes.empty()) {
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
-      if (dosNames[i].empty() && WasAliasedBefore(before, hostNames[i]) == (newcomers == 0)) {
-        GiveAlias(a, i, memory);
-      }
+      remembered[i] = RememberedNumber(memory, HashName(hostNames[i]));
     }
   }
-  before.clear();
+  // Own names first, except for an entry shown under an alias before (a case twin
+  // whose twin has gone): it keeps the alias it was seen under.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (dosNames[i] != a.keys[i]) before.push_back(HashName(hostNames[i], 0));
+    if (HasOwnName(a, i) && remembered[i] == 0) Give(a, i, a.keys[i]);
   }
-  std::sort(before.begin(), before.end());
-  ForgetVanished(memory, hostNames);
-  if (memory.empty()) RememberedAliases.erase({directory.device, directory.inode});
+  // Remembered aliases next, so no newcomer can take them. One that a new entry has
+  // taken as its own name (or a case twin of it) has to move.
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (remembered[i] == 0 || GiveRememberedAlias(a, i, remembered[i])) continue;
+    if (HasOwnName(a, i)) Give(a, i, a.keys[i]);
+  }
+  // The newcomers, in host name order.
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (dosNames[i].empty()) GiveNextAlias(a, i);
+  }
+  DirectoryAliases given = AliasesGiven(a);
+  if (given.nameHashes.empty()) {
+    RememberedAliases.erase(key);
+  } else {
+    RememberedAliases[key] = std::move(given);
+  }
 }
 
 std::size_t RememberedAliasCount() {
   std::size_t count = 0;
-  for (const auto& [directory, aliases] : RememberedAliases) count += aliases.size();
+  for (const auto& [directory, aliases] : RememberedAliases) count += aliases.nameHashes.size();
   return count;
 }
 
 void ForgetRememberedAliases() {
   RememberedAliases.clear();
-  AliasedBefore.clear();
   ResetListingCache();  // kept listings carry the names the memory gave
 }
 

@@ -129,4 +129,12 @@ Error HostPath(std::string_view dosPath, std::string& hostPath) {
   return NoError;
 }
 
+Error EntryHostPath(std::string_view dosPath, std::string& hostPath) {
+  ResolvedPath where;
+  if (Error error = ResolvePath(dosPath, LastPart::Name, where)) return error;
+  if (!where.Exists()) return FileNotFound;
+  hostPath = where.hostPath;
+  return NoError;
+}
+
 }  // namespace dos

@@ -4,23 +4,23 @@
 // characters, optionally a dot and an extension of 1 to 3. A host entry shows
 // under its own name upper-cased when that is a valid 8.3 name and no other entry
 // of its directory has the same upper-cased name; otherwise under an alias
-//   PP~HHHHH.EXT
-// PP: up to two legal characters of the name, upper-cased; HHHHH: base-36
-// characters of a hash of the whole host name (as many as fill the base to 8, at
-// least 5); EXT: the first three legal characters of the last extension. An alias
-// never equals another entry's upper-cased name (the next variant - the hash with a
-// salt - is taken then), and two entries wanting the same alias are resolved in
-// host name order.
+//   PREFIX~N.EXT
+// PREFIX: as many leading legal characters of the name (leading dots aside),
+// upper-cased, as leave room in the base of 8 for the ~ and the number N; EXT: the
+// first three legal characters of the last extension: "CMakeLists.txt" is
+// CMAKEL~1.TXT, or CMAKE~12.TXT where two digits are needed. The numbers are
+// given in host name order among the entries that share a form, each the lowest no
+// other entry's name or alias takes, so aliases read like their names and sort by
+// name much as their host names do.
 //
-// Invariants of AssignDosNames, for one directory and the life of the process:
-// no DOS name names two entries, and an entry's DOS name does not change when
-// other entries are removed, nor when entries are created (except an entry whose
-// upper-cased name is the alias itself, or a case twin of an own name). The second
-// needs memory: every entry whose alias is not simply its first variant, and every
-// entry that won a tie, is remembered per directory. Those are rare, so the memory
-// stays small on walks over whole drives. Besides, each directory keeps an 8-byte
-// hash of every entry aliased in its latest listing: a newcomer whose alias ties
-// with such an entry gives way, whatever the host name order.
+// Invariants of AssignDosNames, for one directory and the life of the process (and
+// across runs through the loader's link, dos_alias_memory.h): no DOS name names two
+// entries, and an entry's DOS name does not change when other entries are removed,
+// nor when entries are created (except an entry whose upper-cased name is the alias
+// itself, or a case twin of an own name). The second needs memory: each directory
+// keeps the number of every entry aliased in its latest listing, by an 8-byte hash of
+// the host name, and a newcomer takes the lowest number still free, never one that
+// names an entry already shown.
 #pragma once
 
 #include <cstddef>
@@ -58,8 +58,10 @@ FcbName ToFcb(std::string_view shortName);
 // the padding blank, so "*.*" matches a name without extension).
 bool FcbMatches(const FcbName& pattern, const FcbName& name);
 
-// Variant `variant` of the alias of `hostName` (bytes as on the host).
-std::string AliasOf(std::string_view hostName, unsigned variant);
+// The alias of `hostName` (bytes as on the host) with the number `number`, 1 or more.
+// Numbers of up to seven digits are written in decimal; beyond, the base holds a ~
+// and seven base-36 digits, so that every number gives a valid 8.3 name.
+std::string AliasOf(std::string_view hostName, std::uint32_t number);
 
 // The upper-cased name of a host entry in code page 437; false when the host name
 // is not valid UTF-8 or holds a character code page 437 cannot show.

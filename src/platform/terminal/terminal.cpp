@@ -20,6 +20,7 @@
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/key_stream.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_line_below.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_stream.h"
@@ -190,6 +191,9 @@ class TerminalBackend final : public ConsoleBackend {
     terminal.streamCursorHidden = hidden;
     Send(hidden ? terminal.strings.hideCursor : terminal.strings.showCursor);
   }
+
+  bool HasLineBelowScreen() override { return terminal.textMode && HasRowBelowScreen(); }
+  void SetLineBelowScreen(std::string_view text) override { ::SetLineBelowScreen(text); }
 
   int ReadKeys(int timeoutMs, KeyEvent* events, int capacity) override {
     Flush();

@@ -7,6 +7,7 @@
 
 #include "platform/pc/screen_memory.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_line_below.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_terminfo.h"
 #include "platform/text/cp437.h"
@@ -257,6 +258,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   state.visibility = -1;
   state.tooSmall = TerminalTooSmall(LINES, COLS);
   werase(stdscr);
+  MarkLineBelowScreenStale();
   wnoutrefresh(stdscr);
   doupdate();
   if (state.tooSmall) DrawNotice();
@@ -294,6 +296,7 @@ void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
   }
   std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
   state.shadowValid = true;
+  if (DrawLineBelowScreen()) drew = true;
   bool shown = SetVisibility(CursorVisibility(cursorShape));
   // A hidden cursor is left where the last change put it: moving it to its place
   // after every update would cost a cursor address per key and per clock tick for
@@ -322,6 +325,7 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
   state.shadowValid = false;
   state.visibility = -1;
   werase(stdscr);
+  MarkLineBelowScreenStale();
   clearok(curscr, TRUE);
   if (state.tooSmall) {
     DrawNotice();

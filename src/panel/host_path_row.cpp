@@ -1,0 +1,21 @@
+#include "panel/host_path_row.h"
+
+#include <string>
+
+#include "core/path_texts.h"
+#include "panel/panel_state.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+void ShowHostPathBelowScreen(std::string_view dosPath) {
+  if (!HasLineBelowScreen()) return;
+  std::string hostPath;
+  if (dosPath.empty() || dos::EntryHostPath(dosPath, hostPath) != dos::NoError) hostPath.clear();
+  ShowLineBelowScreen(hostPath);
+}
+
+void ShowCursorHostPath() {
+  if (!HasLineBelowScreen()) return;
+  ShowHostPathBelowScreen(FileCount == 0 ? std::string()
+                                         : PathInDirectory(CurrentDirectoryText(), FileTable[CursorIndex].name));
+}

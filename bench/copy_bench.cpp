@@ -1,12 +1,17 @@
 // Copying and moving measured beside the standard tools on the same files, in the
 // same run and timed the same way (wall clock):
-//  - CopyFile of one file of 1 GiB against `dd bs=64K` and `cp`;
+//  - CopyFile of one file of 1 GiB against `cp --reflink=auto` on btrfs and xfs
+//    (both copy by a reflink, in milliseconds) and on ext4 (the host copies inside
+//    the kernel), each a file system of its own on a loop image made at start (as
+//    root; else only the machine's own disk); a sparse file of 1 GiB with 1 MiB of
+//    data; and 1 GiB from a tmpfs to the ext4 image, where the data is read and
+//    written. The two are run in turn, the median of each taken;
 //  - 2000 moves on one drive (renames) against `mv` of the same files;
 //  - 2000 small files moved across two host file systems (a tmpfs to the disk,
 //    where a tmpfs can be mounted; else two folders of the disk) against `mv`,
 //    with and without the flush of each copy before its source is erased.
-// The files are made in temporary folders at start (between the timed runs for the
-// moves) and removed at the end; the ratios are printed after the table.
+// The files and the file systems are made at start and removed at the end; the
+// ratios are printed after the table of the moves.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,9 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +40,7 @@
 #include "platform/dos/dos_replace.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
+#include "ratio_report.h"
 
 extern char** environ;
 
@@ -39,9 +49,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t BigBytes = std::int64_t{1} << 30;
+constexpr int CopyRuns = 7;
 constexpr int SmallFiles = 2000;
 constexpr int SmallBytes = 1000;
 
+std::string Root;       // everything of the run
 std::string Disk;       // a folder on the disk: drive C:
 std::string Other;      // a second folder on the disk: drive D:
 std::string Mounted;    // a tmpfs, when one can be mounted: drive T:
@@ -55,16 +67,105 @@ bool RunShell(const std::string& command) {
   return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void MakeBigFile() {
-  std::string path = Disk + "/big.dat";
+double Milliseconds(const std::function<void()>& body) {
+  auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// `bytes` bytes of data, or a file of that size with only its middle MiB written.
+void MakeBigFile(const std::string& path, std::int64_t bytes, bool sparse) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char> chunk(1 << 20);
   for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 31 + 7);
-  for (std::int64_t done = 0; done < BigBytes; done += static_cast<std::int64_t>(chunk.size())) {
-    if (write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) std::abort();
+  if (sparse) {
+    if (pwrite(fd, chunk.data(), chunk.size(), bytes / 2) != static_cast<ssize_t>(chunk.size())) std::abort();
+    if (ftruncate(fd, bytes) != 0) std::abort();
+  } else {
+    for (std::int64_t done = 0; done < bytes; done += static_cast<std::int64_t>(chunk.size())) {
+      if (write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) std::abort();
+    }
   }
   close(fd);
+  sync();
 }
+
+// --- one file of 1 GiB, beside cp --------------------------------------------------
+
+// One comparison: a source folder and a destination folder, each a drive.
+struct CopyCase {
+  std::string what;         // what the row says
+  std::string from, to;     // host folders
+  char fromDrive, toDrive;  // their letters
+  std::string name;         // the file, on the host in lower case
+  double target;            // the ratio aimed at
+  bool ready = false;
+};
+
+// A file system of `kind` on a loop image, mounted at Root/<kind>; false when it
+// cannot be made here (not root, no mkfs).
+bool MountImage(const std::string& kind) {
+  std::string image = Root + "/" + kind + ".img";
+  std::string mount = Root + "/" + kind;
+  fs::create_directories(mount);
+  std::string force = kind == "ext4" ? "-F" : "-f";
+  return geteuid() == 0 && RunShell("truncate -s 3G " + image) &&
+         RunShell("mkfs." + kind + " -q " + force + " " + image + " >/dev/null 2>&1") &&
+         RunShell("mount -o loop " + image + " " + mount);
+}
+
+void UnmountImage(const std::string& kind) {
+  RunShell("umount " + Root + "/" + kind + " 2>/dev/null");
+}
+
+// Removes the copy and writes back what is still in the cache, so that no run pays
+// for the writing of the one before.
+void Settle(const CopyCase& c) {
+  fs::remove(c.to + "/" + c.name);
+  sync();
+}
+
+// Times CopyFile and cp in turn, CopyRuns times each; prints the medians and the ratio.
+void CompareWithCp(const CopyCase& c) {
+  std::string dos = std::string(1, c.fromDrive) + ":\\" + c.name;
+  std::string dosTo = std::string(1, c.toDrive) + ":\\" + c.name;
+  for (char& ch : dos) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : dosTo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  std::vector<double> ours, theirs;
+  Settle(c);
+  for (int run = 0; run < CopyRuns; ++run) {
+    auto copy = [&] {
+      ours.push_back(Milliseconds([&] {
+        if (RunProgram([&] { CopyFile(dos, dosTo); }) != 0) std::abort();
+      }));
+      Settle(c);
+    };
+    auto cp = [&] {
+      theirs.push_back(Milliseconds([&] {
+        if (!RunShell("cp --reflink=auto " + c.from + "/" + c.name + " " + c.to + "/" + c.name)) std::abort();
+      }));
+      Settle(c);
+    };
+    // In turn, each first every other run, so that neither always finds the cache warmer.
+    if (run % 2 == 0) {
+      copy();
+      cp();
+    } else {
+      cp();
+      copy();
+    }
+  }
+  double a = Median(ours), b = Median(theirs);
+  std::printf("%-48s %9.2f ms %9.2f ms %6.2fx  (target %.1fx: %s)\n", c.what.c_str(), a, b, a / b, c.target,
+              a / b <= c.target ? "met" : "NOT met");
+}
+
+// --- 2000 moves ------------------------------------------------------------------------
 
 // `SmallFiles` files of `SmallBytes` in `folder`/src, and an empty `folder`/dst.
 void MakeSmallFiles(const std::string& from, const std::string& to) {
@@ -82,55 +183,6 @@ void MakeSmallFiles(const std::string& from, const std::string& to) {
   }
 }
 
-// --- one file of 1 GiB -------------------------------------------------------------
-
-// Removes the copy and writes back what is still in the cache, so that no run pays
-// for the writing of the one before.
-void Settle() {
-  fs::remove(Other + "/big.dat");
-  sync();
-}
-
-void BM_CopyFile1GiB(benchmark::State& state) {
-  Settle();
-  for (auto _ : state) {
-    int code = RunProgram([] { CopyFile("C:\\BIG.DAT", "D:\\BIG.DAT"); });
-    state.PauseTiming();
-    if (code != 0 || fs::file_size(Other + "/big.dat") != static_cast<std::uintmax_t>(BigBytes)) {
-      state.SkipWithError("the copy failed");
-    }
-    Settle();
-    state.ResumeTiming();
-  }
-}
-
-// dd with 64 KiB blocks, and with the copy's own 65,521 bytes (blocks that end
-// inside a page, which costs the host more).
-void BM_Dd1GiB(benchmark::State& state) {
-  std::string blocks = std::to_string(state.range(0));
-  Settle();
-  for (auto _ : state) {
-    if (!RunShell("dd if=" + Disk + "/big.dat of=" + Other + "/big.dat bs=" + blocks + " 2>/dev/null")) {
-      state.SkipWithError("dd failed");
-    }
-    state.PauseTiming();
-    Settle();
-    state.ResumeTiming();
-  }
-}
-
-void BM_Cp1GiB(benchmark::State& state) {
-  Settle();
-  for (auto _ : state) {
-    if (!RunShell("cp " + Disk + "/big.dat " + Other + "/big.dat")) state.SkipWithError("cp failed");
-    state.PauseTiming();
-    Settle();
-    state.ResumeTiming();
-  }
-}
-
-// --- 2000 moves ------------------------------------------------------------------------
-
 // Moves every file of `fromDos` (a DOS directory) to `toDos`, as the command does
 // for each target.
 void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDrive, CopyFlush flush) {
@@ -140,7 +192,7 @@ void MoveAll(const std::string& fromDos, const std::string& toDos, bool sameDriv
       std::snprintf(name, sizeof name, "\\F%05d.TXT", i);
       if (sameDrive || flush == CopyFlush::WhenReplacing) {
         MoveFile(fromDos + name, toDos + name, sameDrive);
-      } else if (CopyFile(fromDos + name, toDos + name, flush)) {
+      } else if (CopyFile(fromDos + name, toDos + name, flush) == CopyResult::Copied) {
         RequireDosSuccess(dos::DeleteMovedFile(fromDos + name));
       }
     }
@@ -191,38 +243,47 @@ void BM_Mv2000Across(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CopyFile1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Dd1GiB)->Arg(65536)->Arg(CopyBufferLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Cp1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Move2000OneDrive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Mv2000OneDrive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Move2000Across)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Mv2000Across)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Prints the table as usual and keeps each benchmark's time for the ratios.
-class TimeKeeper : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+// The copies of 1 GiB: on each file system that could be mounted, in one folder to
+// another; a sparse file on ext4; from the tmpfs to ext4. The drives E: to N:.
+std::vector<CopyCase> MakeCopyCases() {
+  std::vector<CopyCase> cases;
+  char letter = 'E';
+  auto add = [&](const std::string& what, const std::string& from, const std::string& to,
+                 const std::string& name, double target) {
+    fs::create_directories(from);
+    fs::create_directories(to);
+    CopyCase c{what, from, to, letter, static_cast<char>(letter + 1), name, target, true};
+    letter = static_cast<char>(letter + 2);
+    cases.push_back(c);
+  };
+  for (const char* kind : {"btrfs", "xfs", "ext4"}) {
+    std::string base = Root + "/" + kind;
+    if (!MountImage(kind)) {
+      std::printf("no %s here (it needs root and mkfs.%s): its copy is not measured\n", kind, kind);
+      continue;
+    }
+    add(std::string("1 GiB on ") + kind + " / cp --reflink=auto", base + "/src", base + "/dst", "big.dat",
+        std::string(kind) == "ext4" ? 1.0 : 1.2);
+    MakeBigFile(base + "/src/big.dat", BigBytes, false);
+    if (std::string(kind) == "ext4") {
+      add("1 GiB sparse (1 MiB of data) on ext4 / cp", base + "/src", base + "/dst", "sparse.dat", 1.2);
+      MakeBigFile(base + "/src/sparse.dat", BigBytes, true);
+      if (HaveTmpfs) {
+        add("1 GiB from a tmpfs to ext4 (read, written) / cp", Mounted + "/big", base + "/dst", "big.dat", 1.2);
+        MakeBigFile(Mounted + "/big/big.dat", BigBytes, false);
+      }
     }
   }
-  double Of(const std::string& prefix) const {
-    for (const auto& [name, time] : times) {
-      if (name.rfind(prefix + "/", 0) == 0) return time;
-    }
-    return 0;
+  if (cases.empty()) {
+    add("1 GiB on the machine's disk / cp", Disk + "/big", Other + "/big", "big.dat", 1.0);
+    MakeBigFile(Disk + "/big/big.dat", BigBytes, false);
   }
-  std::map<std::string, double> times;
-};
-
-// Prints ours / theirs as a time ratio, or as a speed ratio (theirs / ours).
-void PrintRatio(const TimeKeeper& k, const char* what, const std::string& ours, const std::string& theirs,
-                bool speed) {
-  double a = k.Of(ours), b = k.Of(theirs);
-  if (a <= 0 || b <= 0) return;
-  std::printf("%-56s %6.2fx %s\n", what, speed ? b / a : a / b, speed ? "the speed" : "the time");
+  return cases;
 }
 
 }  // namespace
@@ -230,37 +291,47 @@ void PrintRatio(const TimeKeeper& k, const char* what, const std::string& ours, 
 int main(int argc, char** argv) {
   char pattern[] = "/var/tmp/kx-copy-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
-  std::string root = pattern;
-  Disk = root + "/c";
-  Other = root + "/d";
-  Mounted = root + "/t";
+  Root = pattern;
+  Disk = Root + "/c";
+  Other = Root + "/d";
+  Mounted = Root + "/t";
   fs::create_directories(Disk);
   fs::create_directories(Other);
   fs::create_directories(Mounted);
-  HaveTmpfs = geteuid() == 0 && mount("tmpfs", Mounted.c_str(), "tmpfs", 0, "size=64m") == 0;
+  HaveTmpfs = geteuid() == 0 && mount("tmpfs", Mounted.c_str(), "tmpfs", 0, "size=1200m") == 0;
   if (!HaveTmpfs) std::printf("no tmpfs here: the moves across drives stay on one file system\n");
-  MakeBigFile();
+  std::vector<CopyCase> copies = MakeCopyCases();
   UseHeadlessBackend();
   ResetHeap(DefaultHeapCapacity);
   std::string drives = "C=" + Disk + ";D=" + Other + (HaveTmpfs ? ";T=" + Mounted : "");
+  for (const CopyCase& c : copies) {
+    drives += std::string(";") + c.fromDrive + "=" + c.from + ";" + c.toDrive + "=" + c.to;
+  }
   if (!dos::ConfigureDrives(drives, Disk)) return 1;
 
+  std::printf("%-48s %12s %12s %7s\n", "Copy of one file (medians of 7 runs each)", "CopyFile", "cp", "ratio");
+  for (const CopyCase& c : copies) CompareWithCp(c);
+  std::printf("\n");
+
   benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  benchmark::RunSpecifiedBenchmarks(&keeper);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   std::printf("\n");
-  PrintRatio(keeper, "CopyFile 1 GiB / dd bs=64K", "BM_CopyFile1GiB", "BM_Dd1GiB/65536", true);
-  PrintRatio(keeper, "CopyFile 1 GiB / dd bs=65521", "BM_CopyFile1GiB", "BM_Dd1GiB/65521", true);
-  PrintRatio(keeper, "CopyFile 1 GiB / cp", "BM_CopyFile1GiB", "BM_Cp1GiB", true);
-  PrintRatio(keeper, "2000 moves on one drive / mv", "BM_Move2000OneDrive", "BM_Mv2000OneDrive", false);
-  PrintRatio(keeper, "2000 moves across file systems, flushed / mv", "BM_Move2000Across/1", "BM_Mv2000Across",
-             false);
-  PrintRatio(keeper, "2000 moves across file systems, not flushed / mv", "BM_Move2000Across/0",
-             "BM_Mv2000Across", false);
+  auto ratio = [&](const char* what, const std::string& ours, const std::string& theirs) {
+    const char* suffix = "/iterations:3/real_time";
+    auto a = reporter.times.find(ours + suffix), b = reporter.times.find(theirs + suffix);
+    if (a != reporter.times.end() && b != reporter.times.end()) {
+      std::printf("%-48s %6.2fx the time\n", what, a->second / b->second);
+    }
+  };
+  ratio("2000 moves on one drive / mv", "BM_Move2000OneDrive", "BM_Mv2000OneDrive");
+  ratio("2000 moves across file systems, flushed / mv", "BM_Move2000Across/1", "BM_Mv2000Across");
+  ratio("2000 moves across file systems (as the command) / mv", "BM_Move2000Across/0", "BM_Mv2000Across");
 
+  for (const char* kind : {"btrfs", "xfs", "ext4"}) UnmountImage(kind);
   if (HaveTmpfs) umount2(Mounted.c_str(), MNT_DETACH);
-  fs::remove_all(root);
+  fs::remove_all(Root);
   return 0;
 }

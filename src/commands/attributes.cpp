@@ -2,6 +2,7 @@
 
 #include "common/drive_tests.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/targets.h"
 #include "console/answer_keys.h"
 #include "console/boxes.h"
@@ -138,6 +139,26 @@ std::uint8_t EditAttributes(std::uint8_t attribute, std::string_view name) {
   return value;
 }
 
+namespace {
+
+// Edits the attributes of `entry` (unless `answer` Y keeps one `mask` for all) and
+// sets them, telling which bits the file did not keep; `told` is the refused bits
+// told of last.
+void ChangeEntryAttributes(const FileEntry& entry, std::uint8_t answer, std::uint8_t& mask,
+                           std::uint8_t& told) {
+  // One that another program erased meanwhile is named in a box and passed over.
+  if (!IsStillThere(entry.name.View())) return;
+  if (answer != 'Y') mask = EditAttributes(entry.attributes, entry.name.View());
+  std::uint8_t refused = ApplyMask(entry.name.View(), mask & EditableBits);
+  // One mask for many files on one drive is refused alike: told once.
+  if (refused != 0 && (answer != 'Y' || refused != told)) {
+    ShowNotKept(entry.name.View(), refused);
+    told = refused;
+  }
+}
+
+}  // namespace
+
 void ChangeAttributes() {
   WindowState saved;
   SaveWindowState(saved);
@@ -151,14 +172,8 @@ void ChangeAttributes() {
     if (!walk.cursorOnly) mask = AskCommonMask(answer);
     while (walk.current != 0 && answer != 'S') {
       FileEntry& entry = FileTable[walk.current];
-      if (answer != 'Y') mask = EditAttributes(entry.attributes, entry.name.View());
       entry.selected = false;
-      std::uint8_t refused = ApplyMask(entry.name.View(), mask & EditableBits);
-      // One mask for many files on one drive is refused alike: told once.
-      if (refused != 0 && (answer != 'Y' || refused != told)) {
-        ShowNotKept(entry.name.View(), refused);
-        told = refused;
-      }
+      ChangeEntryAttributes(entry, answer, mask, told);
       NextTarget(walk, walk.current);
     }
   }

@@ -6,6 +6,7 @@
 #include "common/drive_choice.h"
 #include "common/file_exists.h"
 #include "common/nearest_directory.h"
+#include "common/refusal_box.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/boxes.h"
@@ -93,6 +94,7 @@ void CompareFiles() {
   ShortText<67> other = SelectDirectory();
   ModeKey mode = NoMode;
   bool moved = false;
+  bool vanished = false;
   for (; walk.current != 0 && mode != Key::Esc; NextTarget(walk, walk.current)) {
     FileEntry& entry = FileTable[walk.current];
     FilePath otherFile = AskOtherFile(other.View(), entry.name.View(), mode);
@@ -104,7 +106,12 @@ void CompareFiles() {
     FilePath name = PathInDirectory(savedDirectory.View(), entry.name.View());
     entry.selected = true;
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
-      entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
+      // One that another program erased meanwhile is named in a box and passed over.
+      if (IsStillThere(name.View())) {
+        entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
+      } else {
+        vanished = true;
+      }
     }
   }
   ShowClosingNotice();
@@ -113,6 +120,8 @@ void CompareFiles() {
     RefreshPanel();
     return;
   }
+  // The marks are the comparison's result: the files gone leave the table alone.
+  if (vanished) RemoveVanishedEntries(savedDirectory.View());
   RecountSelection();
   DrawPanel();
   DrawStatusLines();

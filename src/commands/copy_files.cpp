@@ -7,6 +7,7 @@
 #include "common/file_exists.h"
 #include "common/nearest_directory.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/boxes.h"
@@ -51,28 +52,38 @@ ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
   return name.Empty() ? entry.name : name;
 }
 
-void CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
+// Copies `entry`; false when the drive filled up before the copy was whole. A file
+// that another program erased meanwhile is named in a box and skipped.
+bool CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
+  if (!IsStillThere(ExpandedPath(entry.name))) return true;
   FilePath target = PathInDirectory(destination, NameOfCopy(entry, keepNames));
   FilePath source = ExpandedPath(entry.name);
   OpenProgressBox("Copying :", source, target);
-  if (!FileTaken(target) || AskOverwrite(source, target) == 'Y') CopyFile(source, target);
+  if (FileTaken(target) && AskOverwrite(source, target) != 'Y') return true;
+  return CopyFile(source, target) != CopyResult::DriveFull;
 }
 
 // Copies the targets into `destination` (a directory text, "D:\" for a root) until
-// they end, the stop key is S or the next one does not fit.
+// they end, the stop key is S, or the next one does not fit: by the room it takes
+// (a sparse file only its data), or because the drive filled up while it was
+// copied (that file is then not copied).
 void CopyTargets(std::string_view destination, bool keepNames, char stop) {
   char letter = destination[0];
+  bool full = false;
   TargetWalk walk = FirstTarget();
   while (walk.current != 0) {
     FileEntry& entry = FileTable[walk.current];
-    if (!HasRoomFor(entry.size, letter) || stop == 'S') break;
-    CopyTarget(entry, destination, keepNames);
+    if (!HasRoomForCopy(entry, letter) || stop == 'S') break;
+    if (!CopyTarget(entry, destination, keepNames)) {
+      full = true;
+      break;
+    }
     entry.selected = false;
     NextTarget(walk, walk.current);
     stop = ReadStopKey(stop);
   }
   DiscardWaitingKeys();
-  if (walk.current != 0 && !HasRoomFor(FileTable[walk.current].size, letter)) ShowDriveFull();
+  if (full || (walk.current != 0 && !HasRoomForCopy(FileTable[walk.current], letter))) ShowDriveFull();
 }
 
 }  // namespace

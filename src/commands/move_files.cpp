@@ -7,6 +7,7 @@
 #include "common/file_exists.h"
 #include "common/nearest_directory.h"
 #include "common/prompts.h"
+#include "common/refusal_box.h"
 #include "common/select_directory.h"
 #include "common/targets.h"
 #include "console/screen.h"
@@ -33,42 +34,54 @@ bool CanWriteBothDrives(char sourceLetter) {
 void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMovedFile(source)); }
 
 // Moves by copying; the source goes only when the copy was made (not when the
-// destination turned out to be the source itself).
-void MoveByCopy(std::string_view source, std::string_view destination) {
-  if (CopyFile(source, destination)) EraseMovedSource(source);
+// destination turned out to be the source itself, nor when the drive filled up).
+// False when the drive filled up.
+bool MoveByCopy(std::string_view source, std::string_view destination) {
+  CopyResult result = CopyFile(source, destination);
+  if (result == CopyResult::Copied) EraseMovedSource(source);
+  return result != CopyResult::DriveFull;
 }
 
 void MoveTargets(std::string_view destination, char sourceLetter) {
   char letter = destination[0];
   bool sameDrive = letter == sourceLetter;
+  bool full = false;
   char stop = ' ';
   TargetWalk walk = FirstTarget();
   while (walk.current != 0) {
     FileEntry& entry = FileTable[walk.current];
-    if ((!HasRoomFor(entry.size, letter) && !sameDrive) || stop == 'S') break;
+    if ((!HasRoomForCopy(entry, letter) && !sameDrive) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
-    MoveFile(source, target, sameDrive);
+    // One that another program erased meanwhile is named in a box and skipped.
+    if (IsStillThere(source)) {
+      OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
+      if (!MoveFile(source, target, sameDrive)) {
+        full = true;
+        break;
+      }
+    }
     entry.selected = false;
     NextTarget(walk, walk.current);
     stop = ReadStopKey(stop);
   }
   DiscardWaitingKeys();
   // As the command always did, also after a stop on one drive.
-  if (walk.current != 0 && !HasRoomFor(FileTable[walk.current].size, letter)) ShowDriveFull();
+  if (full || (walk.current != 0 && !HasRoomForCopy(FileTable[walk.current], letter))) ShowDriveFull();
 }
 
 }  // namespace
 
-void MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
+bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
   if (FileTaken(destination)) {
-    if (AskOverwrite(source, destination) == 'Y') MoveByCopy(source, destination);
-  } else if (!sameDrive) {
-    MoveByCopy(source, destination);
-  } else {
-    RequireDosSuccess(dos::Rename(source, destination));
+    return AskOverwrite(source, destination) != 'Y' || MoveByCopy(source, destination);
   }
+  if (!sameDrive) return MoveByCopy(source, destination);
+  // A rename between two host file systems of the drive copies, and may fill the disk.
+  dos::Error error = dos::Rename(source, destination);
+  if (error == dos::DiskWriteError) return false;
+  RequireDosSuccess(error);
+  return true;
 }
 
 void MoveFiles() {

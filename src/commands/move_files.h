@@ -17,6 +17,8 @@ inline constexpr CommandRow MoveFilesRow = {
 
 // Moves one file (full paths; `sameDrive` when both lie on one drive). Onto an
 // existing file, after Y to the warning, and to another drive: a copy, then the
-// source erased - only once the copy is whole, closed and on the disk. On one
-// drive without such a file: a rename, no data copied.
-void MoveFile(std::string_view source, std::string_view destination, bool sameDrive);
+// source erased - only once the copy is whole and closed. On one drive without
+// such a file: a rename, no data copied (but between two host file systems of the
+// drive). False when the destination's disk filled up: the file is then where it
+// was, and nothing of it is at the destination.
+bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive);

@@ -1,5 +1,6 @@
 #include "commands/transfer_steps.h"
 
+#include "common/drive_tests.h"
 #include "console/boxes.h"
 #include "core/fatal_error.h"
 #include "platform/console/console.h"
@@ -23,7 +24,12 @@ void OpenProgressBox(std::string_view heading, std::string_view source, std::str
   Write(destination);
   MoveTo(32, 7);
   Write("(S)top");
+  // What follows may take long (a search of the destination, a move between two
+  // file systems): the box shows now, not only once the file is done.
+  Delay(0);
 }
+
+bool HasRoomForCopy(const FileEntry& entry, char letter) { return HasRoomFor(entry.allocated, letter); }
 
 char ReadStopKey(char stop) {
   while (KeyPressed()) stop = static_cast<char>(UpperAsciiLetter(ReadKey()));

@@ -1,15 +1,25 @@
 #include "commands/view_files.h"
 
+#include "common/refusal_box.h"
 #include "common/targets.h"
 #include "console/screen_cover.h"
+#include "panel/panel.h"
 #include "panel/panel_state.h"
 #include "viewer/view_file.h"
 
 void ViewFiles() {
   ScreenCover cover;
   CoverScreen(cover);
+  bool vanished = false;
   for (TargetWalk walk = FirstTarget(); walk.current != 0; NextTarget(walk, walk.current)) {
-    ViewFile(FileTable[walk.current].name.View());
+    // One that another program erased meanwhile is named in a box and passed over.
+    std::string_view name = FileTable[walk.current].name.View();
+    if (IsStillThere(name)) {
+      ViewFile(name);
+    } else {
+      vanished = true;
+    }
   }
   UncoverScreen(cover);
+  if (vanished) RemoveVanishedEntries(CurrentDirectoryText());
 }

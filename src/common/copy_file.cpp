@@ -11,10 +11,22 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/pc/heap.h"
+#include "platform/pc/monotonic_clock.h"
 
 bool PlantedShortCopy = false;
 
 namespace {
+
+// The pieces the host is asked to copy at once: the first one small, then twice as
+// large while a piece takes less than PieceQuick and half as large when it takes
+// more than PieceSlow, so that the bar moves and Ctrl+Break is looked for several
+// times a second on a fast disk and a slow one alike.
+constexpr std::int64_t FirstPiece = std::int64_t{1} << 20;
+constexpr std::int64_t LeastPiece = std::int64_t{64} << 10;
+constexpr std::int64_t MostPiece = std::int64_t{1} << 30;
+constexpr std::int64_t PieceQuick = 25'000'000, PieceSlow = 100'000'000;  // nanoseconds
+// How often Ctrl+Break is looked for (a poll of the input) while a file is copied.
+constexpr std::int64_t BreakInterval = 50'000'000;
 
 // What one copy holds; the destructor gives back whatever a failure left held, so
 // that no path out of the copy, the fatal exit included, leaves a replacement or
@@ -46,7 +58,8 @@ std::string_view NameOf(std::string_view path) {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-void ShowCopyOntoItself(std::string_view destination) {
+// "Impossible to copy a file", the file's name, and why (`reason`, centred).
+void ShowCopyRefusal(std::string_view destination, std::string_view reason) {
   ScreenCover cover;
   CoverScreen(cover);
   OpenAlertBox(22, 10, 59, 16, " Sys-Error ", "");
@@ -55,8 +68,8 @@ void ShowCopyOntoItself(std::string_view destination) {
   std::string_view name = NameOf(destination);
   MoveTo(1 + (36 - static_cast<int>(name.size())) / 2, 3);
   Write(name);
-  MoveTo(12, 4);
-  Write("onto itself !");
+  MoveTo(1 + (36 - static_cast<int>(reason.size())) / 2, 4);
+  Write(reason);
   ReadKey();
   UncoverScreen(cover);
 }
@@ -68,51 +81,84 @@ std::int64_t SizeOf(CopyHold& hold) {
   return size;
 }
 
-void StreamData(CopyHold& hold, std::int64_t total) {
-  CopyProgress progress;
-  StartCopyProgress(progress, total);
+std::int64_t NextPiece(std::int64_t piece, std::int64_t took) {
+  if (took < PieceQuick) return std::min(piece * 2, MostPiece);
+  if (took > PieceSlow) return std::max(piece / 2, LeastPiece);
+  return piece;
+}
+
+// Copies the data piece by piece; NoError, or the code of the failure.
+dos::Error StreamData(CopyHold& hold, CopyProgress& progress) {
   auto size = static_cast<std::uint32_t>(hold.bufferSize);
-  std::int64_t copied = 0;
+  std::int64_t copied = 0, piece = FirstPiece;
+  std::int64_t lookedForBreak = MonotonicNanoseconds() - BreakInterval;
   for (;;) {
-    std::uint32_t read = 0, written = 0;
-    Require(hold, dos::Read(hold.source, hold.buffer, size, read));
-    if (read == 0) return;
-    std::uint32_t sent = read;
-    if (PlantedShortCopy && copied + read >= total) --sent;
-    Require(hold, dos::Write(hold.replacement, hold.buffer, sent, written));
-    // A short write is how a full disk shows.
-    if (written != sent) Require(hold, dos::DiskWriteError);
-    copied += read;
+    std::int64_t started = MonotonicNanoseconds();
+    std::int64_t done = 0, most = piece;
+    if (PlantedShortCopy) most = std::min(most, progress.total - 1 - copied);
+    if (most <= 0) return dos::NoError;
+    if (dos::Error error = dos::CopyPiece(hold.source, hold.replacement, hold.buffer, size, most, done)) {
+      return error;
+    }
+    if (done == 0) return dos::NoError;
+    copied += done;
+    std::int64_t now = MonotonicNanoseconds();
+    piece = NextPiece(piece, now - started);
     UpdateCopyProgress(progress, copied);
+    if (now - lookedForBreak >= BreakInterval) {
+      lookedForBreak = now;
+      CheckBreak();
+    }
   }
+}
+
+// The result of a step that may meet a full disk: DriveFull then (the copy is
+// discarded by `hold`), the fatal exit for any other failure.
+bool DiskIsFull(CopyHold& hold, dos::Error code) {
+  if (code == dos::DiskWriteError) return true;
+  Require(hold, code);
+  return false;
+}
+
+// Opens the replacement of `destination` and the buffer: Copied when the copy
+// can go on, else what became of it (refused with a box, or no room).
+CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
+  // The destination is never opened for writing when it is the source itself
+  // (under another name, a hard link, two drives on one folder): the open source
+  // is what the replacement recognises it by.
+  dos::ReplaceRefusal refusal = dos::ReplaceRefusal::None;
+  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal);
+  if (refusal != dos::ReplaceRefusal::None) {
+    ShowCopyRefusal(destination, refusal == dos::ReplaceRefusal::SameFile ? "onto itself !"
+                                                                           : "its owner cannot be kept !");
+    return CopyResult::Skipped;
+  }
+  if (DiskIsFull(hold, created)) return CopyResult::DriveFull;
+  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
+  hold.buffer = GetMem(hold.bufferSize);
+  return CopyResult::Copied;
 }
 
 }  // namespace
 
-bool CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
-  bool same = false;
-  RequireDosSuccess(dos::IsSameHostFile(source, destination, same));
-  if (same) {
-    ShowCopyOntoItself(destination);
-    return false;
-  }
-  std::uint8_t attr = 0;
-  RequireDosSuccess(dos::GetAttributes(source, attr));
+CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
+  // What comes may take long: the box of this file must be what the user sees.
+  Delay(0);
+  CopyProgress progress;
+  StartCopyProgress(progress, 0);
   CopyHold hold;
   RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
-  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
-  hold.buffer = GetMem(hold.bufferSize);
-  std::int64_t size = SizeOf(hold);
-  Require(hold, dos::CreateReplacement(destination, hold.replacement, size));
-  StreamData(hold, size);
-  std::uint32_t packed = 0;
-  Require(hold, dos::GetFileTime(hold.source, packed));
-  Require(hold, dos::SetFileTime(hold.replacement, packed));
+  std::uint8_t attr = 0;
+  Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
+  progress.total = SizeOf(hold);
+  if (CopyResult started = StartReplacement(hold, destination); started != CopyResult::Copied) return started;
+  if (DiskIsFull(hold, StreamData(hold, progress))) return CopyResult::DriveFull;
+  Require(hold, dos::CopyFileTime(hold.source, hold.replacement));
   dos::Handle input = hold.source;
   hold.source = 0;
   Require(hold, dos::Close(input));
   dos::Handle replacement = hold.replacement;
   hold.replacement = 0;
-  RequireDosSuccess(dos::CommitReplacement(replacement, attr, flush == CopyFlush::Always));
-  return true;
+  dos::Error committed = dos::CommitReplacement(replacement, attr, flush == CopyFlush::Always);
+  return DiskIsFull(hold, committed) ? CopyResult::DriveFull : CopyResult::Copied;
 }

@@ -2,13 +2,19 @@
 //
 // The source is only read: it is opened for reading, and its attributes, mode and
 // times are never changed, also when the program ends in the middle. The copy is
-// written as a replacement (platform/dos_replace.h) and takes the destination's
+// written as a replacement (platform/dos/dos_replace.h) and takes the destination's
 // place only once it is whole, closed, dated and has the source's attribute; until
 // then the destination is as it was, or absent. A copy over an existing file
 // reaches the disk before it takes the name (the old content is given up then).
+// The copy carries its source's own host time, to the nanosecond, and stays as
+// sparse as its source; the host copies the data itself where it can (a reflink on
+// btrfs and xfs), in pieces, so that the bar moves and Ctrl+Break ends the program
+// in the middle of a large file too.
 //
-// Every failure is fatal, after the replacement is discarded: the program ends
-// with the error code, and nothing partial is left.
+// A full disk (or quota) is no fault of the program: the copy is discarded and the
+// caller told, to stop as at a file that does not fit. Every other failure is
+// fatal, after the replacement is discarded: the program ends with the error code,
+// and nothing partial is left.
 #pragma once
 
 #include <string_view>
@@ -30,10 +36,18 @@ enum class CopyFlush { WhenReplacing, Always };
 // user can do reaches it.
 extern bool PlantedShortCopy;
 
-// Copies `source` to `destination` (full paths of at most 79 characters). A
-// destination that is the source itself, under another name or through another
-// drive, is never opened for writing: the file is skipped with a " Sys-Error " box
-// and a key, and the result is false. True when the copy was made. A large file
-// shows its progress on row 6 of the current window (the progress box's inside).
-bool CopyFile(std::string_view source, std::string_view destination,
-              CopyFlush flush = CopyFlush::WhenReplacing);
+enum class CopyResult {
+  Copied,     // the destination is the whole copy
+  Skipped,    // refused with a box: the destination is as it was
+  DriveFull,  // the destination's disk could not take it: as it was, and no box yet
+};
+
+// Copies `source` to `destination` (full paths of at most 79 characters). What the
+// screen shows (the progress box) is brought to the terminal first. A destination
+// that is the source itself, under another name or through another drive, is never
+// opened for writing, and a file whose owner, group or mode the copy could not
+// keep is not replaced: the file is skipped with a " Sys-Error " box and a key. A
+// large file shows its progress on row 6 of the current window (the progress
+// box's inside).
+CopyResult CopyFile(std::string_view source, std::string_view destination,
+                    CopyFlush flush = CopyFlush::WhenReplacing);

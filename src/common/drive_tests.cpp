@@ -54,6 +54,13 @@ ShortText<8> ProbeFileName() {
 }
 
 bool IsWriteProtected(char letter) {
+  // A root that keeps every name would keep the scratch file for good: the file made
+  // there has no name, where the host can make one so.
+  std::string root = std::string(1, letter) + ":\\";
+  if (dos::KeepsEveryName(root)) {
+    dos::Error error = dos::ProbeUnnamedFile(root);
+    if (error != dos::InvalidFunction) return static_cast<bool>(error);
+  }
   for (int draw = 0; draw < MaxProbeDraws; ++draw) {
     std::string path = std::string(1, letter) + ":\\" + ProbeFileName().Str() + ".TMP";
     dos::Handle handle = 0;

@@ -24,7 +24,8 @@ void SeedProbeLetters(std::uint32_t seed);
 // True when no scratch file can be created in the root of drive `letter`. Probing
 // never truncates or replaces a file: the scratch file is made with create-new, and
 // a name that is taken draws a fresh one. The scratch file is removed again; a
-// refusal to close or remove it ends the program.
+// refusal to close or remove it ends the program. In a root that refuses erasing
+// (append-only) the file made has no name, so that none is left there.
 bool IsWriteProtected(char letter);
 
 // True when the free space of drive `letter` is at least `size` bytes. A drive

@@ -14,8 +14,9 @@ bool TryChangeDirectory(std::string_view path);
 
 // Changes to `path` (a full directory text, "D:\" or "D:\A\B"), or, when it is gone,
 // to the nearest directory above it that still exists. The root is always there;
-// a drive that cannot be read at all is fatal. Returns the directory changed to,
-// in full form.
+// on a drive that cannot be read at all (its folder removed) nothing is known, and
+// its current directory stays as it was. Returns the current directory, in full
+// form.
 ShortText<67> ChangeToNearestDirectory(std::string_view path);
 
 // Makes `saved` ("C:\DOCS", "C:\"), the directory a command started in, current

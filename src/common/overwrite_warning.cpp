@@ -12,6 +12,7 @@
 #include "panel/entry_texts.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_replace.h"
 
 OverwriteComparisonProc OverwriteComparison = CompareWithReport;
 
@@ -42,10 +43,18 @@ void WriteFileLine(int row, std::string_view path) {
   Write(facts);
 }
 
+// What a copy there would replace: the file, or the link itself where it leads to
+// a file outside the drives, which stays as it is.
+std::string_view ReplacedKind(std::string_view destination) {
+  bool outside = false;
+  if (dos::IsLinkOutsideDrives(destination, outside) != dos::NoError) return "The file : ";
+  return outside ? "The link : " : "The file : ";
+}
+
 void DrawWarning(std::string_view source, std::string_view destination) {
   OpenAlertBox(1, 10, 80, 20, " WARNING ", "");
   MoveTo(1, 2);
-  Write("The file : ");
+  Write(ReplacedKind(destination));
   WriteLine(destination);
   Write("already exists. Do you want to OVERWRITE it ?");
   WriteFileLine(5, source);

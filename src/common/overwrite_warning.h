@@ -11,6 +11,8 @@ using OverwriteComparisonProc = bool (*)(std::string_view first, std::string_vie
 extern OverwriteComparisonProc OverwriteComparison;
 
 // Warns that `destination` exists and asks whether to replace it with `source`
-// (full paths, or names in the current directory). Returns 'Y' or 'N'; C compares
-// the two and shows the warning again. The screen and window are given back.
+// (full paths, or names in the current directory); "The link : " instead of "The
+// file : " names a symbolic link that a copy replaces itself, as its file lies
+// outside every drive. Returns 'Y' or 'N'; C compares the two and shows the
+// warning again. The screen and window are given back.
 char AskOverwrite(std::string_view source, std::string_view destination);

@@ -20,13 +20,20 @@ namespace {
 constexpr std::string_view FirstHeading = "WATCH-OUT !";
 constexpr std::string_view SecondHeading = "         ----- WARNING! -----";
 
-void RefuseTarget(std::string_view target) {
+void RefuseTarget(std::string_view target, std::string_view why) {
   OpenAlertBox(10, 12, 67, 16, " Sys-Error ", "");
   MoveTo(2, 1);
   Write(target);
   MoveTo(2, 3);
-  Write("current directory or \\ cannot be deleted");
+  Write(why);
   ReadKey();
+}
+
+// The root of another file system mounted there: deleting the tree would empty
+// that file system, which is no part of the drive's tree.
+bool IsMountedHere(std::string_view target) {
+  dos::SearchRec rec;
+  return target.size() > 3 && dos::FindFirst(target, dos::AnyFile, rec) == dos::NoError && rec.isMountRoot;
 }
 
 }  // namespace
@@ -49,6 +56,10 @@ void TreeWarning(std::string_view heading, std::string_view target) {
 }
 
 void ConfirmDeleteTree(std::string_view target) {
+  if (IsMountedHere(target)) {
+    RefuseTarget(target, "another file system is mounted here");
+    return;
+  }
   TreeWarning(FirstHeading, target);
   if (StopKey == 'Y') {
     Sound(1000);
@@ -59,7 +70,7 @@ void ConfirmDeleteTree(std::string_view target) {
   ShortText<TreeTargetLength> current = CurrentDirectoryText();
   if (StopKey != 'Y') return;
   if (target == current.View() || target.size() == 3) {
-    RefuseTarget(target);
+    RefuseTarget(target, "current directory or \\ cannot be deleted");
     return;
   }
   // A text search: the tree may hold the current directory, or merely share its

@@ -17,7 +17,8 @@ inline constexpr CommandRow DeleteTreeRow = {
     .item = "Delete a (T)ree", .enabled = EnabledWhen::DriveReadable, .run = DeleteTree};
 
 // The warnings for `target` (as the selector returns it, D:\ for a root), the
-// refusal of a root or the current directory, and the start of the walk. When the
+// refusal of a root or the current directory, and the start of the walk. A target
+// that is the root of another mounted file system is refused before the warnings. When the
 // current directory may lie in the tree (the target's text occurs in its text), the
 // root of the drive becomes current first.
 void ConfirmDeleteTree(std::string_view target);

@@ -1,7 +1,9 @@
 #include "directories/tree_destroy.h"
 
 #include <cstdint>
+#include <optional>
 
+#include "common/refusal_box.h"
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
 #include "platform/console/console.h"
@@ -75,14 +77,53 @@ void PollStopKey() {
 
 void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error);
 
-// A directory met in its parent's search, searched through that search so that its
-// path is not walked again from the root. A read-only one gets its write permission
-// back first, as the host would keep its entries otherwise; its other attributes
-// stay, in case Esc leaves it. A refusal there shows in the removals that follow.
+// The owner's write permission that a read-only directory is lent while its entries
+// go, as the host would keep them otherwise. It is given back whenever the
+// directory stays - after Esc, and when a refusal ends the program on the way - so
+// that a directory left keeps the attributes it had.
+class LentWritePermission {
+ public:
+  // Lends it to the directory `found` (met in its parent's search) when it is
+  // read-only. A refusal there shows in the removals that follow.
+  explicit LentWritePermission(const dos::SearchRec& found) {
+    if ((found.attr & dos::ReadOnly) != 0 && !dos::SetFoundDirectoryWritable(found, true)) lent_ = &found;
+  }
+  ~LentWritePermission() {
+    // Giving back is all that can be done: a directory that refuses keeps the bit.
+    if (lent_ != nullptr) (void)dos::SetFoundDirectoryWritable(*lent_, false);
+  }
+  LentWritePermission(const LentWritePermission&) = delete;
+  LentWritePermission& operator=(const LentWritePermission&) = delete;
+  // The directory is gone: nothing to give back.
+  void Forget() { lent_ = nullptr; }
+
+ private:
+  const dos::SearchRec* lent_ = nullptr;
+};
+
+// A directory met in its parent's search, searched and removed through that search,
+// so that its path is not walked again from the root and nothing put in its place
+// meanwhile is ever reached.
 void DestroyFoundDirectory(const dos::SearchRec& found, std::string_view path) {
-  if ((found.attr & dos::ReadOnly) != 0) (void)dos::SetAttributes(path, found.attr & ~dos::ReadOnly);
   dos::SearchRec entry;
-  DestroyEntries(path, entry, dos::FindFirstIn(found, "*.*", dos::AnyFile, entry));
+  dos::Error error = dos::FindFirstIn(found, "*.*", dos::AnyFile, entry);
+  // Lent only once the directory could be searched: one the user may not read keeps
+  // its mode as it was.
+  std::optional<LentWritePermission> lent;
+  if (!error) lent.emplace(found);
+  DestroyEntries(path, entry, error);
+  if (StopKey == Key::Esc) return;
+  RequireDosSuccess(dos::RemoveFoundDirectory(found));
+  if (lent) lent->Forget();
+  AddProgressLine(path);
+}
+
+// A directory deeper than MS-DOS's paths reach cannot be searched: the walk says so
+// and stops there as after Esc, what was erased staying erased.
+void StopAtTooDeep(std::string_view path) {
+  ShowProgress();
+  ShowRefusal(path, "is deeper than MS-DOS's paths reach");
+  StopKey = Key::Esc;
 }
 
 void EraseFoundEntry(const dos::SearchRec& found, std::string_view path) {
@@ -97,21 +138,22 @@ void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
   bool isDirectory = (entry.attr & dos::Directory) != 0;
   if (entry.isLink || !isDirectory) {
     EraseFoundEntry(entry, path);
-  } else if (!entry.isMountRoot) {
+  } else if (entry.isMountRoot) {
+    // Another file system: never entered, so the directories that hold it stay.
+  } else if (path.Length() > static_cast<std::size_t>(3 + dos::DosPathLimit)) {
+    StopAtTooDeep(path);
+  } else {
     DestroyFoundDirectory(entry, path);
   }
 }
 
 // The loop over the entries of `path`, whose search `error` started in `entry`,
-// then the removal of `path` itself, unless Esc stopped the walk.
+// until they end or Esc stops the walk.
 void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error) {
   for (; !error && StopKey != Key::Esc; error = dos::FindNext(entry)) {
     PollStopKey();
     DestroyEntry(entry, path);
   }
-  if (StopKey == Key::Esc) return;
-  RequireDosSuccess(dos::RemoveDirectory(path));
-  AddProgressLine(path);
 }
 
 }  // namespace
@@ -119,6 +161,9 @@ void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error err
 void DestroyTree(std::string_view path) {
   dos::SearchRec entry;
   DestroyEntries(path, entry, dos::FindFirst(PathInDirectory(path, "*.*"), dos::AnyFile, entry));
+  if (StopKey == Key::Esc) return;
+  RequireDosSuccess(dos::RemoveDirectory(path));
+  AddProgressLine(path);
 }
 
 void DestroyTarget(std::string_view target) {
@@ -128,6 +173,10 @@ void DestroyTarget(std::string_view target) {
     DestroyTree(target);  // not found: the walk's removal reports it
   } else if (entry.isLink) {
     EraseFoundEntry(entry, target);
+  } else if (entry.isMountRoot) {
+    // Refused before the warnings; one mounted since is not entered either, and its
+    // removal is refused.
+    RequireDosSuccess(dos::RemoveFoundDirectory(entry));
   } else {
     DestroyFoundDirectory(entry, target);
   }

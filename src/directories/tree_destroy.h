@@ -9,7 +9,14 @@
 // attributes changes); the root of another mounted file system is never entered,
 // so nothing on it is touched (the directories that hold it then cannot be removed,
 // which ends the program as any refused removal does); a hard-linked file loses this
-// name only, with its mode and attributes as they were for its other names.
+// name only, with its mode and attributes as they were for its other names. Each
+// directory is held open by its search while its entries go, entered and removed
+// by its name in its parent's (dos.h, FindFirstIn): another program that renames a
+// directory of the tree, or puts a link in its place, cannot turn the walk onto
+// another folder. A read-only directory is lent the write permission for its
+// entries to go, and has its mode back when it stays (after Esc, or a refusal). A
+// directory deeper than MS-DOS's paths reach is named in a box and stops the walk
+// as Esc does.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +32,8 @@ extern std::uint8_t StopKey;
 // then removes `path`, unless StopKey is or becomes Esc. Writes into the current
 // window, the progress box's inside. A refusal of the host to erase or remove
 // anything, and a directory it cannot search whose removal then fails, end the
-// program with the MS-DOS code (the fatal-error exit).
+// program with the MS-DOS code (the fatal-error exit). For a target that no search
+// finds; DestroyTarget walks the others.
 void DestroyTree(std::string_view path);
 
 // The start of the walk on the chosen target: a target that is itself a symbolic

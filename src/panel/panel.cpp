@@ -1,5 +1,7 @@
 #include "panel/panel.h"
 
+#include "core/path_texts.h"
+#include "panel/selection.h"
 #include "panel/sorting.h"
 #include "platform/dos/dos.h"
 
@@ -12,6 +14,7 @@ constexpr std::uint8_t PanelAttributeMask = 0x27;
 void FillEntry(FileEntry& entry, const dos::SearchRec& found) {
   entry.name = std::string_view(found.name);
   entry.size = found.size;
+  entry.allocated = found.allocated;
   entry.time = found.time;
   entry.attributes = found.attr;
   entry.selected = false;
@@ -51,6 +54,19 @@ void RemoveEntry(std::uint16_t index) {
   if (index < 1 || index > FileCount) return;
   for (int k = index; k < FileCount; ++k) FileTable[k] = FileTable[k + 1];
   --FileCount;
+}
+
+void RemoveVanishedEntries(std::string_view directory) {
+  for (std::uint16_t k = FileCount; k >= 1; --k) {
+    std::uint8_t attr = 0;
+    dos::Error error = dos::GetAttributes(PathInDirectory(directory, FileTable[k].name.View()), attr);
+    if (error == dos::FileNotFound || error == dos::PathNotFound) RemoveEntry(k);
+  }
+  TotalBytes = 0;
+  for (int k = 1; k <= FileCount; ++k) TotalBytes = AddBytes(TotalBytes, FileTable[k].size);
+  CursorIndex = FileCount > 0 ? 1 : 0;
+  FirstShown = CursorIndex;
+  RecountSelection();
 }
 
 int EntryColumn(std::uint16_t index) {

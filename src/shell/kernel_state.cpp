@@ -4,18 +4,22 @@
 #include "common/copy_file.h"
 #include "common/drive_tests.h"
 #include "common/overwrite_warning.h"
+#include "console/screen.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
+#include "directories/tree_destroy.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
+#include "viewer/viewer_buffers.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -35,6 +39,10 @@ void ResetShellState() {
 
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
+  dos::AbandonAllReplacements();  // first: each is an open handle too
+  // What the viewer and the boxes still hold goes back before the heap starts afresh.
+  AbandonViewer();
+  ReleaseHeldScreenImages();
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
@@ -48,4 +56,5 @@ void ResetKernelState(int cursorRow) {
   PlantedShortCopy = false;
   OverwriteComparison = CompareWithReport;
   Viewer = {};
+  StopKey = 0;
 }

@@ -9,6 +9,7 @@
 //   platform/console_state.h   Console: window, cursor, text mode, queued keys,
 //                              pending Ctrl+Break; TextAttr (platform/console.h)
 //   platform/screen_memory.h   ScreenMemory: the text screen's cells
+//   console/screen.h           the screen images out on loan to boxes (covers)
 //   platform/bios.cpp          the cursor shape word and the keyboard controller
 //   platform/heap.cpp          the program's heap and what it gave out
 //   platform/fault_injection.h the host-call failures a test has armed
@@ -29,6 +30,7 @@
 //   common/copy_file.h         PlantedShortCopy, a test's planted fault (off)
 //   common/drive_tests.cpp     the letters' generator of the write test's scratch names
 //   common/overwrite_warning.h OverwriteComparison, what the warning's C answer runs
+//   directories/tree_destroy.h StopKey, the tree deletion's key
 //   viewer/viewer_state.h      Viewer: the viewed file and its buffers
 #pragma once
 

@@ -197,6 +197,35 @@ TEST_F(CompareFilesTest, ThePanelsFolderRenamedDuringThePromptStopsTheComparison
   EXPECT_EQ(FileTable[shown].size, 41) << "the panel shows the A.TXT of C:\\ now";
 }
 
+// A marked file that another program erased before its turn is named in a box and
+// leaves the table; the marks of the others stay the comparison's result.
+TEST_F(CompareFilesTest, AFileErasedMeanwhileLeavesTheTableAndTheOthersKeepTheirMarks) {
+  Make("a.txt", "a.txt", "same");
+  Make("b.txt", "b.txt", "same");
+  Make("c.txt", "", "left");
+  folder.MakeFile("d/c.txt", "right");
+  RefreshPanel();
+  Mark({"A.TXT", "B.TXT", "C.TXT"});
+  ChooseDriveD();
+  HeadlessExtendedKey(Scan::F2);
+  // B.TXT goes while the result of A.TXT waits for its key.
+  HeadlessAction([this] { std::filesystem::remove(folder.Join("c/b.txt")); });
+  ResultBox();  // A.TXT
+  std::string box;
+  HeadlessAction([&] { box = ScreenText(12, 12, 8) + "|" + ScreenText(12, 14, 14); });
+  HeadlessKeys("k");
+  ResultBox();  // C.TXT
+  ExpectClosingNotice();
+  CompareFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(box, "C:\\B.TXT|File not found");
+  EXPECT_EQ(verdicts, "Files are EQUAL    |Files are DIFFERENT|");
+  EXPECT_EQ(TableNames(), "A.TXT C.TXT ");
+  EXPECT_EQ(Marked(), "C.TXT ");
+  EXPECT_EQ(SelectedBytes, 4);
+  EXPECT_EQ(TotalBytes, 8);
+}
+
 TEST_F(CompareFilesTest, OtherFunctionKeysAskAgain) {
   Make("a.txt", "a.txt", "a");
   RefreshPanel();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -192,6 +193,79 @@ TEST_F(CopyFilesTest, NoToTheWarningSkipsTheFileAndGoesOn) {
 
   EXPECT_EQ(target.Read("a.txt"), "old a");
   EXPECT_EQ(target.Read("b.txt"), "new b");
+}
+
+// The warning names what the copy would replace: a link to a file outside every
+// drive is itself replaced, and that file stays as it was.
+TEST_F(CopyFilesTest, TheWarningNamesALinkToAFileOutsideTheDrivesAsALink) {
+  TempFolder outside;
+  outside.MakeFile("conf.txt", "outside");
+  source.MakeFile("a.txt", "new a");
+  source.MakeFile("conf.txt", "new conf");
+  target.MakeFile("a.txt", "old a");
+  ASSERT_EQ(symlink(outside.Join("conf.txt").c_str(), target.Join("conf.txt").c_str()), 0);
+  ShowPanel();
+  Mark("A.TXT");
+  Mark("CONF.TXT");
+  HeadlessKeys("Y");
+  ChooseDriveAndShownDirectory(1);
+  NoteScreen(2, 12, 22);
+  HeadlessKeys("y");
+  Pause();  // the look at the keyboard after the first file
+  NoteScreen(2, 12, 22);
+  HeadlessKeys("y");
+  Pauses();
+
+  CopyFiles();
+
+  EXPECT_EQ(noted, (std::vector<std::string>{"The file : D:\\A.TXT   ", "The link : D:\\CONF.TXT"}));
+  EXPECT_EQ(outside.Read("conf.txt"), "outside");
+  EXPECT_FALSE(std::filesystem::is_symlink(target.Join("conf.txt")));
+  EXPECT_EQ(target.Read("conf.txt"), "new conf");
+  EXPECT_EQ(target.Read("a.txt"), "new a");
+}
+
+// The progress box is on the terminal before the copy is made, for a new file and
+// after the warning alike: making it may take long (room reserved for a large
+// file, a slow drive), and the warning or the selector must not stay meanwhile.
+TEST_F(CopyFilesTest, TheProgressBoxIsShownBeforeTheCopyIsMade) {
+  for (bool replaces : {false, true}) {
+    SCOPED_TRACE(replaces ? "replaces" : "new");
+    std::filesystem::remove(target.Join("a.txt"));
+    source.MakeFile("a.txt", "new");
+    if (replaces) target.MakeFile("a.txt", "old");
+    ShowPanel();
+    bool shown = false;
+    std::string box;
+    // From the last key on, until the copy's file is made (the source's open is
+    // the first open, the copy's the second).
+    auto watch = [&] {
+      std::size_t mark = HeadlessEvents().size();
+      host::InjectAction(host::Call::Open, 2, [&, mark] {
+        const std::vector<HeadlessEvent>& events = HeadlessEvents();
+        shown = std::any_of(events.begin() + static_cast<std::ptrdiff_t>(mark), events.end(),
+                            [](const HeadlessEvent& e) { return e.kind == HeadlessEvent::Present; });
+        box = ScreenText(3, 11, 9);
+      });
+    };
+    HeadlessKeys("Y");
+    HeadlessExtendedKey(Scan::Right);
+    HeadlessKeys("\r");
+    if (!replaces) HeadlessAction(watch);
+    HeadlessKeys("\x1B");
+    if (replaces) {
+      HeadlessAction(watch);
+      HeadlessKeys("y");
+    }
+    Pauses();
+
+    CopyFiles();
+
+    host::ClearFaults();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(box, "Copying :");
+    EXPECT_EQ(target.Read("a.txt"), "new");
+  }
 }
 
 TEST_F(CopyFilesTest, ACopyOntoItselfUnderItsOwnNameIsSkippedWithABox) {

@@ -95,13 +95,16 @@ class RenameOntoTakenFaults : public FileFaultsTest {
     CursorIndex = IndexOf("OLD.TXT");
     before = Snapshot();
   }
-  // The rename of OLD.TXT to TAKEN.TXT, with Y to the overwrite warning.
-  static void Rename() {
+  // The rename of OLD.TXT to TAKEN.TXT, with Y to the overwrite warning, and a key
+  // for the box of a refusal when one is `shown`.
+  static void RenameShowing(bool shown) {
     HeadlessKeys(std::string(12, '\b') + "taken.txt\r");
     HeadlessAction([] {});  // the warning's tone
     HeadlessKeys("y");
+    if (shown) HeadlessKeys("k");
     RenameFiles();
   }
+  static void Rename() { RenameShowing(false); }
   void ExpectAsBefore(const std::string& what) { EXPECT_EQ(Snapshot(), before) << what; }
   void ExpectDone(const std::string& what) {
     HostFiles after = Snapshot();
@@ -113,6 +116,8 @@ class RenameOntoTakenFaults : public FileFaultsTest {
   HostFiles before;
 };
 
+// A refusal of the rename itself, once the taken file is back, is shown in a box as
+// the command's own refusals are (code 0: the program goes on); any other ends it.
 TEST_F(RenameOntoTakenFaults, EveryRefusedStepPutsBothFilesBackAndEndsWithItsCode) {
   struct Case {
     Call call;
@@ -123,8 +128,9 @@ TEST_F(RenameOntoTakenFaults, EveryRefusedStepPutsBothFilesBackAndEndsWithItsCod
   };
   const Case cases[] = {
       {Call::Rename, 1, EIO, 162, "putting the taken file aside"},
-      {Call::Rename, 2, EACCES, 5, "the rename itself"},
-      {Call::Rename, 2, ENOSPC, 5, "the rename itself, no space"},
+      {Call::Rename, 2, EACCES, 0, "the rename itself"},
+      {Call::Rename, 2, ENOSPC, 101, "the rename itself, no space"},
+      {Call::Rename, 2, EIO, 162, "the rename itself, a disk error"},
       // The first erase is the write test's scratch file.
       {Call::Unlink, 2, EIO, 162, "erasing the file put aside"},
       {Call::Unlink, 2, EBUSY, 5, "erasing the file put aside, busy"},
@@ -133,7 +139,7 @@ TEST_F(RenameOntoTakenFaults, EveryRefusedStepPutsBothFilesBackAndEndsWithItsCod
     SCOPED_TRACE(c.what);
     MakeFiles();
     host::InjectFault(c.call, c.nth, c.err);
-    int code = RunCommand(Rename);
+    int code = RunCommand([&] { RenameShowing(c.code == 0); });
     host::ClearFaults();
     EXPECT_EQ(code, c.code);
     ExpectAsBefore(c.what);

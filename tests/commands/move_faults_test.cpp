@@ -119,16 +119,20 @@ TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
   EXPECT_GT(failures, 3);
 }
 
+// A full disk is no failure of the program: the move says so and keeps the source.
 TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
   if (GetParam().kind == MoveKind::Rename) GTEST_SKIP() << "a rename writes no data";
   for (std::int64_t room : {std::int64_t{0}, std::int64_t{70000}}) {
     MakeFiles();
     host::InjectNoSpaceAfter(room);
-    int code = Move();
+    bool moved = true;
+    int code = RunProgram([&] { moved = MoveFile("C:\\F.DAT", TargetPath(), SameDrive()); });
     host::ClearFaults();
-    EXPECT_EQ(code, 101);
-    ExpectAWholeCopy(code, "room " + std::to_string(room));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(moved);
+    ExpectAWholeCopy(1, "room " + std::to_string(room));
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
+    EXPECT_EQ(PictureOf(TargetFolder(), TargetRelative()), targetBefore);
   }
 }
 

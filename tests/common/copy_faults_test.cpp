@@ -1,8 +1,9 @@
 // CopyFile under failing host calls: every step of a copy is failed in turn, and
 // the process is killed at every step, for a new destination and for one that is
-// replaced. After each, the source is exactly as it was, the destination is absent
-// or old or new as a whole, nothing temporary is left, and a failure ends the
-// program with an error code.
+// replaced, with the data copied by the host itself and read and written (as
+// between two file systems, forced here). After each, the source is exactly as it
+// was, the destination is absent or old or new as a whole, nothing temporary is
+// left, and a failure ends the program with an error code.
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "core/fatal_error.h"
@@ -22,9 +23,21 @@ int OpenHandles() {
   return open;
 }
 
-class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool> {
+struct FaultCase {
+  bool overwrites;
+  bool byHost;  // the host copies the data itself; else it is read and written
+  const char* name;
+};
+
+class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<FaultCase> {
  protected:
-  bool Overwrites() const { return GetParam(); }
+  bool Overwrites() const { return GetParam().overwrites; }
+
+  // The host has no copy of its own between the two drives from now on.
+  void ForceWay() {
+    if (!GetParam().byHost) host::InjectFault(Call::CopyRange, 1, EXDEV);
+  }
+  bool ForcedStep(Call call, int nth) const { return !GetParam().byHost && call == Call::CopyRange && nth == 1; }
 
   // A read-only, hidden source and, for an overwrite, an old destination.
   void MakeFiles() {
@@ -41,7 +54,8 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool>
   }
 
   int Copy() {
-    return RunProgram([] { CopyFile("C:\\F.DAT", "D:\\F.DAT"); });
+    ForceWay();
+    return RunProgram([this] { result = CopyFile("C:\\F.DAT", "D:\\F.DAT"); });
   }
 
   // What must hold after a copy that ended with `code` (or was killed: -1).
@@ -70,14 +84,16 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<bool>
   std::string newBytes = PatternBytes(FileSize, 3);
   HostFilePicture sourceBefore, targetBefore;
   bool replacedBeforeFailure = false;
+  CopyResult result = CopyResult::Skipped;
 };
 
 TEST_P(CopyFaults, EveryFailingHostCallLeavesSourceAndDestinationWhole) {
   std::vector<std::int64_t> counts = CountCalls();
-  ASSERT_GE(counts[static_cast<int>(Call::Write)], 3);
+  ASSERT_GE(counts[static_cast<int>(GetParam().byHost ? Call::CopyRange : Call::Write)], 2);
   int failures = 0;
   for (int k = 0; k < host::CallKinds; ++k) {
     for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      if (ForcedStep(static_cast<Call>(k), nth)) continue;
       MakeFiles();
       host::InjectFault(static_cast<Call>(k), nth, EIO);
       // The flush of the directory after the rename over the old file is the one
@@ -95,20 +111,28 @@ TEST_P(CopyFaults, EveryFailingHostCallLeavesSourceAndDestinationWhole) {
   EXPECT_GT(failures, 10);  // the faults did strike
 }
 
-TEST_P(CopyFaults, AFullDiskEndsWithErrorAndNoPartialFile) {
+// A full disk is no fault of the program: the copy is discarded and reported as
+// such, for the command to stop and say so.
+TEST_P(CopyFaults, AFullDiskLeavesNoPartialFileAndIsReported) {
   for (std::int64_t room : {std::int64_t{0}, std::int64_t{1000}, std::int64_t{CopyBufferLimit},
                             std::int64_t{FileSize - 1}}) {
     MakeFiles();
     host::InjectNoSpaceAfter(room);
-    int code = Copy();
+    EXPECT_EQ(Copy(), 0) << room;
     host::ClearFaults();
-    EXPECT_EQ(code, 101) << room;
-    ExpectNothingLost(code, "room " + std::to_string(room));
+    EXPECT_EQ(result, CopyResult::DriveFull) << room;
+    ExpectNothingLost(101, "room " + std::to_string(room));
   }
-  MakeFiles();
-  host::InjectFault(Call::Write, 2, EDQUOT);  // a quota counts as a full disk too
-  EXPECT_EQ(Copy(), 101);
-  ExpectNothingLost(101, "quota");
+  // A quota counts as a full disk too, and so does a disk out of inodes.
+  for (auto [call, err] : {std::pair{GetParam().byHost ? Call::CopyRange : Call::Write, EDQUOT},
+                           std::pair{Call::Open, ENOSPC}}) {
+    MakeFiles();
+    host::InjectFault(call, 2, err);
+    EXPECT_EQ(Copy(), 0);
+    host::ClearFaults();
+    EXPECT_EQ(result, CopyResult::DriveFull) << err;
+    ExpectNothingLost(101, "errno " + std::to_string(err));
+  }
 }
 
 TEST_P(CopyFaults, AFailingCloseOrFlushOfTheCopyIsAFailedCopy) {
@@ -132,6 +156,7 @@ TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
   int kills = 0;
   for (int k = 0; k < host::CallKinds; ++k) {
     for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      if (ForcedStep(static_cast<Call>(k), nth)) continue;
       MakeFiles();
       bool killed = KilledAt(static_cast<Call>(k), nth, [this] { return Copy(); });
       kills += killed;
@@ -151,7 +176,10 @@ TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
   EXPECT_GT(kills, 10);  // the kills did strike
 }
 
-INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults, ::testing::Bool(),
-                         [](const auto& param) { return param.param ? "Overwrite" : "New"; });
+INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults,
+                         ::testing::Values(FaultCase{false, true, "New"}, FaultCase{true, true, "Overwrite"},
+                                           FaultCase{false, false, "NewReadAndWritten"},
+                                           FaultCase{true, false, "OverwriteReadAndWritten"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_P(CopyFileCases, CopyIsWholeAndSourceUntouched) {
   ASSERT_EQ(dos::SetAttributes("C:\\F.DAT", c.attr), dos::NoError);
   HostFilePicture before = PictureOf(source, "f.dat");
 
-  EXPECT_TRUE(CopyFile("C:\\F.DAT", "D:\\F.DAT"));
+  EXPECT_EQ(CopyFile("C:\\F.DAT", "D:\\F.DAT"), CopyResult::Copied);
 
   EXPECT_EQ(PictureOf(source, "f.dat"), before);
   EXPECT_EQ(target.Read("f.dat"), bytes);
@@ -62,7 +62,7 @@ TEST_F(CopyDrives, ReplacesAnExistingReadOnlyDestinationWhole) {
   ASSERT_EQ(dos::SetAttributes("D:\\NEW.TXT", dos::ReadOnly | dos::Archive), dos::NoError);
   ASSERT_TRUE(FileExists("D:\\NEW.TXT"));
 
-  EXPECT_TRUE(CopyFile("C:\\NEW.TXT", "D:\\NEW.TXT"));
+  EXPECT_EQ(CopyFile("C:\\NEW.TXT", "D:\\NEW.TXT"), CopyResult::Copied);
 
   EXPECT_EQ(target.Read("new.txt"), "the new content");
   EXPECT_EQ(AttributesOf("D:\\NEW.TXT"), dos::Archive);
@@ -75,7 +75,7 @@ TEST_F(CopyDrives, CopyKeepsTheHostNameOfItsSource) {
   ASSERT_EQ(dos::FindFirst("C:\\*.*", dos::AnyFile, rec), dos::NoError);
   std::string alias = rec.name;
 
-  EXPECT_TRUE(CopyFile("C:\\" + alias, "D:\\" + alias));
+  EXPECT_EQ(CopyFile("C:\\" + alias, "D:\\" + alias), CopyResult::Copied);
 
   EXPECT_EQ(NamesIn(target), std::vector<std::string>{"long file name.txt"});
   EXPECT_EQ(target.Read("long file name.txt"), "long");
@@ -86,7 +86,7 @@ TEST_F(CopyDrives, ADestinationLinkKeepsPointingAtTheReplacedFile) {
   target.MakeFile("real.txt", "old");
   ASSERT_EQ(symlink("real.txt", target.Join("link.txt").c_str()), 0);
 
-  EXPECT_TRUE(CopyFile("C:\\A.TXT", "D:\\LINK.TXT"));
+  EXPECT_EQ(CopyFile("C:\\A.TXT", "D:\\LINK.TXT"), CopyResult::Copied);
 
   EXPECT_TRUE(std::filesystem::is_symlink(target.Join("link.txt")));
   EXPECT_EQ(target.Read("real.txt"), "new");
@@ -98,7 +98,7 @@ TEST_F(CopyDrives, ABufferAsSmallAsTheHeapStillCopiesEveryByte) {
   source.MakeFile("f.dat", bytes);
   ResetHeap(3000);
 
-  EXPECT_TRUE(CopyFile("C:\\F.DAT", "D:\\F.DAT"));
+  EXPECT_EQ(CopyFile("C:\\F.DAT", "D:\\F.DAT"), CopyResult::Copied);
 
   EXPECT_EQ(target.Read("f.dat"), bytes);
   EXPECT_EQ(MemAvail(), 3000u);  // the buffer was given back
@@ -132,7 +132,7 @@ TEST_P(CopyOntoItself, IsRefusedWithABoxAndLeavesTheFileWhole) {
   HeadlessAction([&] { shown = ScreenText(27, 12, 25) + "|" + ScreenText(34, 14, 13); });
   HeadlessKeys("x");
 
-  EXPECT_FALSE(CopyFile("C:\\A.TXT", GetParam()));
+  EXPECT_EQ(CopyFile("C:\\A.TXT", GetParam()), CopyResult::Skipped);
 
   EXPECT_EQ(shown, "Impossible to copy a file|onto itself !");
   EXPECT_EQ(PictureOf(source, "c/a.txt"), before);
@@ -148,10 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Destinations, CopyOntoItself,
 
 namespace {
 
-// 200,000 bytes through a buffer of 65,521: three full blocks and one of 3,437.
+// 200,000 bytes through a buffer of 65,521, where the host has no copy of its own
+// between the two drives: three full blocks and one of 3,437.
 TEST_F(CopyDrives, A200000ByteFileGoesInFourBlocks) {
   source.MakeFile("f.dat", PatternBytes(200000));
   host::StartCounting();
+  host::InjectFault(host::Call::CopyRange, 1, EXDEV);
   host::InjectShortWrite(4, 3437);  // a larger fourth block would take a fifth write
   EXPECT_EQ(RunProgram([] { CopyFile("C:\\F.DAT", "D:\\F.DAT"); }), 0);
   EXPECT_EQ(host::CallCount(host::Call::Write), 4);

@@ -2,7 +2,10 @@
 // must never touch a user's file, and the room test.
 #include "common/drive_tests.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +194,34 @@ TEST_F(DriveTestsTest, ARefusedCloseOrDeleteEndsTheProgramAndTouchesNoUserFile) 
     }
   }
   EXPECT_EQ(folder.Read("KEEP.TXT"), "data");
+}
+
+// Sets or clears the append-only flag of a folder (chattr +a); false where the host
+// refuses (not the super-user, or a file system without the flag).
+bool SetAppendOnly(const std::string& folder, bool on) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// A root that refuses erasing would keep a scratch file for good: the write test
+// makes none there, and the drive can be written.
+TEST_F(DriveTestsTest, ARootThatRefusesErasingKeepsNoScratchFile) {
+  folder.MakeFile("KEEP.TXT", "data");
+  std::set<std::string> before = HostEntries(folder.Path());
+  if (!SetAppendOnly(folder.Path(), true)) GTEST_SKIP() << "no append-only folders here";
+  bool writeProtected = true;
+  int code = RunProgram([&] { writeProtected = IsWriteProtected('C'); });
+  std::set<std::string> after = HostEntries(folder.Path());
+  ASSERT_TRUE(SetAppendOnly(folder.Path(), false));
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(writeProtected);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(DriveTestsTest, AScratchFileLeftByAKilledRunIsATakenNameForTheNextOne) {

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/fatal_error.h"
+#include "directories/tree_deletion.h"
 #include "directories/tree_destroy.h"
 #include "directories/tree_fixture.h"
 #include "directories/tree_nodes.h"
@@ -40,41 +42,65 @@ class TreeMountsTest : public PanelTest, public ::testing::WithParamInterface<Mo
     if (GetParam() == MountKind::Tmpfs) return mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr) == 0;
     return mount(outside.Path().c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) == 0;
   }
+
+  // Runs `check` in a child of a mount namespace of its own, with TREE\MNT mounted
+  // and a file on the mounted side; what the check found, or NoNamespace.
+  MountCheck CheckWithMountInside(const std::function<MountCheck()>& check) {
+    folder.MakeFolder("tree/mnt");
+    pid_t child = fork();
+    if (child < 0) return NoNamespace;
+    if (child == 0) {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          !MountInside()) {
+        _exit(NoNamespace);
+      }
+      std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
+      MountCheck found = check();
+      if (found == AllHeld && !folder.Exists("tree/mnt/inside.txt")) found = MountEntered;
+      umount(folder.Join("tree/mnt").c_str());
+      _exit(found);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return WrongExit;
+    return static_cast<MountCheck>(WEXITSTATUS(status));
+  }
+
   TempFolder outside;  // the folder a bind mount shows inside the tree
 };
 
 TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   folder.MakeFile("tree/a.txt", "a");
-  folder.MakeFolder("tree/mnt");
   folder.MakeFile("tree/z.txt", "z");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        !MountInside()) {
-      _exit(NoNamespace);
-    }
-    std::ofstream(folder.Join("tree/mnt/inside.txt")) << "on another file system";
+  MountCheck found = CheckWithMountInside([this] {
     ResetHeap(1u << 20);
     TreeNode* root = BuildTree();
     const TreeNode* tree = root->firstChild;
     bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
     ReleaseTree(root);
-    if (listed) _exit(MountListed);
+    if (listed) return MountListed;
     for (int k = 0; k < 50; ++k) HeadlessAction([] {});
     StopKey = 'Y';
     // The removal of TREE must fail: MNT is still in it.
-    if (RunProgram([] { DestroyTarget("C:\\TREE"); }) != 5) _exit(WrongExit);
-    if (!folder.Exists("tree/mnt/inside.txt")) _exit(MountEntered);
-    if (folder.Exists("tree/a.txt") || folder.Exists("tree/z.txt")) _exit(FilesKept);
-    umount(folder.Join("tree/mnt").c_str());
-    _exit(AllHeld);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == NoNamespace) GTEST_SKIP() << "no mount namespace here";
-  EXPECT_EQ(WEXITSTATUS(status), AllHeld);
+    if (RunProgram([] { DestroyTarget("C:\\TREE"); }) != 5) return WrongExit;
+    if (folder.Exists("tree/a.txt") || folder.Exists("tree/z.txt")) return FilesKept;
+    return AllHeld;
+  });
+  if (found == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(found, AllHeld);
+}
+
+// The target itself a mount point: refused with a box before the warnings, so that
+// nothing of the mounted file system goes.
+TEST_P(TreeMountsTest, AMountPointAsTheTargetIsRefusedBeforeTheWarnings) {
+  MountCheck found = CheckWithMountInside([] {
+    std::string why;
+    HeadlessAction([&why] { why = ScreenText(12, 15, 35); });
+    HeadlessKeys("k");  // the box's key; Y to a warning would delete
+    if (RunProgram([] { ConfirmDeleteTree("C:\\TREE\\MNT"); }) != 0 || !HeadlessScriptEmpty()) return WrongExit;
+    return why == "another file system is mounted here" ? AllHeld : MountListed;
+  });
+  if (found == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(found, AllHeld) << "71: the box's text, 72: a question asked, 73: files went";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeMountsTest,

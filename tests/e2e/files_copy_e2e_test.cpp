@@ -1,7 +1,10 @@
 // Journeys of copying and moving under the loader in a terminal: two marked files
-// copied with Alt+C to D: and checked byte for byte on the host, a move to
-// another drive from the Files menu, and the overwrite warning's comparison (C)
-// before it is answered Y.
+// copied with Alt+C to D: and checked byte for byte on the host, a private file
+// whose copy keeps its mode and its time to the nanosecond, a move to another
+// drive from the Files menu, and the overwrite warning's comparison (C) before it
+// is answered Y.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,26 @@ TEST_F(FilesCopyJourney, TwoMarkedFilesCopiedWithAltCToDAreByteForByteTheSame) {
   ChooseD();
   EXPECT_TRUE(WaitForFile(d, "alpha.bin", c.Read("alpha.bin"))) << session->Screen();
   EXPECT_TRUE(WaitForFile(d, "beta.txt", c.Read("beta.txt"))) << session->Screen();
+  Quit();
+}
+
+TEST_F(FilesCopyJourney, APrivateFilesCopyKeepsItsModeAndItsTimeToTheNanosecond) {
+  std::string path = c.Join("alpha.bin");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  // 2150-06-01 12:34:56.123456789, beyond what a DOS date holds.
+  struct timespec times[2] = {{5693373296, 0}, {5693373296, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  StartLoader();
+  session->SendKeys({"M-c"});  // ALPHA.BIN, under the bar
+  ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
+  session->SendKeys({"y"});
+  ChooseD();
+  ASSERT_TRUE(WaitForFile(d, "alpha.bin", c.Read("alpha.bin"))) << session->Screen();
+  struct stat st {};
+  ASSERT_EQ(stat(d.Join("alpha.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 5693373296);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
   Quit();
 }
 

@@ -1,7 +1,6 @@
 // Copying through the whole program, stand-alone: Alt+C on the main screen copies
-// the marked file to D:, and a disk that fills up in the middle of a copy ends the
-// program with the disk write error, named in the exit report, with no partial
-// file left on D:.
+// the marked file to D:, and a disk that fills up in the middle of a copy says
+// that the drive is full, leaves no partial file on D: and lets the program go on.
 #include "common/copy_fixture.h"
 #include "platform/pc/keys.h"
 #include "scenario/kernel_scenario.h"
@@ -36,14 +35,16 @@ TEST_F(CopyScenario, AltCCopiesTheMarkedFileAndTheRunEndsWell) {
   EXPECT_EQ(other.Read("report.txt"), folder.Read("report.txt"));
 }
 
-TEST_F(CopyScenario, ADiskFullInTheMiddleEndsTheProgramWithItsCodeAndNoPartialFile) {
+TEST_F(CopyScenario, ADiskFullInTheMiddleSaysTheDriveIsFullAndTheProgramGoesOn) {
   HostFilePicture before = PictureOf(folder, "report.txt");
   HeadlessAction([] { host::InjectNoSpaceAfter(100000); });
   CopyTheFirstEntryToD();
-  EXPECT_EQ(RunStandAlone(), 101);
+  std::string notice;
+  HeadlessAction([&] { notice = ScreenRowText(13); });
+  HeadlessKeys("x\x1b");
+  EXPECT_EQ(RunStandAlone(), 0);
   host::ClearFaults();
-  EXPECT_NE(HeadlessStreamText().find("Disk write error"), std::string::npos) << HeadlessStreamText();
-  EXPECT_NE(HeadlessStreamText().find("EXITCODE = 101"), std::string::npos);
+  EXPECT_NE(notice.find("This drive is full"), std::string::npos) << notice;
   EXPECT_TRUE(NamesIn(other).empty());
   EXPECT_EQ(PictureOf(folder, "report.txt"), before);
 }

@@ -3,9 +3,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-TmpfsFolder::TmpfsFolder(std::int64_t bytes) {
+TmpfsFolder::TmpfsFolder(std::int64_t bytes, std::string_view more) {
   if (geteuid() != 0) return;
   std::string options = "size=" + std::to_string(bytes);
+  if (!more.empty()) options += "," + std::string(more);
   mounted_ = mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 

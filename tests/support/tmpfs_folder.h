@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "support/temp_folder.h"
 
 class TmpfsFolder {
  public:
-  explicit TmpfsFolder(std::int64_t bytes);
+  // `more` adds mount options ("nr_inodes=3": a disk that runs out of inodes).
+  explicit TmpfsFolder(std::int64_t bytes, std::string_view more = {});
   ~TmpfsFolder();
   TmpfsFolder(const TmpfsFolder&) = delete;
   TmpfsFolder& operator=(const TmpfsFolder&) = delete;

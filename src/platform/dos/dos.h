@@ -52,6 +52,7 @@ struct SearchRec {
   std::uint8_t attr = 0;     // attribute byte of the entry
   std::uint32_t time = 0;    // packed date (high 16 bits) and time (low 16 bits)
   std::int64_t size = 0;     // size in bytes
+  std::int64_t allocated = 0;  // bytes its data takes on the disk: less than size where it has holes
   char name[13] = {};        // the DOS name, NUL-terminated, code page 437
   bool isLink = false;       // the host entry is a symbolic link
   bool isMountRoot = false;  // a directory that is the root of another mounted file system
@@ -72,9 +73,13 @@ struct SearchRec {
 // 4Eh inside the directory that the search of `directory` gave last (the entry its
 // FindFirst or FindNext just returned), without naming it by a path again: for the
 // walks over whole trees, which would otherwise have every directory of the path
-// read again at each level. The directory must still be the very one that search
-// found, and no symbolic link; otherwise, or when that search is over, 3. Its path
-// counts against DosPathLimit as any other. Errors otherwise as FindFirst's.
+// read again at each level. The directory is entered relative to the one that
+// search holds, never through a symbolic link, and must still be the very one that
+// search found; otherwise, or when that search is over, 3. Every search holds its
+// directory until it ends and looks at it, and acts on its entries, only through
+// that descriptor: a walk never leaves its tree, whatever is renamed or linked
+// around it meanwhile. Its path counts against DosPathLimit as any other. Errors
+// otherwise as FindFirst's.
 [[nodiscard]] Error FindFirstIn(const SearchRec& directory, std::string_view pattern,
                                 std::uint8_t attr, SearchRec& rec);
 
@@ -109,6 +114,15 @@ inline constexpr std::uint8_t OpenForReading = 0, OpenForWriting = 1, OpenForBot
 [[nodiscard]] Error Create(std::string_view path, std::uint8_t attr, Handle& handle);
 // 5Bh: as Create, but never touches an existing file (error 80).
 [[nodiscard]] Error CreateNew(std::string_view path, std::uint8_t attr, Handle& handle);
+
+// For the write test: whether the directory `path` keeps every name made in it,
+// refusing to erase (or rename) any of its entries - the host's append-only flag
+// (chattr +a). A scratch file made there by name would stay for good.
+[[nodiscard]] bool KeepsEveryName(std::string_view path);
+// For the write test in such a directory: makes a file there that never has a
+// name, and lets it go again, so that nothing is left behind. Errors as
+// CreateNew's; 1 where the host cannot make a file without a name.
+[[nodiscard]] Error ProbeUnnamedFile(std::string_view path);
 // 3Eh. Error 6: not an open handle.
 [[nodiscard]] Error Close(Handle handle);
 // 3Fh: reads up to `count` bytes; `done` < count only at the end of the file.
@@ -128,11 +142,16 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 57h/00h and 57h/01h: the file's packed date and time.
 [[nodiscard]] Error GetFileTime(Handle handle, std::uint32_t& packed);
 [[nodiscard]] Error SetFileTime(Handle handle, std::uint32_t packed);
+// As 57h/00h on `from` and 57h/01h on `to`, for a copy: `to` gets the host's own
+// modification (and access) time that `from` had when it was opened, as cp -p
+// keeps them, to the nanosecond and whatever the year, which the packed form
+// would round to two seconds and hold to 1980-2107.
+[[nodiscard]] Error CopyFileTime(Handle from, Handle to);
 
 // 41h. Errors: 2 / 3 no such file / path; 5 a read-only file, a directory, no permission.
 [[nodiscard]] Error Delete(std::string_view path);
 // 41h as the tree deletion needs it on this host, on the entry that the search of
-// `rec` gave last, without naming it by a path again: removes the name alone, a file
+// `rec` gave last, in the directory that search holds: removes the name alone, a file
 // whatever its attributes (the host needs only the directory's write permission) or
 // a symbolic link whatever it points to. Nothing's mode or stored attributes change
 // on the way, so the other names of a hard-linked file and the target of a link stay
@@ -141,8 +160,21 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // found: 2 otherwise, and 2 when the search is over or the entry is "." or "..".
 // Errors otherwise as Delete's, without the refusal of a read-only file.
 [[nodiscard]] Error EraseFound(const SearchRec& rec);
+// 3Ah as the tree deletion needs it: removes the directory that the search of `rec`
+// gave last, in the directory that search holds, while the name still holds that
+// very directory (3 otherwise, and 3 when the search is over). Errors otherwise as
+// RemoveDirectory's.
+[[nodiscard]] Error RemoveFoundDirectory(const SearchRec& rec);
+// For the tree deletion, whose files go whatever their attributes: gives the
+// directory that the search of `rec` gave last the owner's write permission
+// (`writable`), or its mode back as that search saw it. Acts on that very directory
+// only, opened as FindFirstIn enters it. Errors as RemoveFoundDirectory's, and 5
+// where the host refuses the change.
+[[nodiscard]] Error SetFoundDirectoryWritable(const SearchRec& rec, bool writable);
 // 56h: renames or moves a file within one drive (across host file systems as mv
-// does, never losing it), or renames a directory in its own parent. Errors: 5 the
+// does, never losing it), or renames a directory in its own parent. The entry keeps
+// its attributes: a dot name, hidden by its name, stores the bit when its new name
+// has no dot (a rename that cannot store it is taken back). Errors: 5 the
 // target exists, no permission, a directory to another parent; 16 the current
 // directory of a drive; 17 across drives; 2 / 3 source missing.
 [[nodiscard]] Error Rename(std::string_view from, std::string_view to);
@@ -150,6 +182,9 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // file's default bits (archive only) removes the stored value.
 [[nodiscard]] Error GetAttributes(std::string_view path, std::uint8_t& attr);
 [[nodiscard]] Error SetAttributes(std::string_view path, std::uint8_t attr);
+// 43h/00h for the file open under `handle`, without naming it by a path again:
+// read-only as its mode was when it was opened, the other bits as stored now.
+[[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
 
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.

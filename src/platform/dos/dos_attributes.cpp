@@ -45,6 +45,13 @@ bool ReadStoredBits(const std::string& hostPath, std::uint8_t& bits) {
   return length > 0 && ParseStoredValue(buffer, length, bits);
 }
 
+// The same for the open file `fd`.
+bool ReadStoredBitsOf(int fd, std::uint8_t& bits) {
+  char buffer[256];
+  ssize_t length = host::FGetXattr(fd, StoredAttributeName, buffer, sizeof buffer);
+  return length > 0 && ParseStoredValue(buffer, length, bits);
+}
+
 bool IsDotName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
 
 bool CanStore(const EntryStatus& status) {
@@ -70,6 +77,17 @@ Error StoreBits(const std::string& hostPath, std::uint8_t bits, std::uint8_t def
   }
   if (result == 0 || IsIgnorableXattrError(errno)) return NoError;
   return DosErrorFromErrno(errno, HostCall::Other);
+}
+
+// The attribute byte of an entry of status `status` whose stored bits are
+// `stored` (when `hasStored`).
+std::uint8_t AttributesFrom(std::string_view hostName, const EntryStatus& status, bool hasStored,
+                            std::uint8_t stored) {
+  std::uint8_t attr = IsDotName(hostName) ? Hidden : 0;
+  if (!CanStore(status)) return attr | SysFile;
+  if ((status.st.st_mode & S_IWUSR) == 0) attr |= ReadOnly;
+  if (S_ISDIR(status.st.st_mode)) attr |= Directory;
+  return attr | (hasStored ? stored : DefaultBits(status));
 }
 
 Error ChangeMode(const std::string& hostPath, const EntryStatus& status, bool readOnly) {
@@ -104,13 +122,35 @@ Error StatEntryAt(int directory, const char* name, EntryStatus& status) {
 
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
                           const EntryStatus& status) {
-  std::uint8_t attr = IsDotName(hostName) ? Hidden : 0;
-  if (!CanStore(status)) return attr | SysFile;
-  if ((status.st.st_mode & S_IWUSR) == 0) attr |= ReadOnly;
-  if (S_ISDIR(status.st.st_mode)) attr |= Directory;
-  std::uint8_t stored;
-  attr |= ReadStoredBits(hostPath, stored) ? stored : DefaultBits(status);
-  return attr;
+  std::uint8_t stored = 0;
+  bool hasStored = CanStore(status) && ReadStoredBits(hostPath, stored);
+  return AttributesFrom(hostName, status, hasStored, stored);
+}
+
+std::uint8_t AttributesOfOpen(int fd, std::string_view hostName, const struct stat& st) {
+  EntryStatus status{st, false, false};
+  std::uint8_t stored = 0;
+  bool hasStored = CanStore(status) && ReadStoredBitsOf(fd, stored);
+  return AttributesFrom(hostName, status, hasStored, stored);
+}
+
+Error SetFreshAttributes(int fd, std::string_view hostName, std::uint8_t attr) {
+  // A dot name is hidden by its name: its stored value never holds the bit.
+  std::uint8_t bits = attr & StoredBits & ~(IsDotName(hostName) ? Hidden : 0);
+  if (bits != Archive) {
+    char text[8];
+    int length = std::snprintf(text, sizeof text, "0x%x", bits);
+    if (host::FSetXattr(fd, StoredAttributeName, text, static_cast<size_t>(length), 0) != 0 &&
+        !IsIgnorableXattrError(errno)) {
+      return DosErrorFromErrno(errno, HostCall::Other);
+    }
+  }
+  if ((attr & ReadOnly) == 0) return NoError;
+  struct stat st;
+  if (host::Fstat(fd, &st) != 0 || host::FChmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(0222)) != 0) {
+    return DosErrorFromErrno(errno, HostCall::Other);
+  }
+  return NoError;
 }
 
 Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr) {
@@ -132,6 +172,22 @@ Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, s
   }
   if (modeChanges && readOnly) return ChangeMode(hostPath, status, true);
   return NoError;
+}
+
+Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName, std::string_view newName) {
+  if (!IsDotName(oldName) || IsDotName(newName)) return NoError;
+  EntryStatus status;
+  if (Error error = StatEntry(hostPath, status)) return error;
+  if (status.isLink || !CanStore(status)) return NoError;
+  std::uint8_t bits = static_cast<std::uint8_t>((AttributesOf(hostPath, newName, status) & StoredBits) | Hidden);
+  // The value is written only with the write permission, lent to a read-only entry
+  // for the while and its mode given back exactly as it was.
+  mode_t mode = status.st.st_mode & 07777;
+  bool lent = (mode & S_IWUSR) == 0;
+  if (lent && host::Chmod(hostPath.c_str(), mode | S_IWUSR) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  Error error = StoreBits(hostPath, bits, DefaultBits(status));
+  if (lent && host::Chmod(hostPath.c_str(), mode) != 0 && !error) error = DosErrorFromErrno(errno, HostCall::Other);
+  return error;
 }
 
 int CopyStoredAttributes(int fromFd, int toFd) {

@@ -36,10 +36,26 @@ Error StatEntryAt(int directory, const char* name, EntryStatus& status);
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
                           const EntryStatus& status);
 
+// The attribute byte of the open file `fd` (host name `hostName`) whose mode was
+// `st`: as AttributesOf, its stored value read through the descriptor.
+std::uint8_t AttributesOfOpen(int fd, std::string_view hostName, const struct stat& st);
+
+// Sets `attr` on the regular file `fd` just made (host name `hostName`), which has
+// no stored value yet and is writable by its owner: the stored value where the
+// bits are not the default, then the write permissions taken away for read-only.
+Error SetFreshAttributes(int fd, std::string_view hostName, std::uint8_t attr);
+
 // Sets read-only, hidden, system and archive to those of `attr` (other bits are
 // ignored). Touches the host only where a bit changes; the default bits (archive
 // only for a file, none for a directory) remove the stored value.
 Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
+
+// After a rename of an entry from the host name `oldName` to `newName`, now at
+// `hostPath`: a dot name, hidden by its name alone, that lost its dot gets the
+// hidden bit stored, so that the entry keeps its attributes as a file renamed by
+// MS-DOS does. Nothing to do for other names, and for a symbolic link (whose stored
+// value would be its target's). Errors as ChangeAttributes'.
+Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName, std::string_view newName);
 
 // The stored value of `fromFd`, if any, onto `toFd` (for a file moved by copying).
 // 0, or the errno of the failure; a file system that cannot hold extended

@@ -1,4 +1,5 @@
 // 47h current directory, 3Bh change, 39h make and 3Ah remove directory.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_search.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
 
@@ -88,6 +90,27 @@ Error RemoveDirectory(std::string_view path) {
   if (status.isLink || !S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (HoldsCurrentDirectory(where.hostPath)) return CurrentDirectoryError;
   if (host::Rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  return NoError;
+}
+
+Error RemoveFoundDirectory(const SearchRec& rec) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found) || found.parentFd < 0 || found.host.isLink) return PathNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  const char* name = found.host.hostName.c_str();
+  // Its entries went since the search saw it, so only device and inode tell it.
+  struct stat st;
+  if (host::FstatAt(found.parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    Error error = DosErrorFromErrno(errno, HostCall::OpenEntry);
+    return error == FileNotFound ? PathNotFound : error;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_dev != found.host.st.st_dev || st.st_ino != found.host.st.st_ino) {
+    return PathNotFound;
+  }
+  if (HoldsCurrentDirectory(found.hostPath)) return CurrentDirectoryError;
+  if (host::RmdirAt(found.parentFd, name) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
   return NoError;
 }
 

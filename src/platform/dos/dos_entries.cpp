@@ -42,17 +42,35 @@ Error Delete(std::string_view path) {
 Error EraseFound(const SearchRec& rec) {
   NoteActivity();
   FoundEntry found;
-  if (!LastFound(rec, found)) return FileNotFound;
+  if (!LastFound(rec, found) || found.parentFd < 0) return FileNotFound;
   const DriveRecord* drive = DriveAt(found.drive);
   if (drive != nullptr && drive->readOnly) return WriteProtected;
+  const char* name = found.host.hostName.c_str();
   EntryStatus status;
-  if (Error error = StatEntry(found.hostPath, status)) return error;
+  if (Error error = StatEntryAt(found.parentFd, name, status)) return error;
   if (!IsSameEntry(FoundHost{found.host.hostName, status.st, status.isLink}, found.host)) {
     return FileNotFound;
   }
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
-  if (host::Unlink(found.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (host::UnlinkAt(found.parentFd, name, 0) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   return NoError;
+}
+
+Error SetFoundDirectoryWritable(const SearchRec& rec, bool writable) {
+  NoteActivity();
+  FoundEntry found;
+  if (!LastFound(rec, found) || found.parentFd < 0 || found.host.isLink) return PathNotFound;
+  const DriveRecord* drive = DriveAt(found.drive);
+  if (drive != nullptr && drive->readOnly) return WriteProtected;
+  Error error;
+  int fd = EnterFoundDirectory(found, error);
+  if (fd < 0) return error;
+  mode_t mode = found.host.st.st_mode & 07777;
+  if (writable) mode |= S_IWUSR;
+  int result = host::FChmod(fd, mode);
+  int err = errno;
+  (void)host::CloseDirectory(fd);  // only read
+  return result == 0 ? NoError : DosErrorFromErrno(err, HostCall::Other);
 }
 
 namespace {

@@ -34,7 +34,7 @@ inline constexpr Error NoError{0},
     InvalidHandle{6}, InvalidAccessCode{12}, InvalidDrive{15},
     CurrentDirectoryError{16},  // cannot remove the current directory
     NotSameDevice{17}, NoMoreFiles{18}, FileExistsError{80},
-    DiskWriteError{101},        // a write that could not write it all: the disk is full
+    DiskWriteError{101},        // the disk is full: a write that could not write it all
     // The critical errors, offset by 150 as the file functions report them.
     WriteProtected{150}, DriveNotReady{152}, WriteFault{160}, ReadFault{161},
     GeneralFailure{162};

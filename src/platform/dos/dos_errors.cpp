@@ -27,6 +27,11 @@ Error DosErrorFromErrno(int err, HostCall call) {
       return AccessDenied;
     case EROFS:
       return WriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+      // The disk, its inodes or the user's quota are full: how a full disk shows
+      // to a program of MS-DOS, whatever the call that met it.
+      return DiskWriteError;
     case EMFILE:
     case ENFILE:
       return TooManyOpenFiles;

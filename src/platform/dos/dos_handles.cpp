@@ -56,9 +56,9 @@ const std::string* HostNameOfOpen(std::string_view dosName) {
 
 bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode) {
   for (const OpenFile& file : OpenFiles) {
-    struct stat st;
-    if (file.fd < 0 || host::Fstat(file.fd, &st) != 0) continue;
-    if (static_cast<std::uint64_t>(st.st_dev) == device && static_cast<std::uint64_t>(st.st_ino) == inode) {
+    if (file.fd < 0 || file.status.st_ino == 0) continue;
+    if (static_cast<std::uint64_t>(file.status.st_dev) == device &&
+        static_cast<std::uint64_t>(file.status.st_ino) == inode) {
       return true;
     }
   }

@@ -5,6 +5,8 @@
 // that a copy made while its source is open can take the source's host name.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ struct OpenFile {
   char dosName[13] = {};       // the file's 8.3 name
   std::string hostName;        // its name on the host (last component)
   std::uint64_t openedAt = 0;  // order of opening; the most recent one wins
+  // Its status when it was opened: device and inode (which never change), mode
+  // and size then. All 0 for a file that has no name yet.
+  struct stat status {};
   // Whether the file may hold holes (fewer blocks than its size fills): -1 not yet
   // asked, 0 no (SkipHole then costs nothing), 1 yes.
   std::int8_t mayHaveHoles = -1;
@@ -44,7 +49,8 @@ void RemoveOpenFile(Handle handle);
 // nullptr when no open file has that name.
 const std::string* HostNameOfOpen(std::string_view dosName);
 
-// Some handle has the host file of device `device` and inode `inode` open.
+// Some handle has the host file of device `device` and inode `inode` open (asks
+// the host nothing).
 bool IsHostFileOpen(std::uint64_t device, std::uint64_t inode);
 
 // Tests: closes every handle.

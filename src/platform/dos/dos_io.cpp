@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_remote_drives.h"
@@ -18,18 +19,6 @@ namespace {
 
 // The host refuses more data: the disk (or the user's quota) is full.
 bool IsFullDisk(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
-
-// A read found the end of the file before the size the host gives it, on a drive
-// that does that when it loses its server (sshfs answers the reads it can no longer
-// make with no data): a read failure, not the end, or a copy would be taken whole
-// when it is cut short. Files of other drives end where their reads end (the
-// pseudo-files of /sys are shorter than their sizes say).
-bool EndsBeforeItsSize(int fd) {
-  off_t here = host::Lseek(fd, 0, SEEK_CUR);
-  struct stat st;
-  if (here < 0 || host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || here >= st.st_size) return false;
-  return IsOpenOnRemoteFileSystem(fd);
-}
 
 // 40h with no bytes: the file ends at the current position, as MS-DOS does it.
 Error TruncateHere(int fd) {
@@ -159,6 +148,27 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   times[1].tv_sec = static_cast<time_t>(UnpackToHostTime(packed));
   times[1].tv_nsec = 0;
   if (host::Futimens(file->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  return NoError;
+}
+
+Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr) {
+  NoteActivity();
+  OpenFile* file = OpenFileOf(handle);
+  if (file == nullptr) return InvalidHandle;
+  attr = AttributesOfOpen(file->fd, file->hostName, file->status);
+  return NoError;
+}
+
+Error CopyFileTime(Handle from, Handle to) {
+  NoteActivity();
+  OpenFile* source = OpenFileOf(from);
+  OpenFile* target = OpenFileOf(to);
+  if (source == nullptr || target == nullptr) return InvalidHandle;
+  if (target->writeRefusal == WriteProtected) return WriteProtected;
+  // Both times, as cp -p gives them: some FUSE drives (bindfs) drop the
+  // modification time when the access time is left out.
+  struct timespec times[2] = {source->status.st_atim, source->status.st_mtim};
+  if (host::Futimens(target->fd, times) != 0) return DosErrorFromErrno(errno, HostCall::Other);
   return NoError;
 }
 

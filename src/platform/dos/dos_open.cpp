@@ -38,11 +38,10 @@ std::string HostNameForNew(const ResolvedPath& where) {
 namespace {
 
 // Opens `hostPath` with `flags`, non-blocking; anything but a regular file is
-// refused with 5.
-int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd) {
+// refused with 5. `st` is the file's status.
+int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd, struct stat& st) {
   fd = host::Open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
   if (fd < 0) return errno;
-  struct stat st;
   if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     host::Close(fd);
     fd = -1;
@@ -61,10 +60,11 @@ bool IsWriteRefusal(int err) {
   return err == EACCES || err == EPERM || err == ETXTBSY || err == EROFS;
 }
 
-Error Register(int fd, Error writeRefusal, const ResolvedPath& where, std::string_view dosName,
-               const std::string& hostName, Handle& handle) {
+Error Register(int fd, const struct stat& st, Error writeRefusal, const ResolvedPath& where,
+               std::string_view dosName, const std::string& hostName, Handle& handle) {
   OpenFile file;
   file.fd = fd;
+  file.status = st;
   file.writeRefusal = writeRefusal;
   file.drive = where.drive;
   std::memcpy(file.dosName, dosName.data(), std::min(dosName.size(), sizeof file.dosName - 1));
@@ -85,7 +85,8 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
     return AccessDenied;
   }
   int fd;
-  if (int err = OpenRegular(where.hostPath, O_RDWR, 0, fd)) {
+  struct stat st;
+  if (int err = OpenRegular(where.hostPath, O_RDWR, 0, fd, st)) {
     return DosErrorFromErrno(err, HostCall::OpenEntry);
   }
   const ListedEntry& entry = where.Entry();
@@ -100,7 +101,7 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
     host::Close(fd);
     return DosErrorFromErrno(err, HostCall::WriteData);
   }
-  return Register(fd, NoError, where, entry.dosName, entry.hostName, handle);
+  return Register(fd, st, NoError, where, entry.dosName, entry.hostName, handle);
 }
 
 Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -110,7 +111,8 @@ Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, 
   if (FindHostName(where.listing, hostName) != nullptr) return createNew ? FileExistsError : AccessDenied;
   std::string hostPath = JoinHostPath(where.hostDirectory, hostName);
   int fd;
-  if (int err = OpenRegular(hostPath, O_RDWR | O_CREAT | O_EXCL, 0666, fd)) {
+  struct stat st;
+  if (int err = OpenRegular(hostPath, O_RDWR | O_CREAT | O_EXCL, 0666, fd, st)) {
     if (err == EEXIST) return createNew ? FileExistsError : AccessDenied;
     return DosErrorFromErrno(err, HostCall::Other);
   }
@@ -121,7 +123,7 @@ Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, 
     host::Unlink(hostPath.c_str());
     return error;
   }
-  return Register(fd, NoError, where, where.name, hostName, handle);
+  return Register(fd, st, NoError, where, where.name, hostName, handle);
 }
 
 Error CreateFile(std::string_view path, std::uint8_t attr, bool createNew, Handle& handle) {
@@ -159,16 +161,17 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   int flags = refusal != NoError ? O_RDONLY
               : access == OpenForWriting ? O_WRONLY : O_RDWR;
   int fd;
-  int err = OpenRegular(where.hostPath, flags, 0, fd);
+  struct stat st;
+  int err = OpenRegular(where.hostPath, flags, 0, fd, st);
   // The write bit is not all: other users' files, immutable files, running
   // programs and read-only file systems refuse writing too.
   if (IsWriteRefusal(err) && access == OpenForBoth && flags == O_RDWR) {
     refusal = err == EROFS ? WriteProtected : AccessDenied;
-    err = OpenRegular(where.hostPath, O_RDONLY, 0, fd);
+    err = OpenRegular(where.hostPath, O_RDONLY, 0, fd, st);
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);
   const ListedEntry& entry = where.Entry();
-  return Register(fd, refusal, where, entry.dosName, entry.hostName, handle);
+  return Register(fd, st, refusal, where, entry.dosName, entry.hostName, handle);
 }
 
 Error Create(std::string_view path, std::uint8_t attr, Handle& handle) {

@@ -1,6 +1,8 @@
 #include "platform/dos/dos_remote_drives.h"
 
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include "platform/host/host_calls.h"
 
@@ -50,6 +52,13 @@ bool IsOpenOnRemoteFileSystem(int fd) {
   struct statfs fs;
   if (host::FStatFs(fd, &fs) != 0) return false;
   return IsRemoteFileSystemType(static_cast<std::int64_t>(fs.f_type));
+}
+
+bool EndsBeforeItsSize(int fd) {
+  off_t here = host::Lseek(fd, 0, SEEK_CUR);
+  struct stat st;
+  if (here < 0 || host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || here >= st.st_size) return false;
+  return IsOpenOnRemoteFileSystem(fd);
 }
 
 }  // namespace dos

@@ -20,4 +20,12 @@ bool IsOnRemoteFileSystem(const std::string& hostPath);
 // The same for the file open as `fd`.
 bool IsOpenOnRemoteFileSystem(int fd);
 
+// Whether a read of the file open as `fd` that found no more data ended before
+// the size the host gives it, on a drive that does that when it loses its server
+// (sshfs answers the reads it can no longer make with no data): a read failure,
+// not the end, or a copy would be taken whole when it is cut short. Files of other
+// drives end where their reads end (the pseudo-files of /sys are shorter than
+// their sizes say).
+bool EndsBeforeItsSize(int fd);
+
 }  // namespace dos

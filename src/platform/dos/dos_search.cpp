@@ -1,5 +1,6 @@
 #include "platform/dos/dos_search.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,7 @@ constexpr std::size_t BatchSize = 64;
 // the search comes to it, so a search given up early reads little.
 struct PendingEntries {
   std::string hostDirectory;
+  int fd = -1;               // the directory, held open until the search ends
   std::shared_ptr<const ListedDirectory> contents;
   std::uint64_t device = 0;  // of the directory, which tells mount roots
   int drive = -1;            // the drive searched, 0 = A:
@@ -70,6 +72,17 @@ SearchSlot* SlotOf(std::uint32_t token) {
   return &s;
 }
 
+void Release(SearchSlot& slot) {
+  // Only read: a failed close loses nothing.
+  if (slot.pending.fd >= 0) (void)host::CloseDirectory(slot.pending.fd);
+  slot.inUse = false;
+  slot.matches.clear();
+  slot.matches.shrink_to_fit();
+  slot.hosts.clear();
+  slot.hosts.shrink_to_fit();
+  slot.pending = PendingEntries();
+}
+
 std::size_t TakeSlot() {
   std::size_t chosen = 0;
   for (std::size_t i = 0; i < SearchSlotCount; ++i) {
@@ -80,6 +93,7 @@ std::size_t TakeSlot() {
     if (Slots[i].lastUse < Slots[chosen].lastUse) chosen = i;
   }
   SearchSlot& s = Slots[chosen];
+  if (s.inUse) Release(s);  // the least recently used search is pushed out
   s.matches.clear();
   s.next = 0;
   ++s.generation;
@@ -88,14 +102,6 @@ std::size_t TakeSlot() {
   return chosen;
 }
 
-void Release(SearchSlot& slot) {
-  slot.inUse = false;
-  slot.matches.clear();
-  slot.matches.shrink_to_fit();
-  slot.hosts.clear();
-  slot.hosts.shrink_to_fit();
-  slot.pending = PendingEntries();
-}
 
 void GiveOut(const SearchRec& match, SearchRec& rec) {
   std::uint32_t search = rec.search;
@@ -110,6 +116,7 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
   rec.time = PackHostTime(static_cast<std::int64_t>(status.st.st_mtime));
   bool regular = !status.broken && S_ISREG(status.st.st_mode);
   rec.size = regular ? static_cast<std::int64_t>(status.st.st_size) : 0;
+  rec.allocated = std::min(rec.size, static_cast<std::int64_t>(status.st.st_blocks) * 512);
   std::memcpy(rec.name, dosName.data(), dosName.size());
   rec.isLink = status.isLink;
   rec.isMountRoot = (rec.attr & Directory) != 0 && !status.broken &&
@@ -117,13 +124,13 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
   return rec;
 }
 
-SearchRec RecordOf(const std::string& hostPath, std::string_view hostName,
+SearchRec RecordOf(int directory, const std::string& hostPath, std::string_view hostName,
                    std::string_view dosName, const EntryStatus& status,
                    std::uint64_t parentDevice) {
   SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
   // A bind mount of the same file system keeps the device: the host must be asked.
   if ((rec.attr & Directory) != 0 && !rec.isMountRoot && !status.isLink && !status.broken) {
-    rec.isMountRoot = host::IsMountRoot(hostPath.c_str());
+    rec.isMountRoot = host::IsMountRootAt(directory, std::string(hostName).c_str());
   }
   return rec;
 }
@@ -185,38 +192,57 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
   return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
 }
 
-// Looks at pending entries until `out` holds BatchSize matches or none is left.
-// Returns NoError, or the code of a directory that cannot be opened again (gone, renamed,
-// or an error of the disk): the search ends there, with that error.
+// Looks at pending entries, in the directory the search holds, until `out` holds
+// BatchSize matches or none is left. Returns NoError, or the code of a drive that
+// stopped answering: the search ends there, with that error.
 Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
-  if (pending.nextCandidate >= pending.candidates.size()) return NoError;
-  int fd = host::OpenDirectory(pending.hostDirectory.c_str());
-  if (fd < 0) {
-    pending.nextCandidate = pending.candidates.size();
-    Error error = DosErrorFromErrno(errno, HostCall::WalkPath);
-    return error == FileNotFound ? PathNotFound : NotReadyWhenGone(error, pending.drive);
-  }
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
     const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
     EntryStatus status;
-    if (Error error = StatEntryAt(fd, entry.hostName.c_str(), status)) {
+    if (Error error = StatEntryAt(pending.fd, entry.hostName.c_str(), status)) {
       // Gone since the listing, or not to be looked at: left out.
       if (!IsDiskFault(error)) continue;
       // A drive that stopped answering ends the search: entries left out without a
       // word would show the directory as less than it holds.
-      host::CloseDirectory(fd);
       pending.nextCandidate = pending.candidates.size();
       return NotReadyWhenGone(error, pending.drive);
     }
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
-    SearchRec rec = RecordOf(hostPath, entry.hostName, entry.dosName, status, pending.device);
+    SearchRec rec = RecordOf(pending.fd, hostPath, entry.hostName, entry.dosName, status, pending.device);
     if (!FitsMask(rec.attr, pending.mask)) continue;
     out.push_back(rec);
     found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
   }
-  host::CloseDirectory(fd);  // only read: a failed close loses nothing
   return NoError;
+}
+
+bool IsDirectoryListed(int fd, const Listing& listing) {
+  struct stat st;
+  return host::Fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == listing.id.device &&
+         static_cast<std::uint64_t>(st.st_ino) == listing.id.inode;
+}
+
+// Opens the directory of `where` by its path to hold it for the search; it must be
+// the very directory that was listed, not one that took its place since. -1 and the
+// error otherwise.
+int HoldListedDirectory(const ResolvedPath& where, Error& error) {
+  int fd = host::OpenDirectory(where.hostDirectory.c_str());
+  if (fd < 0) {
+    error = DosErrorFromErrno(errno, HostCall::WalkPath);
+    error = error == FileNotFound ? PathNotFound : NotReadyWhenGone(error, where.drive);
+    return -1;
+  }
+  struct stat st;
+  if (host::Fstat(fd, &st) != 0) {
+    error = NotReadyWhenGone(DosErrorFromErrno(errno, HostCall::WalkPath), where.drive);
+  } else if (!IsDirectoryListed(fd, where.listing)) {
+    error = PathNotFound;
+  } else {
+    return fd;
+  }
+  (void)host::CloseDirectory(fd);  // only read
+  return -1;
 }
 
 // The matches of the pattern, to be looked at as the search goes on.
@@ -233,9 +259,9 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   }
 }
 
-// Find first on a resolved directory and pattern.
-Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
-                  const KnownDirectories* known = nullptr) {
+// The search of `where` with `pending`, whose directory it holds, if any, from now on.
+Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
+                 const KnownDirectories* known, PendingEntries& pending) {
   // A search for the volume label alone: the drives have none.
   if (attr == VolumeId) return NoMoreFiles;
   std::vector<SearchRec> matches;
@@ -249,8 +275,12 @@ Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
   if ((attr & Directory) != 0 && !where.dosDirectory.empty()) {
     AddDotEntries(where, ToFcb(where.name), matches, found, known, &selfStatus, selfKnown);
   }
-  PendingEntries pending;
   PendMatches(where, attr, pending);
+  if (pending.fd < 0 && !pending.candidates.empty()) {
+    Error error;
+    pending.fd = HoldListedDirectory(where, error);
+    if (pending.fd < 0) return error;
+  }
   if (Error error = LookAtBatch(pending, matches, found)) return error;
   if (matches.empty()) return NoMoreFiles;
   std::size_t slot = TakeSlot();
@@ -258,6 +288,7 @@ Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
   s.matches = std::move(matches);
   s.hosts = std::move(found);
   s.pending = std::move(pending);
+  pending.fd = -1;  // the slot's now
   s.drive = where.drive;
   s.dosDirectory = std::move(where.dosDirectory);
   s.hostDirectory = std::move(where.hostDirectory);
@@ -267,7 +298,38 @@ Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
   return FindNext(rec);
 }
 
+// Find first on a resolved directory and pattern. `heldFd`, when not -1, is the
+// directory already open (and checked), which the search takes over whatever it
+// returns; otherwise the directory is opened by its path when anything is to be
+// looked at in it.
+Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
+                  const KnownDirectories* known = nullptr, int heldFd = -1) {
+  PendingEntries pending;
+  pending.fd = heldFd;
+  Error error = SearchWith(where, attr, rec, known, pending);
+  if (error && pending.fd >= 0) (void)host::CloseDirectory(pending.fd);  // only read
+  return error;
+}
+
 }  // namespace
+
+int EnterFoundDirectory(const FoundEntry& found, Error& error) {
+  int fd = host::OpenDirectoryAt(found.parentFd, found.host.hostName.c_str());
+  if (fd < 0) {
+    int err = errno;
+    // A link, or no directory, took the name since the search saw it.
+    error = err == ELOOP || err == ENOTDIR ? PathNotFound : DosErrorFromErrno(err, HostCall::WalkPath);
+    if (error == FileNotFound) error = PathNotFound;
+    return -1;
+  }
+  struct stat st;
+  if (host::Fstat(fd, &st) != 0 || st.st_dev != found.host.st.st_dev || st.st_ino != found.host.st.st_ino) {
+    (void)host::CloseDirectory(fd);  // only read
+    error = PathNotFound;
+    return -1;
+  }
+  return fd;
+}
 
 Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   NoteActivity();
@@ -289,6 +351,7 @@ bool LastFound(const SearchRec& rec, FoundEntry& found) {
   const FoundHost& host = slot->hosts[slot->next - 1];
   if (host.hostName.empty()) return false;
   found.drive = slot->drive;
+  found.parentFd = slot->pending.fd;
   const std::string& name = slot->matches[slot->next - 1].name;
   found.dosPath = slot->dosDirectory.empty() ? name : slot->dosDirectory + "\\" + name;
   found.hostPath = JoinHostPath(slot->hostDirectory, host.hostName);
@@ -304,7 +367,7 @@ Error FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uin
   NoteActivity();
   rec.search = 0;
   FoundEntry found;
-  if (!LastFound(directory, found) || found.host.isLink) return PathNotFound;
+  if (!LastFound(directory, found) || found.host.isLink || found.parentFd < 0) return PathNotFound;
   if (found.dosPath.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
   const DriveRecord* drive = DriveAt(found.drive);
   if (drive == nullptr) return PathNotFound;
@@ -313,19 +376,20 @@ Error FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uin
   where.dosDirectory = found.dosPath;
   where.hostDirectory = found.hostPath;
   if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
-  // A directory that lists is on a ready drive: only a failure needs the test.
-  if (Error error = ListDirectory(where.hostDirectory, where.listing)) {
-    if (error == FileNotFound) error = PathNotFound;
+  Error error;
+  int fd = EnterFoundDirectory(found, error);
+  if (fd < 0) return IsDriveReady(*drive) ? error : DriveNotReady;
+  // Its names, listed by its path, must be those of the directory held.
+  error = ListDirectory(where.hostDirectory, where.listing);
+  if (error == FileNotFound) error = PathNotFound;
+  if (!error && !IsDirectoryListed(fd, where.listing)) error = PathNotFound;
+  if (error) {
+    (void)host::CloseDirectory(fd);  // only read
     return IsDriveReady(*drive) ? error : DriveNotReady;
-  }
-  // The directory must still be the one the search found, not another that took its name.
-  if (where.listing.id.device != static_cast<std::uint64_t>(found.host.st.st_dev) ||
-      where.listing.id.inode != static_cast<std::uint64_t>(found.host.st.st_ino)) {
-    return PathNotFound;
   }
   KnownDirectories known{&found.host.st, &found.parentHostPath,
                          found.parentStatusKnown ? &found.parentStatus : nullptr};
-  return StartSearch(where, attr, rec, &known);
+  return StartSearch(where, attr, rec, &known, fd);
 }
 
 Error FindNext(SearchRec& rec) {

@@ -14,7 +14,7 @@ bool faultsArmed = false;
 
 namespace {
 
-enum class Kind : std::uint8_t { Fail, Kill, ShortWrite };
+enum class Kind : std::uint8_t { Fail, Kill, ShortWrite, Act };
 
 struct ArmedFault {
   bool armed;
@@ -36,24 +36,35 @@ struct NoSpace {
 };
 NoSpace Space;
 
-void Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
+// The actions of InjectAction, one per armed fault of that kind.
+std::function<void()> Actions[MaxFaults];
+
+// The slot of the fault armed; aborts when none is free.
+int Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
   faultsArmed = true;
-  for (ArmedFault& fault : Faults) {
-    if (fault.armed) continue;
-    fault = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
-    return;
+  for (int i = 0; i < MaxFaults; ++i) {
+    if (Faults[i].armed) continue;
+    Faults[i] = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
+    return i;
   }
   // More faults at once than any test needs: a test that asks for one is wrong.
   raise(SIGABRT);
+  return 0;
 }
 
 }  // namespace
 
-void InjectFault(Call call, int nth, int err) { Arm(call, nth, Kind::Fail, err, 0); }
+void InjectFault(Call call, int nth, int err) { (void)Arm(call, nth, Kind::Fail, err, 0); }
 
-void InjectKill(Call call, int nth) { Arm(call, nth, Kind::Kill, 0, 0); }
+void InjectKill(Call call, int nth) { (void)Arm(call, nth, Kind::Kill, 0, 0); }
 
-void InjectShortWrite(int nth, std::size_t bytes) { Arm(Call::Write, nth, Kind::ShortWrite, 0, bytes); }
+void InjectShortWrite(int nth, std::size_t bytes) {
+  (void)Arm(Call::Write, nth, Kind::ShortWrite, 0, bytes);
+}
+
+void InjectAction(Call call, int nth, std::function<void()> action) {
+  Actions[Arm(call, nth, Kind::Act, 0, 0)] = std::move(action);
+}
 
 void InjectNoSpaceAfter(std::int64_t bytes, int err) {
   faultsArmed = true;
@@ -68,14 +79,22 @@ void ClearFaults() {
   faultsArmed = false;
   std::fill(std::begin(Faults), std::end(Faults), ArmedFault{});
   std::fill(std::begin(Counts), std::end(Counts), 0);
+  for (std::function<void()>& action : Actions) action = nullptr;
   Space = {};
 }
 
 int TripFault(Call call) {
   std::int64_t count = ++Counts[static_cast<int>(call)];
-  for (ArmedFault& fault : Faults) {
+  for (int i = 0; i < MaxFaults; ++i) {
+    ArmedFault& fault = Faults[i];
     if (!fault.armed || fault.call != call || fault.at != count) continue;
     if (fault.kind == Kind::Kill) raise(SIGKILL);
+    if (fault.kind == Kind::Act) {
+      fault.armed = false;
+      std::function<void()> action = std::move(Actions[i]);
+      Actions[i] = nullptr;
+      if (action) action();
+    }
     if (fault.kind == Kind::Fail) {
       fault.armed = false;
       return fault.err;
@@ -84,11 +103,11 @@ int TripFault(Call call) {
   return 0;
 }
 
-int TripWrite(std::size_t& count) {
-  if (int err = TripFault(Call::Write)) return err;
-  std::int64_t now = Counts[static_cast<int>(Call::Write)];
+int TripData(Call call, std::size_t& count) {
+  if (int err = TripFault(call)) return err;
+  std::int64_t now = Counts[static_cast<int>(call)];
   for (ArmedFault& fault : Faults) {
-    if (!fault.armed || fault.kind != Kind::ShortWrite || fault.at != now) continue;
+    if (!fault.armed || fault.kind != Kind::ShortWrite || fault.call != call || fault.at != now) continue;
     fault.armed = false;
     count = std::min(count, fault.bytes);
   }

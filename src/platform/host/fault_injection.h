@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -30,14 +31,15 @@ enum class Call : std::uint8_t {
   Rmdir,          // rmdir
   SetXattr,       // setxattr, fsetxattr, removexattr, fremovexattr
   GetXattr,       // getxattr, fgetxattr
-  Chmod,          // chmod, fchmod
+  Chmod,          // chmod, fchmod, fchown
   Utimes,         // utimensat, futimens
-  Truncate,       // ftruncate
+  Truncate,       // ftruncate, fallocate
   Seek,           // lseek
   Stat,           // stat, lstat, fstat, fstatat
   ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
-  FreeSpace,      // statvfs
+  FreeSpace,      // statvfs, fstatfs
   Resolve,        // realpath
+  CopyRange,      // copy_file_range
   TerminalModes,  // tcsetattr
 };
 inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;
@@ -49,13 +51,19 @@ void InjectFault(Call call, int nth, int err);
 // call acts, as a power cut or `kill -9` there would (for a forked child).
 void InjectKill(Call call, int nth);
 
-// Writes from now on succeed for `bytes` bytes in all; the write that crosses the
-// limit writes only what fits and returns that short count, and every later
-// write fails with `err`, as a file system that fills up does.
+// Writes (and the host's own copies, CopyRange) from now on succeed for `bytes`
+// bytes in all; the one that crosses the limit writes only what fits and returns
+// that short count, and every later one fails with `err`, as a file system that
+// fills up does.
 void InjectNoSpaceAfter(std::int64_t bytes, int err = ENOSPC);
 
 // The `nth` write from now on writes at most `bytes` bytes and returns that count.
 void InjectShortWrite(int nth, std::size_t bytes);
+
+// Runs `action` just before the `nth` use of `call` from now on, then makes the
+// call: for a test that changes the disk at an exact step, as another program
+// could do between two calls.
+void InjectAction(Call call, int nth, std::function<void()> action);
 
 // Counts the uses of every kind of call from now on, without failing any.
 void StartCounting();

@@ -16,8 +16,8 @@ extern bool faultsArmed;
 // the call. May end the process (InjectKill).
 int TripFault(Call call);
 
-// As TripFault for a write, and may lower `count` to what the armed faults let
-// through.
-int TripWrite(std::size_t& count);
+// As TripFault for a call that writes `count` bytes of data (Write, CopyRange),
+// and may lower `count` to what the armed faults let through.
+int TripData(Call call, std::size_t& count);
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -70,7 +72,7 @@ ssize_t Read(int fd, void* buffer, std::size_t count) {
 
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
   if (faultsArmed) [[unlikely]] {
-    if (int err = TripWrite(count)) return Fail(err);
+    if (int err = TripData(Call::Write, count)) return Fail(err);
   }
   return ::write(fd, buffer, count);
 }
@@ -139,6 +141,12 @@ int Rmdir(const char* path) {
   return ::rmdir(path);
 }
 
+int RmdirAt(int directory, const char* name) {
+  NoteChange();
+  if (int err = Tripped(Call::Rmdir)) return Fail(err);
+  return ::unlinkat(directory, name, AT_REMOVEDIR);
+}
+
 int SetXattr(const char* path, const char* name, const void* value, std::size_t size, int flags) {
   if (int err = Tripped(Call::SetXattr)) return Fail(err);
   return ::setxattr(path, name, value, size, flags);
@@ -181,6 +189,12 @@ int FChmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }
 
+int FChown(int fd, uid_t owner, gid_t group) {
+  NoteChange();
+  if (int err = Tripped(Call::Chmod)) return Fail(err);
+  return ::fchown(fd, owner, group);
+}
+
 int UtimensAt(int directory, const char* path, const struct timespec times[2], int flags) {
   if (int err = Tripped(Call::Utimes)) return Fail(err);
   return ::utimensat(directory, path, times, flags);
@@ -194,6 +208,18 @@ int Futimens(int fd, const struct timespec times[2]) {
 int Ftruncate(int fd, off_t length) {
   if (int err = Tripped(Call::Truncate)) return Fail(err);
   return ::ftruncate(fd, length);
+}
+
+int Fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (int err = Tripped(Call::Truncate)) return Fail(err);
+  return ::fallocate(fd, mode, offset, length);
+}
+
+ssize_t CopyFileRange(int from, int to, std::size_t count) {
+  if (faultsArmed) [[unlikely]] {
+    if (int err = TripData(Call::CopyRange, count)) return Fail(err);
+  }
+  return ::copy_file_range(from, nullptr, to, nullptr, count, 0);
 }
 
 off_t Lseek(int fd, off_t offset, int whence) {
@@ -221,14 +247,21 @@ int FstatAt(int directory, const char* path, struct stat* st, int flags) {
   return ::fstatat(directory, path, st, flags);
 }
 
-bool IsMountRoot(const char* path) {
+bool IsMountRoot(const char* path) { return IsMountRootAt(AT_FDCWD, path); }
+
+bool IsMountRootAt(int directory, const char* name) {
   if (Tripped(Call::Stat) != 0) return true;
   struct statx stx;
-  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &stx) != 0) {
+  if (::statx(directory, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &stx) != 0) {
     return errno != ENOSYS && errno != EINVAL;
   }
   return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
          (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+int GetInodeFlags(int fd, int* flags) {
+  if (int err = Tripped(Call::Stat)) return Fail(err);
+  return ::ioctl(fd, FS_IOC_GETFLAGS, flags);
 }
 
 int StatVfs(const char* path, struct statvfs* fs) {
@@ -254,6 +287,11 @@ char* RealPath(const char* path, char* resolved) {
 int OpenDirectory(const char* path) {
   if (int err = Tripped(Call::ListDirectory)) return Fail(err);
   return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int OpenDirectoryAt(int directory, const char* name) {
+  if (int err = Tripped(Call::ListDirectory)) return Fail(err);
+  return ::openat(directory, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int CloseDirectory(int fd) {

@@ -38,6 +38,8 @@ int UnlinkAt(int directory, const char* path, int flags);
 int Mkdir(const char* path, mode_t mode);
 int MkdirAt(int directory, const char* path, mode_t mode);
 int Rmdir(const char* path);
+// unlinkat with AT_REMOVEDIR: counts as Rmdir.
+int RmdirAt(int directory, const char* name);
 
 int SetXattr(const char* path, const char* name, const void* value, std::size_t size, int flags);
 int FSetXattr(int fd, const char* name, const void* value, std::size_t size, int flags);
@@ -48,16 +50,26 @@ ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size);
 
 int Chmod(const char* path, mode_t mode);
 int FChmod(int fd, mode_t mode);
+int FChown(int fd, uid_t owner, gid_t group);
 int UtimensAt(int directory, const char* path, const struct timespec times[2], int flags);
 int Futimens(int fd, const struct timespec times[2]);
 int Ftruncate(int fd, off_t length);
+int Fallocate(int fd, int mode, off_t offset, off_t length);
 off_t Lseek(int fd, off_t offset, int whence);
+
+// The host's own copy of data between two files, from and to the descriptors'
+// positions (moving both on): copy_file_range, which shares the blocks (a reflink)
+// where the file system can.
+ssize_t CopyFileRange(int from, int to, std::size_t count);
 
 int Stat(const char* path, struct stat* st);
 int Lstat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int FstatAt(int directory, const char* path, struct stat* st, int flags);
 int StatVfs(const char* path, struct statvfs* fs);
+// The inode flags of an open file or directory (ioctl FS_IOC_GETFLAGS: FS_APPEND_FL,
+// FS_IMMUTABLE_FL, ...): counts as Stat.
+int GetInodeFlags(int fd, int* flags);
 int StatFs(const char* path, struct statfs* fs);  // counted as FreeSpace, its twin
 int FStatFs(int fd, struct statfs* fs);            // the same
 // Whether `path` (not followed when it is a link) is the root of a mount. A bind
@@ -65,12 +77,17 @@ int FStatFs(int fd, struct statfs* fs);            // the same
 // host can tell. A host that cannot say gives false; a failure to look gives true,
 // so that a walk leaves alone what it could not make sure of.
 bool IsMountRoot(const char* path);
+// The same for the entry `name` of the open directory `directory`.
+bool IsMountRootAt(int directory, const char* name);
 char* RealPath(const char* path, char* resolved);
 
 // Directories are opened only to be read: their opens and closes count as
 // ListDirectory, so that Open and Close count the files alone. FdOpenDir takes
 // the descriptor over when it succeeds; the closes release it even when they fail.
 int OpenDirectory(const char* path);
+// The subdirectory `name` of the open directory `directory`, never through a
+// symbolic link (O_NOFOLLOW): fails with ELOOP or ENOTDIR when `name` is none.
+int OpenDirectoryAt(int directory, const char* name);
 int CloseDirectory(int fd);
 DIR* FdOpenDir(int fd);
 dirent* ReadDir(DIR* dir);

@@ -219,8 +219,10 @@ TEST(DosAttributesWithoutExtendedAttributes, TheModeAndTheNameAloneAreKept) {
   ASSERT_EQ(dos::FindFirst("D:\\*.*", dos::AnyFile, rec), dos::NoError);
   EXPECT_EQ(rec.attr & dos::Hidden, dos::Hidden) << rec.name;  // the dot name comes first
   // The copy: a replacement committed with the source's bits.
-  dos::Handle handle = 0;
-  ASSERT_EQ(dos::CreateReplacement("D:\\STORED.TXT", handle), dos::NoError);
+  dos::Handle source = 0, handle = 0;
+  ASSERT_EQ(dos::Open("C:\\STORED.TXT", dos::OpenForReading, source), dos::NoError);
+  dos::ReplaceRefusal refusal = dos::ReplaceRefusal::None;
+  ASSERT_EQ(dos::CreateReplacement("D:\\STORED.TXT", source, handle, refusal), dos::NoError);
   std::uint32_t done = 0;
   ASSERT_EQ(dos::Write(handle, "s", 1, done), dos::NoError);
   ASSERT_EQ(dos::GetAttributes("C:\\STORED.TXT", attr), dos::NoError);

@@ -22,7 +22,7 @@ TEST_F(DosCreateFaults, RefusedAttributesFailTheCreateAndLeaveNothingBehind) {
     dos::Error code;
   } cases[] = {
       {"C:\\NEW.TXT", dos::Hidden, Call::SetXattr, EIO, dos::GeneralFailure},
-      {"C:\\NEW.TXT", dos::SysFile, Call::SetXattr, EDQUOT, dos::AccessDenied},
+      {"C:\\NEW.TXT", dos::SysFile, Call::SetXattr, EDQUOT, dos::DiskWriteError},
       {"C:\\NEW.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},
       {"C:\\OLD.TXT", dos::Hidden, Call::SetXattr, EIO, dos::GeneralFailure},
       {"C:\\OLD.TXT", dos::ReadOnly, Call::Chmod, EPERM, dos::AccessDenied},

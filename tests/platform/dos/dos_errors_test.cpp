@@ -29,8 +29,12 @@ TEST(DosErrors, HostErrorsBecomeTheCodesOfTheFailingCall) {
       {EIO, HostCall::OpenEntry, dos::GeneralFailure},
       {EIO, HostCall::WalkPath, dos::GeneralFailure},
       {EIO, HostCall::Other, dos::GeneralFailure},
-      {ENOSPC, HostCall::Other, dos::AccessDenied},  // a full directory, as MS-DOS has it
-      {ENOSPC, HostCall::WalkPath, dos::AccessDenied},
+      // A full disk, out of blocks or of inodes, or a quota used up.
+      {ENOSPC, HostCall::Other, dos::DiskWriteError},
+      {ENOSPC, HostCall::WalkPath, dos::DiskWriteError},
+      {ENOSPC, HostCall::WriteData, dos::DiskWriteError},
+      {EDQUOT, HostCall::Other, dos::DiskWriteError},
+      {EDQUOT, HostCall::OpenEntry, dos::DiskWriteError},
       {ELOOP, HostCall::OpenEntry, dos::PathNotFound},
       {ELOOP, HostCall::WalkPath, dos::PathNotFound},
       {ENOENT, HostCall::OpenEntry, dos::FileNotFound},

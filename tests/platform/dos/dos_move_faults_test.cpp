@@ -2,7 +2,12 @@
 // with EXDEV), failed or killed at each of its host calls in turn: the file is
 // never lost, and a failed move leaves the disk as it was. Both ways of writing
 // the copy are taken: unnamed until complete, and (where the file system cannot
-// do that, forced here) under a temporary name.
+// do that, forced here) under a temporary name; and both ways of copying its data:
+// by the host, and (as between most file systems, forced here) read and written.
+// A file that another program makes under the target's name at any moment of a
+// move is never replaced, also where the file system cannot refuse a rename over
+// an entry by itself.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -19,10 +24,11 @@ namespace {
 
 using host::Call;
 
-constexpr Call SteppedCalls[] = {Call::Open,   Call::Read,     Call::Write,    Call::Close,
-                                 Call::Sync,   Call::Chmod,    Call::Utimes,   Call::Rename,
-                                 Call::Link,   Call::Unlink,   Call::GetXattr, Call::SetXattr,
-                                 Call::Stat};
+constexpr Call SteppedCalls[] = {Call::Open,     Call::Read,     Call::Write,    Call::Close,
+                                 Call::Sync,     Call::Chmod,    Call::Utimes,   Call::Rename,
+                                 Call::Link,     Call::Unlink,   Call::GetXattr, Call::SetXattr,
+                                 Call::Stat,     Call::Seek,     Call::Truncate, Call::CopyRange,
+                                 Call::ListDirectory};
 
 // The open of the unnamed copy comes after the open of the source.
 constexpr int UnnamedCopyOpen = 2;
@@ -42,11 +48,13 @@ class DosMoveFaults : public DosDrive {
     host::ClearFaults();
     host::InjectFault(Call::Rename, 1, EXDEV);
     if (named) host::InjectFault(Call::Open, UnnamedCopyOpen, EOPNOTSUPP);
+    if (!byHost) host::InjectFault(Call::CopyRange, 1, EXDEV);
   }
 
   // The uses a sweep may fail: not those that set the move up.
   std::int64_t FirstUse(Call call) const {
     if (call == Call::Rename) return 2;
+    if (call == Call::CopyRange && !byHost) return 2;
     return named && call == Call::Open ? UnnamedCopyOpen + 1 : 1;
   }
 
@@ -69,30 +77,38 @@ class DosMoveFaults : public DosDrive {
     for (Call call : SteppedCalls) counts.push_back(host::CallCount(call));
     EXPECT_EQ(disk.Read("dst.txt"), contents);
     EXPECT_EQ(host::CallCount(Call::Link), named ? 0 : 1) << "the way of writing the copy";
-    EXPECT_GE(host::CallCount(Call::Read), 4) << "the copy takes several reads";
+    if (byHost) {
+      EXPECT_EQ(host::CallCount(Call::Write), 0) << "the host copies by itself";
+    } else {
+      EXPECT_GE(host::CallCount(Call::Read), 4) << "the copy takes several reads";
+    }
     return counts;
   }
 
   // Runs `step(call, n)` after Reset for the nth use of every kind of call that a
-  // move makes, both ways of writing the copy.
+  // move makes, both ways of writing the copy and both ways of copying its data.
   template <typename Step>
   void ForEachStep(Step step) {
     for (bool withName : {false, true}) {
-      named = withName;
-      std::vector<std::int64_t> counts = CountSteps();
-      for (std::size_t kind = 0; kind < std::size(SteppedCalls); ++kind) {
-        for (std::int64_t n = FirstUse(SteppedCalls[kind]); n <= counts[kind]; ++n) {
-          SCOPED_TRACE("named " + std::to_string(named) + " call " + std::to_string(kind) +
-                       " use " + std::to_string(n));
-          Reset();
-          step(SteppedCalls[kind], static_cast<int>(n));
+      for (bool host : {true, false}) {
+        named = withName;
+        byHost = host;
+        std::vector<std::int64_t> counts = CountSteps();
+        for (std::size_t kind = 0; kind < std::size(SteppedCalls); ++kind) {
+          for (std::int64_t n = FirstUse(SteppedCalls[kind]); n <= counts[kind]; ++n) {
+            SCOPED_TRACE("named " + std::to_string(named) + " by host " + std::to_string(byHost) +
+                         " call " + std::to_string(kind) + " use " + std::to_string(n));
+            Reset();
+            step(SteppedCalls[kind], static_cast<int>(n));
+          }
         }
       }
     }
   }
 
   std::string contents;
-  bool named = false;  // the copy is written under a temporary name
+  bool named = false;   // the copy is written under a temporary name
+  bool byHost = true;   // the host copies the data itself
 };
 
 TEST_F(DosMoveFaults, AFailedStepLeavesTheSourceAndNothingElse) {
@@ -109,11 +125,62 @@ TEST_F(DosMoveFaults, AFailedStepLeavesTheSourceAndNothingElse) {
   });
 }
 
-TEST_F(DosMoveFaults, AFullTargetDiskFailsTheMove) {
-  host::InjectNoSpaceAfter(100000);
-  EXPECT_NE(Move(), dos::NoError);
-  EXPECT_EQ(disk.Read("src.txt"), contents);
-  EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
+TEST_F(DosMoveFaults, AFullTargetDiskFailsTheMoveAsAFullDisk) {
+  for (bool host : {true, false}) {
+    byHost = host;
+    Reset();
+    host::InjectNoSpaceAfter(100000);
+    EXPECT_EQ(Move(), dos::DiskWriteError);
+    EXPECT_EQ(disk.Read("src.txt"), contents);
+    EXPECT_EQ(HostNames(), std::vector<std::string>{"src.txt"});
+  }
+}
+
+// Another program makes dst.txt just before one of the move's host calls, each in
+// turn, on a file system that cannot refuse a rename over an entry by itself
+// (RENAME_NOREPLACE refused with EINVAL, forced): its file is never replaced, and
+// the moved file is never lost either.
+TEST_F(DosMoveFaults, AFileMadeUnderTheTargetsNameMeanwhileIsNeverReplaced) {
+  // The move between two file systems, and the rename within one (no EXDEV).
+  for (bool across : {true, false}) {
+    for (bool withName : {false, true}) {
+      named = withName;
+      auto arm = [&] {
+        Reset();
+        if (!across) host::ClearFaults();
+        if (named) host::InjectFault(Call::Open, UnnamedCopyOpen, EOPNOTSUPP);
+        host::InjectFault(Call::Rename, across ? 2 : 1, EINVAL);
+      };
+      arm();
+      host::StartCounting();
+      ASSERT_EQ(Move(), dos::NoError);
+      std::vector<std::int64_t> counts;
+      for (Call call : SteppedCalls) counts.push_back(host::CallCount(call));
+      for (std::size_t kind = 0; kind < std::size(SteppedCalls); ++kind) {
+        for (std::int64_t n = 1; n <= counts[kind]; ++n) {
+          SCOPED_TRACE("across " + std::to_string(across) + " named " + std::to_string(named) + " call " +
+                       std::to_string(kind) + " use " + std::to_string(n));
+          arm();
+          bool made = false;
+          std::string path = disk.Join("dst.txt");
+          host::InjectAction(SteppedCalls[kind], static_cast<int>(n), [&made, path] {
+            int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            made = fd >= 0 && write(fd, "theirs", 6) == 6;
+            if (fd >= 0) close(fd);
+          });
+          dos::Error error = Move();
+          host::ClearFaults();
+          bool moved = !disk.Exists("src.txt");
+          if (made) {
+            EXPECT_EQ(disk.Read("dst.txt"), "theirs");
+            EXPECT_FALSE(moved);
+          }
+          EXPECT_EQ(moved ? disk.Read("dst.txt") : disk.Read("src.txt"), contents);
+          EXPECT_EQ(error == dos::NoError, moved);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {

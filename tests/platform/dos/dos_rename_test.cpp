@@ -3,6 +3,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "dos_fixture.h"
 
 namespace {
@@ -55,6 +58,44 @@ TEST_F(DosChanges, RenameToTheSourcesDosNameKeepsItsHostName) {
   EXPECT_EQ(disk.Read("to/Quarterly Report.pdf"), "pdf");
   ASSERT_EQ(dos::Rename("C:\\TO\\" + alias, "C:\\TO\\REPORT.PDF"), dos::NoError);
   EXPECT_EQ(disk.Read("to/report.pdf"), "pdf");
+}
+
+// A dot name is hidden by its name alone: renamed to a name without the dot, the
+// entry keeps the hidden bit (stored now) and every other attribute, its mode too.
+TEST_F(DosChanges, RenameKeepsTheHiddenBitOfADotName) {
+  struct Case {
+    const char* hostName;
+    const char* stored;  // user.DOSATTRIB before, "" none
+    mode_t mode;
+    std::uint8_t attr;   // of the renamed entry
+  } cases[] = {
+      {".secret", "", 0644, dos::Hidden | dos::Archive},
+      {".system", "0x24", 0644, dos::Hidden | dos::SysFile | dos::Archive},
+      {".locked", "", 0444, dos::ReadOnly | dos::Hidden | dos::Archive},
+      {".folder", "", 0755, dos::Directory | dos::Hidden},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostName);
+    if (std::string(c.hostName) == ".folder") {
+      disk.MakeFolder(c.hostName);
+    } else {
+      disk.MakeFile(c.hostName, "text");
+    }
+    if (c.stored[0] != '\0') {
+      ASSERT_EQ(setxattr(disk.Join(c.hostName).c_str(), "user.DOSATTRIB", c.stored, strlen(c.stored), 0), 0);
+    }
+    ASSERT_EQ(chmod(disk.Join(c.hostName).c_str(), c.mode), 0);
+    std::string alias = Entry("C:\\*.*", dos::AnyFile).name;
+    ASSERT_EQ(dos::Rename("C:\\" + alias, "C:\\VIS"), dos::NoError);
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetAttributes("C:\\VIS", attr), dos::NoError);
+    EXPECT_EQ(attr, c.attr);
+    struct stat st;
+    ASSERT_EQ(stat(disk.Join("vis").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    ASSERT_EQ(chmod(disk.Join("vis").c_str(), 0755), 0);
+    std::filesystem::remove_all(disk.Join("vis"));
+  }
 }
 
 TEST_F(DosChanges, RenameNeverReplacesAHostEntryThatNoDosNameShows) {

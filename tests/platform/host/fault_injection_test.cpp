@@ -111,10 +111,10 @@ TEST_F(Faults, PathServicesLeaveTheDiskAsItWas) {
     dos::Error code;
   } cases[] = {
       {Call::Unlink, EIO, GeneralFailure}, {Call::Unlink, EPERM, dos::AccessDenied},
-      {Call::Rmdir, EIO, GeneralFailure},  {Call::Mkdir, ENOSPC, dos::AccessDenied},
+      {Call::Rmdir, EIO, GeneralFailure},  {Call::Mkdir, ENOSPC, dos::DiskWriteError},
       {Call::Rename, EIO, GeneralFailure}, {Call::Rename, EACCES, dos::AccessDenied},
       {Call::Chmod, EPERM, dos::AccessDenied}, {Call::Open, EIO, GeneralFailure},
-      {Call::Open, ENOSPC, dos::AccessDenied},
+      {Call::Open, ENOSPC, dos::DiskWriteError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.call));

@@ -1,0 +1,42 @@
+#include "common/refusal_box.h"
+
+#include <cstdint>
+
+#include "console/answer_keys.h"
+#include "console/boxes.h"
+#include "console/message_texts.h"
+#include "console/screen_cover.h"
+#include "core/fatal_error.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+bool IsOrdinaryRefusal(dos::Error error) {
+  return error == dos::FileNotFound || error == dos::PathNotFound;
+}
+
+void ShowRefusal(std::string_view name, std::string_view text) {
+  ScreenCover cover;
+  CoverScreen(cover);
+  // 59 columns inside: a path of 79 characters goes on on the second row.
+  OpenAlertBox(10, 11, 70, 16, " Sys-Error ", "");
+  MoveTo(2, 1);
+  Write(name);
+  MoveTo(2, 3);
+  Write(text);
+  MoveTo(2, 4);
+  Write("Press any Key");
+  ReadWholeKey();
+  UncoverScreen(cover);
+}
+
+bool IsDoneOrShown(std::string_view name, dos::Error error) {
+  if (!error) return true;
+  if (!IsOrdinaryRefusal(error)) FatalDosError(error);
+  ShowRefusal(name, ErrorText(error.Number()).View());
+  return false;
+}
+
+bool IsStillThere(std::string_view name) {
+  std::uint8_t attr = 0;
+  return IsDoneOrShown(name, dos::GetAttributes(name, attr));
+}

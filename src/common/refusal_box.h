@@ -1,0 +1,26 @@
+// Refusals that are ordinary events of a run rather than faults of the program: a
+// name that the user typed and MS-DOS refuses, and a file that another program
+// erased or moved since the panel was read. A command that meets one names the file
+// in a box and goes on with its next file; a drive that stops answering, and every
+// refusal a command cannot foresee, still end the program.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dos/dos_error_codes.h"
+
+// A file, or a directory of its path, that is not there: gone since the panel was
+// read, or named with characters that MS-DOS refuses.
+bool IsOrdinaryRefusal(dos::Error error);
+
+// The " Sys-Error " box: `name` (at most 79 characters) on its first row, `text`
+// under it, then one key; the screen and the window come back afterwards.
+void ShowRefusal(std::string_view name, std::string_view text);
+
+// True for NoError. An ordinary refusal is shown with its text in the refusal box and
+// gives false; any other failure ends the program with its code.
+bool IsDoneOrShown(std::string_view name, dos::Error error);
+
+// Whether the file `name` is still there for a command to act on: one that another
+// program erased or moved meanwhile is named in the refusal box (false).
+bool IsStillThere(std::string_view name);

@@ -1,0 +1,200 @@
+// Ordinary refusals through the whole program: a name that MS-DOS refuses, typed in
+// Rename, and a marked file that another program erased before the command reached
+// it, in each command that handles files one by one. Each shows a box that names the
+// file, the command goes on with the next file, and the program keeps running until
+// Esc ends it normally. A current directory removed by another program gives way to
+// the nearest one left.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <string>
+
+#include "kernel_scenario.h"
+#include "platform/pc/keys.h"
+
+namespace {
+
+// The screens seen while the program waited for a key, for the case's checks.
+std::string& SeenScreens() {
+  static std::string seen;
+  return seen;
+}
+
+std::string ScreenNow() {
+  std::string text;
+  for (int row = 1; row <= ScreenRows; ++row) text += ScreenRowText(row) + "\n";
+  return text;
+}
+
+// Looks at the screen at the next few waits, so that a box shown after a poll or two
+// of the keyboard is still seen before the key that closes it.
+void LookAtTheScreen(int waits = 6) {
+  for (int k = 0; k < waits; ++k) HeadlessAction([] { SeenScreens() += ScreenNow(); });
+}
+
+void Keys(std::string_view keys) { HeadlessKeys(keys); }
+// Looks at the keyboard that find nothing: the keys after them are not typed ahead,
+// so that no stop key read between two files, and no look of the viewer while it
+// reads a file, takes them.
+void Pause() {
+  for (int k = 0; k < 4; ++k) HeadlessAction([] {});
+}
+void Extended(std::uint8_t scan) { HeadlessExtendedKey(scan); }
+
+// The new-name prompt's answer: the field emptied, `name` typed, Enter.
+void TypeName(std::string_view name) { Keys(std::string(12, '\b') + std::string(name) + "\r"); }
+
+struct Refusal {
+  const char* what;
+  const char* erased;    // the host file another program erases before the command; "" none
+  std::function<void()> script;  // the keys of the command, with the look at its box
+  const char* boxName;   // the name the box shows
+  const char* boxText;   // and the refusal's words
+  const char* done;      // a host file of C: or D: ("d/NAME") that the work on the next
+  const char* doneText;  // file leaves holding this text; "" for none
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
+
+class RefusalScenario : public KernelScenario, public ::testing::WithParamInterface<Refusal> {
+ protected:
+  void SetUp() override {
+    KernelScenario::SetUp();
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path() + ";D=" + other.Path(), folder.Path()));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+      folder.MakeFile(name, name);
+      other.MakeFile(name, std::string("old ") + name);
+    }
+    SeenScreens().clear();
+  }
+
+  static std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string HostFile(std::string_view name) const {
+    return name.substr(0, 2) == "d/" ? other.Join(name.substr(2)) : folder.Join(name);
+  }
+
+  TempFolder other;  // D:
+};
+
+TEST_P(RefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
+  const Refusal& c = GetParam();
+  std::string erased = c.erased[0] != '\0' ? folder.Join(c.erased) : std::string();
+  if (!erased.empty()) {
+    // Marks A.TXT and B.TXT first; the erase comes while the program waits.
+    Keys("  ");
+    HeadlessAction([erased] { std::filesystem::remove(erased); });
+  }
+  c.script();
+  Pause();
+  Keys("\x1b");
+  EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  const std::string& seen = SeenScreens();
+  EXPECT_NE(seen.find(" Sys-Error "), std::string::npos) << seen;
+  EXPECT_NE(seen.find(c.boxName), std::string::npos) << seen;
+  EXPECT_NE(seen.find(c.boxText), std::string::npos) << seen;
+  if (c.done[0] != '\0') {
+    EXPECT_EQ(ReadHostFile(HostFile(c.done)), c.doneText) << c.done;
+  }
+}
+
+const Refusal Refusals[] = {
+    {"RenameToANameWithABlank", "",
+     [] {
+       Extended(Scan::AltF); Keys("r"); TypeName("A B.TXT"); LookAtTheScreen(); Keys("k");
+     },
+     "A B.TXT", "Path not found", "a.txt", "a.txt"},
+    {"RenameToAWildcardStar", "",
+     [] {
+       Extended(Scan::AltF); Keys("r"); TypeName("B*C.TXT"); LookAtTheScreen(); Keys("k");
+     },
+     "B*C.TXT", "Path not found", "a.txt", "a.txt"},
+    {"RenameToAWildcardQuestionMark", "",
+     [] {
+       Extended(Scan::AltF); Keys("r"); TypeName("B?.TXT"); LookAtTheScreen(); Keys("k");
+     },
+     "B?.TXT", "Path not found", "a.txt", "a.txt"},
+    {"RenameOfAnErasedFileGoesOnWithTheNext", "a.txt",
+     [] {
+       Extended(Scan::AltF); Keys("r"); TypeName("NEW.TXT"); LookAtTheScreen(); Keys("k");
+       TypeName("RENAMED.TXT");
+     },
+     "A.TXT", "File not found", "renamed.txt", "b.txt"},
+    {"DeleteOfAnErasedFile", "a.txt",
+     [] {
+       Extended(Scan::Delete); Keys("y"); LookAtTheScreen(); Keys("k"); Keys("n");
+     },
+     "A.TXT", "Impossible to erase", "b.txt", "b.txt"},
+    {"CopyOfAnErasedFileGoesOnWithTheNext", "a.txt",
+     [] {
+       Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
+       LookAtTheScreen(); Keys("k"); Pause();
+       // B.TXT is there on D: too: the overwrite warning, and Y.
+       Keys("y");
+     },
+     "A.TXT", "File not found", "d/b.txt", "b.txt"},
+    {"MoveOfAnErasedFileToAnotherDrive", "a.txt",
+     [] {
+       Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
+       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
+     },
+     "A.TXT", "File not found", "d/b.txt", "b.txt"},
+    {"ViewOfAnErasedFileGoesOnWithTheNext", "a.txt",
+     [] {
+       Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b");
+     },
+     "A.TXT", "File not found", "", ""},
+    {"AttributesOfAnErasedFile", "a.txt",
+     [] {
+       Extended(Scan::AltF); Keys("a"); Keys("y"); Keys("\r"); LookAtTheScreen(); Keys("k");
+     },
+     "A.TXT", "File not found", "", ""},
+    {"CompareOfAnErasedFileGoesOnWithTheNext", "a.txt",
+     [] {
+       Extended(Scan::AltF); Keys("o"); Extended(Scan::Right); Keys("\r\x1b");
+       Keys("\r"); LookAtTheScreen(); Keys("k");
+       Keys("\r"); Keys("\r"); Keys("\r");
+     },
+     "A.TXT", "File not found", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusalScenario, ::testing::ValuesIn(Refusals),
+                         [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
+
+using RemovedDirectoryScenario = KernelScenario;
+
+// Backspace in a directory that another program removed: the panel shows the nearest
+// directory left, and where the drive's own folder went, the drive stays where it
+// was and shows no files, as a drive without its disk.
+TEST_F(RemovedDirectoryScenario, BackspaceGoesOnWhereTheDirectoryWasRemoved) {
+  struct Case {
+    const char* removed;  // what another program removes
+    const char* root;     // the drive's folder
+    const char* shown;    // the panel's directory afterwards
+  } cases[] = {
+      {"top", "", "C:\\*.*"},
+      {"top", "top", "C:\\DEEP\\*.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    UseHeadlessBackend();
+    ResetKernelState();
+    folder.MakeFile("top/deep/f.txt", "f");
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Join(c.root), folder.Join("top/deep")));
+    HeadlessAction([&] { std::filesystem::remove_all(folder.Join(c.removed)); });
+    Keys("\b");
+    std::string bottom;
+    HeadlessAction([&] { bottom = Trimmed(24); });
+    Keys("\x1b");
+    EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText();
+    EXPECT_NE(bottom.find(std::string("in ") + c.shown), std::string::npos) << bottom;
+  }
+}
+
+}  // namespace

@@ -51,18 +51,24 @@ std::string TmuxKeyOf(std::uint8_t code, bool extended) {
   return std::string("M-") + static_cast<char>(AltLetter(code) - 'A' + 'a');
 }
 
-// Whether a program has the terminal in its own mode, where Ctrl+C is a key: in
-// the line discipline's own mode it is a signal to the pane's whole process group,
-// its shell included, which a user's Ctrl+C in that instant would not be meant for.
-bool CtrlCIsAKey(TmuxSession& session) {
+// The line discipline's modes of the pane's terminal, asked of the terminal
+// itself; false when it cannot be asked.
+bool PaneModes(TmuxSession& session, termios& modes) {
   std::string tty = session.Tmux("display-message -p '#{pane_tty}'");
   tty.erase(tty.find_last_not_of('\n') + 1);
   int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
-  termios modes{};
-  bool raw = tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ISIG) == 0;
+  bool asked = tcgetattr(fd, &modes) == 0;
   close(fd);
-  return raw;
+  return asked;
+}
+
+// Whether a program has the terminal in its own mode, where Ctrl+C is a key: in
+// the line discipline's own mode it is a signal to the pane's whole process group,
+// its shell included, which a user's Ctrl+C in that instant would not be meant for.
+bool CtrlCIsAKey(TmuxSession& session) {
+  termios modes{};
+  return PaneModes(session, modes) && (modes.c_lflag & ISIG) == 0;
 }
 
 // Sends the keys of one step; plain printable text literally.
@@ -86,19 +92,25 @@ void SendStep(TmuxSession& session, const SoakStep& step) {
   if (!literal.empty()) session.Type(literal);
 }
 
-// What is wrong with the terminal after kx ended (and `stty -a` ran), or "".
+// What is wrong with the terminal after kx ended (and `stty -a` ran), or "". The
+// modes are asked of the terminal, not read from stty's words, which the echo of
+// a key sent as kx ended can break.
 std::string TerminalProblem(TmuxSession& session) {
   if (!session.WaitFor("speed", EndMs)) return "terminal: stty printed nothing\n" + session.Screen();
   std::string screen = session.Screen();
   if (session.Tmux("display-message -p '#{alternate_on}'") != "0\n") return "terminal: still on the alternate screen\n" + screen;
   if (session.Tmux("display-message -p '#{cursor_flag}'") != "1\n") return "terminal: the cursor stays hidden\n" + screen;
-  std::istringstream words(screen);
-  std::vector<std::string> modes;
-  for (std::string word; words >> word;) modes.push_back(word);
-  for (const char* mode : {"icanon", "echo", "isig", "icrnl"}) {
-    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) {
-      return std::string("terminal: ") + mode + " is not given back\n" + screen;
-    }
+  termios modes{};
+  if (!PaneModes(session, modes)) return "terminal: its modes cannot be asked";
+  struct Mode {
+    const char* name;
+    bool on;
+  } wanted[] = {{"icanon", (modes.c_lflag & ICANON) != 0},
+                {"echo", (modes.c_lflag & ECHO) != 0},
+                {"isig", (modes.c_lflag & ISIG) != 0},
+                {"icrnl", (modes.c_iflag & ICRNL) != 0}};
+  for (const Mode& mode : wanted) {
+    if (!mode.on) return std::string("terminal: ") + mode.name + " is not given back\n" + screen;
   }
   return "";
 }

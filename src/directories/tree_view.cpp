@@ -37,12 +37,6 @@ void WriteHeader() {
   Write(":");
 }
 
-// The tree for as long as it is shown: given back also when Ctrl+Break or a fatal
-// error ends the program at one of its prompts.
-struct TreeHold {
-  TreeNode* root;
-  ~TreeHold() { ReleaseTree(root); }
-};
 
 }  // namespace
 
@@ -79,10 +73,9 @@ void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint
 
 void ShowDirectoryTree() {
   // The whole drive is read before anything is drawn.
-  TreeHold hold{BuildTree()};
-  TreeNode* root = hold.root;
+  DirectoryTree tree = BuildTree();
+  TreeNode* root = tree.Root();
   ScreenCover cover;
-  CoverScreen(cover);
   std::uint32_t counter = 1;
   WriteHeader();
   SetWindow(1, 3, 80, 25);
@@ -93,5 +86,4 @@ void ShowDirectoryTree() {
   MoveTo(30, 21);
   Write("Press any Key To Exit");
   ReadKey();
-  UncoverScreen(cover);
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
 #include "directories/tree_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/halt.h"
@@ -52,10 +51,10 @@ class TreeViewTest : public PanelTest {
   }
 
   std::vector<std::string> ReadOutline() {
-    TreeNode* root = BuildTree();
+    DirectoryTree tree = BuildTree();
     std::vector<std::string> out;
-    Outline(root->firstChild, 0, out);
-    ReleaseTree(root);
+    Outline(tree.Root()->firstChild, 0, out);
+    tree.Release();
     EXPECT_EQ(MaxAvail(), 1u << 20) << "every node is given back";
     return out;
   }
@@ -164,7 +163,6 @@ TEST_F(TreeViewTest, CtrlBreakAtAPromptGivesTheNodesBack) {
     HeadlessKeys(std::string(static_cast<std::size_t>(keysBefore), 'x'));
     HeadlessBreak();
     EXPECT_EQ(RunProgram([] { ShowDirectoryTree(); }), 255);
-    ReleaseHeldScreenImages();
     EXPECT_EQ(MaxAvail(), 1u << 20) << keysBefore << " pages turned";
     ResetHeap(1u << 20);
   }

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "common/copy_file.h"
-#include "console/screen.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/pc/halt.h"
@@ -19,7 +18,6 @@
 #include "shell/startup.h"
 #include "platform/text/cp437.h"
 #include "support/soak_world.h"
-#include "viewer/viewer_buffers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KX_SOAK_LEAK_CHECK 1
@@ -141,12 +139,6 @@ void Script(const SoakRun& run) {
   }
   if (std::getenv("KX_SOAK_VERBOSE") != nullptr) {
     std::fprintf(stderr, "report: %s\n", HeadlessStreamText().c_str());
-  }
-  try {
-    ReleaseHeldScreenImages();
-    AbandonViewer();
-  } catch (...) {
-    _exit(124);
   }
   host::ClearFaults();
   std::uint8_t verdict = MemAvail() == DefaultHeapCapacity ? Well : HeapNotWhole;

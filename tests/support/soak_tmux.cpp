@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,9 +21,17 @@
 
 namespace {
 
-// The kernel may be slow to start under the sanitizers on a loaded machine.
-constexpr int StartMs = 30000;
-constexpr int EndMs = 30000;
+// Whether the screen shows `text` within `ms` milliseconds: only to tell whether
+// the program still waits for keys and the user must press more of them; the
+// waits for what must come are the session's own.
+bool Shows(TmuxSession& session, const std::string& text, int ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (session.Screen().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 std::string TmuxKeyOf(std::uint8_t code, bool extended) {
   if (!extended) {
@@ -96,7 +106,7 @@ void SendStep(TmuxSession& session, const SoakStep& step) {
 // modes are asked of the terminal, not read from stty's words, which the echo of
 // a key sent as kx ended can break.
 std::string TerminalProblem(TmuxSession& session) {
-  if (!session.WaitFor("speed", EndMs)) return "terminal: stty printed nothing\n" + session.Screen();
+  if (!session.WaitFor("speed")) return "terminal: stty printed nothing\n" + session.Screen();
   std::string screen = session.Screen();
   if (session.Tmux("display-message -p '#{alternate_on}'") != "0\n") return "terminal: still on the alternate screen\n" + screen;
   if (session.Tmux("display-message -p '#{cursor_flag}'") != "1\n") return "terminal: the cursor stays hidden\n" + screen;
@@ -179,14 +189,14 @@ void SendRun(TmuxSession& session, SoakWorld& world, const SoakRun& run, SoakFig
 // The user ends the run (Ctrl+C, then Esc and a key for a prompt) until kx ends;
 // "" when it ended as it may and gave the terminal back.
 std::string EndRun(TmuxSession& session, const SoakRunEnd& end) {
-  for (int attempt = 0; attempt < 6 && !session.WaitFor("kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
+  for (int attempt = 0; attempt < 6 && !Shows(session, "kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
     if (attempt % 2 == 1) {
       session.SendKeys({"Escape"});
     } else if (CtrlCIsAKey(session)) {
       session.SendKeys({"C-c"});
     }
   }
-  if (!session.WaitFor("kx-status=", EndMs)) return "hang: kx did not end" + Stuck(session) + "\n" + session.Screen();
+  if (!session.WaitFor("kx-status=")) return "hang: kx did not end" + Stuck(session) + "\n" + session.Screen();
   std::string screen = session.Screen();
   if (screen.find("Sanitizer") != std::string::npos) return "sanitizer: a report on the terminal\n" + screen;
   // kx names the signal that ended the kernel: only the kill's may (the kill may
@@ -210,7 +220,7 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
   if (!session.Started()) return "start: tmux did not start";
   // KX_SOAK_PANE_LOG names a file that gets every byte the pane was sent.
   if (const char* log = std::getenv("KX_SOAK_PANE_LOG")) session.Tmux(std::string("pipe-pane -o 'cat > ") + log + "'");
-  if (!session.WaitFor("SORT:", StartMs)) return "start: the panel never showed\n" + session.Screen();
+  if (!session.WaitFor("SORT:")) return "start: the panel never showed\n" + session.Screen();
   ++figures.runs;
   SendRun(session, world, run, figures, end);
   return EndRun(session, end);

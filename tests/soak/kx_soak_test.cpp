@@ -12,6 +12,7 @@
 #include "support/soak_report.h"
 #include "support/soak_stream.h"
 #include "support/soak_tmux.h"
+#include "support/requirement.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(KxSoak, KillsOfTheKernelLoseNothingAndGiveTheTerminalBack) {
     SoakCase c = DrawCase(seed, mix);
     std::string missing;
     SoakResult result = RunLoaderSoakCase(c, missing);
-    if (!missing.empty()) E2E_SKIP() << missing;
+    TEST_NEEDS(missing.empty()) << missing;
     figures.Add(result.figures);
     EXPECT_FALSE(result.failed) << "seed " << seed << ", run " << result.run << ": " << result.failure
                                 << "\n  " << StreamText(c);
@@ -50,7 +51,7 @@ TEST(KxSoak, DISABLED_UntilStopped) {
     SoakCase c = DrawCase(seeds() >> 16, LoaderSoakMix());
     std::string missing;
     SoakResult result = RunLoaderSoakCase(c, missing);
-    if (!missing.empty()) E2E_SKIP() << missing;
+    TEST_NEEDS(missing.empty()) << missing;
     figures.Add(result.figures);
     if (result.failed) {
       ++failures;

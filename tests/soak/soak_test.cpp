@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/requirement.h"
 #include "support/soak_report.h"
 #include "support/soak_runner.h"
 #include "support/soak_stream.h"
+#include "support/soak_world.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ namespace {
 class SoakSlice : public ::testing::TestWithParam<int> {};
 
 TEST_P(SoakSlice, TheFixedSeedsLoseNothing) {
+  {
+    SoakWorld probe(0);
+    TEST_NEEDS(probe.OnTmpfs()) << "drives on tmpfs mounts of their own (mounting needs root)";
+  }
   SoakFigures figures;
   std::vector<std::uint64_t> seeds = CiSeeds();
   for (std::size_t i = static_cast<std::size_t>(GetParam()); i < seeds.size(); i += 4) {

@@ -35,6 +35,7 @@ bool IsDoneOrShown(std::string_view name, dos::Error error) {
 }
 
 bool IsStillThere(std::string_view name) {
-  std::uint8_t attr = 0;
-  return IsDoneOrShown(name, dos::GetAttributes(name, attr));
+  // Only whether it is listed: a look at its attributes would cost each file of a
+  // long run of them two host calls more.
+  return IsDoneOrShown(name, dos::CheckEntry(name));
 }

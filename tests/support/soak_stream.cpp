@@ -49,13 +49,13 @@ const host::Call FaultCalls[] = {
     host::Call::Mkdir,  host::Call::Rmdir,    host::Call::SetXattr, host::Call::GetXattr,
     host::Call::Chmod,  host::Call::Utimes,   host::Call::Truncate, host::Call::Seek,
     host::Call::Stat,   host::Call::ListDirectory, host::Call::FreeSpace, host::Call::Resolve,
-    host::Call::CopyRange,
+    host::Call::CopyRange, host::Call::Watch,
 };
 const char* const CallNames[] = {
     "Open",  "Read",     "Write",    "Close",  "Sync",     "Rename", "Link",
     "Unlink", "Mkdir",   "Rmdir",    "SetXattr", "GetXattr", "Chmod", "Utimes",
     "Truncate", "Seek",  "Stat",     "ListDirectory", "FreeSpace", "Resolve", "CopyRange",
-    "TerminalModes",
+    "Watch", "TerminalModes",
 };
 // A kind of call added to the host's list needs its name here.
 static_assert(sizeof CallNames / sizeof CallNames[0] == host::CallKinds);

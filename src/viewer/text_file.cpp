@@ -177,14 +177,14 @@ void ReopenTextFile(TextFile& file, std::string_view name) {
 }
 
 void CloseTextFile(TextFile& file) {
-  if (!file.isOpen) return;
+  // A reopen refused halfway leaves the buffer without a handle.
   file.buffer.Free();
-  CloseHandle(file);
+  if (file.isOpen) CloseHandle(file);
 }
 
 void AbandonTextFile(TextFile& file) {
-  if (!file.isOpen) return;
   file.buffer.Free();
+  if (!file.isOpen) return;
   file.isOpen = false;
   (void)dos::Close(file.handle);  // only read: a failed close loses nothing
 }

@@ -40,6 +40,7 @@ void WriteHeader() {
   Write(":");
 }
 
+
 }  // namespace
 
 Text TreeLine(const TreeNode* node, const TreeNode* root) {

@@ -180,14 +180,14 @@ void RewindTextFile(TextFile& file) {
 }
 
 void CloseTextFile(TextFile& file) {
-  if (!file.isOpen) return;
+  // Each may be missing: a heap that cannot give the buffer halts after the open.
   file.buffer.Free();
-  CloseHandle(file);
+  if (file.isOpen) CloseHandle(file);
 }
 
 void AbandonTextFile(TextFile& file) {
-  if (!file.isOpen) return;
   file.buffer.Free();
+  if (!file.isOpen) return;
   file.isOpen = false;
   (void)dos::Close(file.handle);  // only read: a failed close loses nothing
 }

@@ -17,6 +17,7 @@
 
 #include "platform/console/headless.h"
 #include "platform/dos/dos_drives.h"
+#include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
 #include "support/requirement.h"
@@ -201,6 +202,37 @@ TEST_F(TextFileTest, CtrlBreakEndsTheProgramWhileLinesAreCounted) {
   EXPECT_EQ(code, 255);
   EXPECT_TRUE(HeadlessScriptEmpty());
   CloseTextFile(file);
+}
+
+// A rewind whose seek is refused ends the program with the file still held; the
+// close after the end gives back both the handle and the buffer (the fixture
+// checks the heap).
+TEST_F(TextFileTest, ARewindRefusedStillLeavesTheFileAndTheBufferToGiveBack) {
+  folder_.MakeFile("t.txt", "one\r\ntwo\r\n");
+  TextFile file{};
+  int code = RunProgram([&] {
+    OpenTextFile(file, "T.TXT");
+    host::InjectFault(host::Call::Seek, 1, EIO);
+    RewindTextFile(file);
+  });
+  host::ClearFaults();
+  EXPECT_NE(code, 0);
+  CloseTextFile(file);
+  EXPECT_FALSE(file.isOpen);
+  EXPECT_EQ(MaxAvail(), DefaultHeapCapacity);
+}
+
+// After the program has ended (the viewer's AbandonViewer), a refused close is not
+// a second fatal end outside the program: the file and the buffer are just given up.
+TEST_F(TextFileTest, AnAbandonedFileIsGivenUpThoughItsCloseIsRefused) {
+  folder_.MakeFile("t.txt", "one\r\n");
+  TextFile file{};
+  OpenTextFile(file, "T.TXT");
+  host::InjectFault(host::Call::Close, 1, EIO);
+  EXPECT_NO_THROW(AbandonTextFile(file));
+  EXPECT_EQ(host::CallCount(host::Call::Close), 1);
+  host::ClearFaults();
+  EXPECT_FALSE(file.isOpen);
 }
 
 TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {

@@ -31,7 +31,9 @@ bool CanWriteBothDrives(char sourceLetter) {
 // Erases the source of a finished copy. Clearing its read-only bit first and
 // erasing it then is one step of the platform, so that a program ended between
 // the two never leaves the source with a changed attribute.
-void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMovedFile(source)); }
+// A source that this user may not erase (in a directory they may not write) stays
+// beside its copy and is named in a box.
+void EraseMovedSource(std::string_view source) { IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source)); }
 
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself, nor when the drive filled up).
@@ -53,8 +55,9 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!HasRoomForCopy(entry, letter) && !sameDrive) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    // One that another program erased meanwhile is named in a box and skipped.
-    if (IsStillThere(source)) {
+    // One that another program erased meanwhile is named in a box and skipped, and
+    // so is one that a move to another drive cannot read (it would be copied).
+    if (sameDrive ? IsStillThere(source) : CanBeRead(source)) {
       OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
       if (!MoveFile(source, target, sameDrive)) {
         full = true;
@@ -80,7 +83,9 @@ bool MoveFile(std::string_view source, std::string_view destination, bool sameDr
   // A rename between two host file systems of the drive copies, and may fill the disk.
   dos::Error error = dos::Rename(source, destination);
   if (error == dos::DiskWriteError) return false;
-  RequireDosSuccess(error);
+  // A directory of that name there, a directory this user may not write: the file
+  // stays where it was.
+  IsDoneOrFileRefusalShown(source, error);
   return true;
 }
 

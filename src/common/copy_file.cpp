@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/copy_progress.h"
+#include "common/refusal_box.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "core/fatal_error.h"
@@ -129,6 +130,12 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
                                                                            : "its owner cannot be kept !");
     return CopyResult::Skipped;
   }
+  // A directory of that name, a directory this user may not write in, a read-only
+  // mount below the drive's root, one removed meanwhile: that file is not copied.
+  if (IsRefusalOfFile(created)) {
+    IsDoneOrFileRefusalShown(destination, created);
+    return CopyResult::Skipped;
+  }
   if (DiskIsFull(hold, created)) return CopyResult::DriveFull;
   hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
   hold.buffer = GetMem(hold.bufferSize);
@@ -143,7 +150,11 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   CopyProgress progress;
   StartCopyProgress(progress, 0);
   CopyHold hold;
-  RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
+  // A fifo, a device, a dangling link or a file this user may not read is named in
+  // a box and not copied.
+  if (!IsDoneOrFileRefusalShown(source, dos::Open(source, dos::OpenForReading, hold.source))) {
+    return CopyResult::Skipped;
+  }
   std::uint8_t attr = 0;
   Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
   progress.total = SizeOf(hold);
@@ -156,5 +167,10 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   dos::Handle replacement = hold.replacement;
   hold.replacement = 0;
   dos::Error committed = dos::CommitReplacement(replacement, attr, flush == CopyFlush::Always);
+  // An immutable file in the destination's place stays as it was.
+  if (IsRefusalOfFile(committed)) {
+    IsDoneOrFileRefusalShown(destination, committed);
+    return CopyResult::Skipped;
+  }
   return DiskIsFull(hold, committed) ? CopyResult::DriveFull : CopyResult::Copied;
 }

@@ -14,6 +14,10 @@ bool IsOrdinaryRefusal(dos::Error error) {
   return error == dos::FileNotFound || error == dos::PathNotFound;
 }
 
+bool IsRefusalOfFile(dos::Error error) {
+  return IsOrdinaryRefusal(error) || error == dos::AccessDenied || error == dos::WriteProtected;
+}
+
 void ShowRefusal(std::string_view name, std::string_view text) {
   ScreenCover cover;
   CoverScreen(cover);
@@ -39,4 +43,19 @@ bool IsDoneOrShown(std::string_view name, dos::Error error) {
 bool IsStillThere(std::string_view name) {
   std::uint8_t attr = 0;
   return IsDoneOrShown(name, dos::GetAttributes(name, attr));
+}
+
+bool IsDoneOrFileRefusalShown(std::string_view name, dos::Error error) {
+  if (!error) return true;
+  if (!IsRefusalOfFile(error)) FatalDosError(error);
+  ShowRefusal(name, ErrorText(error.Number()).View());
+  return false;
+}
+
+bool CanBeRead(std::string_view name) {
+  dos::Handle handle = 0;
+  dos::Error error = dos::Open(name, dos::OpenForReading, handle);
+  // Opened only to see that it can be: its close has nothing to tell.
+  if (!error) (void)dos::Close(handle);
+  return IsDoneOrFileRefusalShown(name, error);
 }

@@ -1,5 +1,5 @@
 // Ordinary refusals through the whole program: a name that MS-DOS refuses, typed in
-// Rename, a marked file that another program erased before the command reached it,
+// Rename or as a copy's new name, a marked file that another program erased before the command reached it,
 // in each command that handles files one by one, and files the host will not read,
 // write or erase (a fifo, a dangling link, a directory of the file's name, an
 // immutable file, a folder that refuses erasing). Each shows a box that names the
@@ -134,6 +134,12 @@ const Refusal Refusals[] = {
        Extended(Scan::AltF); Keys("r"); TypeName("B?.TXT"); LookAtTheScreen(); Keys("k");
      },
      "B?.TXT", "Path not found", "a.txt", "a.txt"},
+    {"CopyUnderATypedNameWithABlank", "",
+     [] {
+       Extended(Scan::AltC); Keys("n"); Extended(Scan::Right); Keys("\r\x1b");
+       TypeName("A B.TXT"); LookAtTheScreen(); Keys("k");
+     },
+     "D:\\A B.TXT", "Path not found", "d/a.txt", "old a.txt"},
     {"RenameOfAnErasedFileGoesOnWithTheNext", "a.txt",
      [] {
        Extended(Scan::AltF); Keys("r"); TypeName("NEW.TXT"); LookAtTheScreen(); Keys("k");

@@ -107,11 +107,11 @@ void BM_BuildTree(benchmark::State& state) {
   double heapPerDirectory = 0;
   for (auto _ : state) {
     std::size_t before = MaxAvail();
-    TreeNode* root = BuildTree();
+    DirectoryTree tree = BuildTree();
     std::size_t used = before - MaxAvail();
-    directories = CountNodes(root->firstChild);
+    directories = CountNodes(tree.Root()->firstChild);
     heapPerDirectory = static_cast<double>(used) / (directories + 1);
-    ReleaseTree(root);
+    tree.Release();
   }
   if (directories != TreeDirectories) {
     std::fprintf(stderr, "%d directories\n", directories);

@@ -140,7 +140,7 @@ void ViewAtTheFootOfBlock499() {
 bool LineIs(int i, std::uint32_t number) {
   char expected[11];
   std::snprintf(expected, sizeof expected, "%010u", number);
-  return Viewer.LineLengths[i] == LineChars && std::memcmp(Viewer.LineTexts[i], expected, 10) == 0;
+  return Viewer.BlockLines.Length(i) == LineChars && std::memcmp(Viewer.BlockLines.Text(i), expected, 10) == 0;
 }
 
 void BM_WorstBlockChange(benchmark::State& state) {

@@ -67,7 +67,6 @@ void AnimateUntilKey() {
 
 std::uint8_t ShowAbout() {
   ScreenCover cover;
-  CoverScreen(cover);
   DrawAboutBox();
   AnimateUntilKey();
   std::uint8_t key = ReadKey();

@@ -20,6 +20,7 @@
 #include "panel/cursor_movement.h"
 #include "panel/panel.h"
 #include "panel/selection.h"
+#include "panel/vanished_entries.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/keys.h"

@@ -23,7 +23,6 @@ namespace {
 // "Keep original names for destination ?": Y, N or S.
 char AskKeepNames() {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenDialogBox(30, 10, 52, 15, "", "");
   WriteLine("Keep original names");
   WriteLine(" for destination ?");
@@ -33,7 +32,6 @@ char AskKeepNames() {
   do {
     key = UpperAsciiLetter(ReadKey());
   } while (key != 'Y' && key != 'N' && key != 'S');
-  UncoverScreen(cover);
   return static_cast<char>(key);
 }
 

@@ -46,13 +46,11 @@ void ShowEraseAll(std::uint8_t& answer) {
 
 void ShowCannotErase() {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenAlertBox(28, 15, 51, 19, " Sys-Error ", "");
   WriteLine(" Impossible to erase");
   WriteLine("      this file");
   Write("    Press any Key");
   ReadWholeKey();
-  UncoverScreen(cover);
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ Text PatternName(const Text& typed) {
 
 ShortText<12> AskFilter() {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenDialogBox(30, 10, 59, 17, "", "");
   WriteLine("Type in a new filter :");
   Write("(* , ? accepted)");
@@ -80,7 +79,6 @@ ShortText<12> AskFilter() {
   text = PatternName(text);
   if (text.Empty() || key == Key::Esc) text = "*.*";
   HideCursor(UserCursorShape);
-  UncoverScreen(cover);
   return text.View();
 }
 

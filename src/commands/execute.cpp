@@ -76,24 +76,19 @@ bool NeedsShell(std::string_view parameters) {
 
 void ExecuteProgram() {
   ScreenCover cover;
-  CoverScreen(cover);
   ShortText<12> name = FileTable[CursorIndex].name;
   ShortText<3> extension = UpperText(PaddedExtension(name)).View();
   if (!IsRunnable(extension)) {
     RefuseNotRunnable();
-    UncoverScreen(cover);
     return;
   }
   SetCursorShape(UserCursorShape);
   std::uint8_t key = AskParameters(name);
   HideCursor(UserCursorShape);
-  if (key == Key::Esc) {
-    UncoverScreen(cover);
-  } else {
-    // The program ends right after this; its exit gives the user's screen back.
-    DropCover(cover);
-    LeaveCommand(name, extension);
-  }
+  if (key == Key::Esc) return;
+  // The program ends right after this; its exit gives the user's screen back.
+  DropCover(cover);
+  LeaveCommand(name, extension);
 }
 
 void StartShell() {
@@ -105,10 +100,8 @@ void StartShell() {
 
 void ShowComingSoon() {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenDialogBox(18, 10, 62, 14, " Yup, that would be nice ", "");
   MoveTo(16, 2);
   Write("Coming Soon!");
   ReadKey();
-  UncoverScreen(cover);
 }

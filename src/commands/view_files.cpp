@@ -5,11 +5,11 @@
 #include "console/screen_cover.h"
 #include "panel/panel.h"
 #include "panel/panel_state.h"
+#include "panel/vanished_entries.h"
 #include "viewer/view_file.h"
 
 void ViewFiles() {
   ScreenCover cover;
-  CoverScreen(cover);
   bool vanished = false;
   for (TargetWalk walk = FirstTarget(); walk.current != 0; NextTarget(walk, walk.current)) {
     // One that another program erased meanwhile, or that cannot be read (a fifo, a

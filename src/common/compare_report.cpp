@@ -89,21 +89,11 @@ dos::Error CompareOpened(std::string_view first, std::string_view second, std::i
   return error ? error : closed;
 }
 
-// The two blocks of a comparison. They are given back however it ends: a refusal
-// ends the program after the comparison, a Ctrl+Break from inside it.
+// The two blocks of a comparison, zeroed. They are given back however it ends: a
+// refusal ends the program after the comparison, a Ctrl+Break from inside it.
 struct CompareBuffers {
-  std::uint8_t* one = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  std::uint8_t* two = static_cast<std::uint8_t*>(GetMem(CompareBlockSize));
-  CompareBuffers() {
-    std::memset(one, 0, CompareBlockSize);
-    std::memset(two, 0, CompareBlockSize);
-  }
-  ~CompareBuffers() {
-    FreeMem(two, CompareBlockSize);
-    FreeMem(one, CompareBlockSize);
-  }
-  CompareBuffers(const CompareBuffers&) = delete;
-  CompareBuffers& operator=(const CompareBuffers&) = delete;
+  HeapArray<std::uint8_t> one{CompareBlockSize};
+  HeapArray<std::uint8_t> two{CompareBlockSize};
 };
 
 bool SameOpenedContents(std::string_view first, std::string_view second, std::int64_t size) {
@@ -111,7 +101,7 @@ bool SameOpenedContents(std::string_view first, std::string_view second, std::in
   dos::Error error = dos::NoError;
   {
     CompareBuffers buffers;
-    error = CompareOpened(first, second, size, buffers.one, buffers.two, equal);
+    error = CompareOpened(first, second, size, buffers.one.Data(), buffers.two.Data(), equal);
   }
   RequireDosSuccess(error);
   return equal;
@@ -159,10 +149,8 @@ bool SameContents(std::string_view first, std::string_view second) {
 
 bool CompareWithReport(std::string_view first, std::string_view second, bool quiet) {
   ScreenCover cover;
-  CoverScreen(cover);
   ShowWaitBox(first, second);
   bool equal = SameContents(first, second);
   if (!quiet) ShowResultBox(first, second, equal);
-  UncoverScreen(cover);
   return equal;
 }

@@ -33,13 +33,11 @@ constexpr std::int64_t BreakInterval = 50'000'000;
 struct CopyHold {
   dos::Handle source = 0;
   dos::Handle replacement = 0;
-  void* buffer = nullptr;
-  std::size_t bufferSize = 0;
+  HeapBlock buffer;
   ~CopyHold() {
     if (replacement != 0) dos::AbandonReplacement(replacement);
     // Only read, and the copy has failed already: its close has nothing to add.
     if (source != 0) (void)dos::Close(source);
-    if (buffer != nullptr) FreeMem(buffer, bufferSize);
   }
 };
 
@@ -60,7 +58,6 @@ std::string_view NameOf(std::string_view path) {
 // "Impossible to copy a file", the file's name, and why (`reason`, centred).
 void ShowCopyRefusal(std::string_view destination, std::string_view reason) {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenAlertBox(22, 10, 59, 16, " Sys-Error ", "");
   MoveTo(5, 2);
   Write("Impossible to copy a file");
@@ -70,7 +67,6 @@ void ShowCopyRefusal(std::string_view destination, std::string_view reason) {
   MoveTo(1 + (36 - static_cast<int>(reason.size())) / 2, 4);
   Write(reason);
   ReadKey();
-  UncoverScreen(cover);
 }
 
 std::int64_t SizeOf(CopyHold& hold) {
@@ -88,13 +84,13 @@ std::int64_t NextPiece(std::int64_t piece, std::int64_t took) {
 
 // Copies the data piece by piece; NoError, or the code of the failure.
 dos::Error StreamData(CopyHold& hold, CopyProgress& progress) {
-  auto size = static_cast<std::uint32_t>(hold.bufferSize);
+  auto size = static_cast<std::uint32_t>(hold.buffer.Size());
   std::int64_t copied = 0, piece = FirstPiece;
   std::int64_t lookedForBreak = MonotonicNanoseconds() - BreakInterval;
   for (;;) {
     std::int64_t started = MonotonicNanoseconds();
     std::int64_t done = 0;
-    if (dos::Error error = dos::CopyPiece(hold.source, hold.replacement, hold.buffer, size, piece, done)) {
+    if (dos::Error error = dos::CopyPiece(hold.source, hold.replacement, hold.buffer.Data(), size, piece, done)) {
       return error;
     }
     if (done == 0) return dos::NoError;
@@ -137,8 +133,7 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
     return CopyResult::Skipped;
   }
   if (DiskIsFull(hold, created)) return CopyResult::DriveFull;
-  hold.bufferSize = std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit));
-  hold.buffer = GetMem(hold.bufferSize);
+  hold.buffer = HeapBlock(std::max<std::size_t>(1, std::min<std::size_t>(MaxAvail(), CopyBufferLimit)));
   return CopyResult::Copied;
 }
 

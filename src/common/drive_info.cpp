@@ -44,7 +44,6 @@ void WriteDriveSizes(std::int64_t total, std::int64_t free) {
 
 void ShowDriveInfo() {
   ScreenCover cover;
-  CoverScreen(cover);
   SetWindow(18, 10, 62, 18);
   SetForeground(Colour::Yellow);
   SetBackground(Colour::Blue);
@@ -56,5 +55,4 @@ void ShowDriveInfo() {
   dos::DiskSpace space = dos::GetDiskSpace(0);
   WriteDriveSizes(space.total, space.free);
   ReadKey();
-  UncoverScreen(cover);
 }

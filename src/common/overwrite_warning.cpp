@@ -79,7 +79,6 @@ char AskOverwrite(std::string_view sourcePath, std::string_view destinationPath)
   FilePath destination = destinationPath;
   for (;;) {
     ScreenCover cover;
-    CoverScreen(cover);
     DrawWarning(source, destination);
     Sound(1396);
     Delay(150);

@@ -28,7 +28,6 @@ void ShowNotice(int left, int right, std::string_view title, int column, std::st
 
 ShortText<12> AskNewName(std::string_view name) {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenDialogBox(30, 10, 59, 17, "", " ESC=same name ");
   MoveTo(1, 1);
   Write("Type in new name for :");
@@ -44,7 +43,6 @@ ShortText<12> AskNewName(std::string_view name) {
     answer = UpperText(typed).View();
   } while (key != Key::Enter);
   HideCursor(UserCursorShape);
-  UncoverScreen(cover);
   return answer;
 }
 

@@ -20,7 +20,6 @@ bool IsRefusalOfFile(dos::Error error) {
 
 void ShowRefusal(std::string_view name, std::string_view text) {
   ScreenCover cover;
-  CoverScreen(cover);
   // 59 columns inside: a path of 79 characters goes on on the second row.
   OpenAlertBox(10, 11, 70, 16, " Sys-Error ", "");
   MoveTo(2, 1);
@@ -30,7 +29,6 @@ void ShowRefusal(std::string_view name, std::string_view text) {
   MoveTo(2, 4);
   Write("Press any Key");
   ReadWholeKey();
-  UncoverScreen(cover);
 }
 
 bool IsDoneOrShown(std::string_view name, dos::Error error) {

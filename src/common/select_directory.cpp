@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "common/nearest_directory.h"
@@ -36,26 +35,21 @@ struct Selector {
 // fatal error unwind through here.
 class LeftListBlock {
  public:
-  LeftListBlock() {
-    std::size_t room = MaxAvail() / HeapGranule * HeapGranule;
-    slots_ = std::clamp<std::size_t>(room / sizeof(SubdirName), MinimumSlots, BrowsedListSlots + 1);
-    list_.slot = static_cast<SubdirName*>(GetMem(Bytes()));
-    std::uninitialized_value_construct_n(list_.slot, slots_);
-    list_.capacity = static_cast<std::uint16_t>(slots_ - 1);
+  LeftListBlock()
+      : slots_(std::clamp<std::size_t>(MaxAvail() / HeapGranule * HeapGranule / sizeof(SubdirName),
+                                       MinimumSlots, BrowsedListSlots + 1)) {
+    list_.slot = slots_.Data();
+    list_.capacity = static_cast<std::uint16_t>(slots_.Count() - 1);
   }
-  ~LeftListBlock() { FreeMem(list_.slot, Bytes()); }
-  LeftListBlock(const LeftListBlock&) = delete;
-  LeftListBlock& operator=(const LeftListBlock&) = delete;
 
   BrowsedList* List() { return &list_; }
 
  private:
   // Slot 0, the root entry and "etc...": less than that is no list.
   static constexpr std::size_t MinimumSlots = 3;
-  std::size_t Bytes() const { return slots_ * sizeof(SubdirName); }
 
+  HeapArray<SubdirName> slots_;
   BrowsedList list_{};
-  std::size_t slots_;
 };
 
 bool IsRootText(std::string_view directory) { return directory.size() == 3; }

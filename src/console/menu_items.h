@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/menus.h"
+#include "console/menu_table.h"
 
 // The items before the terminator, scanning the 20 slots; 19 when no slot holds it,
 // so that a table is never read past its slots.

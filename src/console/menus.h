@@ -1,22 +1,11 @@
-// Menu tables, the menu bar on the top row and the pull-down engine.
+// The menu bar on the top row and the pull-down engine, over the menu tables of
+// menu_table.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "console/short_text.h"
-
-// 20 slots of at most 80 characters; items from slot 1 (index 0) on, ended by the
-// item MenuTerminator, which is not shown. At most 19 items.
-inline constexpr int MenuSlots = 20;
-inline constexpr std::string_view MenuTerminator = "$$ STOP $$";
-struct MenuTable {
-  ShortText<80> items[MenuSlots];
-};
-
-// Character i of a mask belongs to item i: "1" enabled, anything else disabled.
-inline constexpr std::string_view AllEnabledMask = "11111111111111111111";
-inline constexpr std::string_view AllDisabledMask = "00000000000000000000";
+#include "console/menu_table.h"
 
 struct MenuColours {
   std::uint8_t text;        // foreground of the items

@@ -24,14 +24,6 @@ struct WindowState {
   std::uint8_t cursorRow;     // CursorY
 };
 
-// A ScreenImage from the heap (halting with 203 when the heap cannot give it), and
-// giving it back. Boxes, menus and prompts take one just before they save the screen.
-ScreenImage* ObtainScreenImage();
-void ReleaseScreenImage(ScreenImage* image);
-// Gives back every image still out: those of the boxes that were open when the
-// program ended. Only once the program has ended, when nothing uses them any more.
-void ReleaseHeldScreenImages();
-
 void SaveScreen(ScreenImage& image);
 // Copies the image into the screen memory; the cursor, window and TextAttr stay.
 void RestoreScreen(const ScreenImage& image);

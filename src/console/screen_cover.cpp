@@ -1,34 +1,43 @@
 #include "console/screen_cover.h"
 
+#include <exception>
+#include <utility>
+
 #include "console/boxes.h"
 #include "platform/console/console.h"
 
-void CoverScreen(ScreenCover& cover) {
-  SaveWindowState(cover.window);
-  cover.image = ObtainScreenImage();
-  SaveScreen(*cover.image);
+ScreenCover::ScreenCover() : window_{}, image_(1), unwinding_(std::uncaught_exceptions()) {
+  SaveWindowState(window_);
+  SaveScreen(image_[0]);
+}
+
+ScreenCover::ScreenCover(ScreenCover&& other) noexcept
+    : window_(other.window_), image_(std::move(other.image_)), unwinding_(other.unwinding_) {}
+
+// An exception in flight that was not when the cover was made is the program
+// halting: only RunProgram catches it, after the exit procedures ran.
+ScreenCover::~ScreenCover() {
+  if (std::uncaught_exceptions() > unwinding_) return;
+  UncoverScreen(*this);
 }
 
 void UncoverScreen(ScreenCover& cover) {
-  if (cover.image == nullptr) return;
-  RestoreScreen(*cover.image);
+  if (!cover.image_) return;
+  RestoreScreen(cover.image_[0]);
   DropCover(cover);
 }
 
 void DropCover(ScreenCover& cover) {
-  if (cover.image == nullptr) return;
-  RestoreWindowState(cover.window);
-  ReleaseScreenImage(cover.image);
-  cover.image = nullptr;
+  if (!cover.image_) return;
+  RestoreWindowState(cover.window_);
+  cover.image_.Free();
 }
 
 void ShowAlert(int left, int top, int right, int bottom, std::string_view title, int column,
                int row, std::string_view message) {
   ScreenCover cover;
-  CoverScreen(cover);
   OpenAlertBox(left, top, right, bottom, title, "");
   MoveTo(column, row);
   Write(message);
   ReadKey();
-  UncoverScreen(cover);
 }

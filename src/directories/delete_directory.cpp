@@ -56,7 +56,6 @@ void ConfirmRemoveDirectory(std::string_view path) {
 
 void DeleteDirectory() {
   ScreenCover cover;
-  CoverScreen(cover);
   ShortText<67> shown = CurrentDirectoryText();
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();

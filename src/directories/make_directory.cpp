@@ -31,7 +31,6 @@ void AskAndMake() {
 
 void MakeDirectory() {
   ScreenCover cover;
-  CoverScreen(cover);
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();
   } else {
@@ -40,5 +39,4 @@ void MakeDirectory() {
     AskAndMake();
     HideCursor(UserCursorShape);
   }
-  UncoverScreen(cover);
 }

@@ -55,7 +55,6 @@ void AskAndRename(std::string_view old) {
 
 void RenameDirectory() {
   ScreenCover cover;
-  CoverScreen(cover);
   ShortText<67> shown = CurrentDirectoryText();
   if (IsWriteProtected(CurrentDriveLetter())) {
     ShowWriteProtected();

@@ -60,23 +60,23 @@ void ScanFound(TreeNode* node, dos::SearchRec& entry, dos::Error error) {
   for (; !error; error = dos::FindNext(entry)) {
     if (!IsTreeDirectory(entry)) continue;
     TreeNode* child = NewNode(node, entry.name);
-    dos::SearchRec below;
-    ScanFound(child, below, dos::FindFirstIn(entry, "*.*", dos::AnyFile, below));
     if (last == nullptr) {
       node->firstChild = child;
     } else {
       last->nextSibling = child;
     }
     last = child;
+    dos::SearchRec below;
+    ScanFound(child, below, dos::FindFirstIn(entry, "*.*", dos::AnyFile, below));
   }
 }
 
 }  // namespace
 
-TreeNode* BuildTree() {
-  TreeNode* root = NewNode(nullptr, "");
-  ScanChildren(root);
-  return root;
+DirectoryTree BuildTree() {
+  DirectoryTree tree(NewNode(nullptr, ""));
+  ScanChildren(tree.Root());
+  return tree;
 }
 
 void ScanChildren(TreeNode* node) {
@@ -86,7 +86,8 @@ void ScanChildren(TreeNode* node) {
   ScanFound(node, entry, dos::FindFirst(path, dos::AnyFile, entry));
 }
 
-void ReleaseTree(TreeNode* root) {
-  if (root->firstChild != nullptr) ReleaseSiblings(root->firstChild);
-  FreeNode(root);
+void DirectoryTree::Release() {
+  if (root_ == nullptr) return;
+  if (root_->firstChild != nullptr) ReleaseSiblings(root_->firstChild);
+  FreeNode(std::exchange(root_, nullptr));
 }

@@ -72,9 +72,9 @@ void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint
 
 void ShowDirectoryTree() {
   // The whole drive is read before anything is drawn.
-  TreeNode* root = BuildTree();
+  DirectoryTree tree = BuildTree();
+  TreeNode* root = tree.Root();
   ScreenCover cover;
-  CoverScreen(cover);
   std::uint32_t counter = 1;
   WriteHeader();
   SetWindow(1, 3, 80, 25);
@@ -85,6 +85,4 @@ void ShowDirectoryTree() {
   MoveTo(30, 21);
   Write("Press any Key To Exit");
   ReadKey();
-  UncoverScreen(cover);
-  ReleaseTree(root);
 }

@@ -1,7 +1,5 @@
 #include "panel/panel.h"
 
-#include "core/path_texts.h"
-#include "panel/selection.h"
 #include "panel/sorting.h"
 #include "platform/dos/dos.h"
 
@@ -54,34 +52,4 @@ void RemoveEntry(std::uint16_t index) {
   if (index < 1 || index > FileCount) return;
   for (int k = index; k < FileCount; ++k) FileTable[k] = FileTable[k + 1];
   --FileCount;
-}
-
-void RemoveVanishedEntries(std::string_view directory) {
-  for (std::uint16_t k = FileCount; k >= 1; --k) {
-    std::uint8_t attr = 0;
-    dos::Error error = dos::GetAttributes(PathInDirectory(directory, FileTable[k].name.View()), attr);
-    if (error == dos::FileNotFound || error == dos::PathNotFound) RemoveEntry(k);
-  }
-  TotalBytes = 0;
-  for (int k = 1; k <= FileCount; ++k) TotalBytes = AddBytes(TotalBytes, FileTable[k].size);
-  CursorIndex = FileCount > 0 ? 1 : 0;
-  FirstShown = CursorIndex;
-  RecountSelection();
-}
-
-int EntryColumn(std::uint16_t index) {
-  if (FileCount == 0) return 0;
-  return ((index - FirstShown) % 2 != 0) ? 41 : 1;
-}
-
-int EntryRow(std::uint16_t index) {
-  if (FileCount == 0) return 0;
-  return (index - FirstShown) / 2 + 1;
-}
-
-std::uint16_t LastShown() {
-  if (FileCount - FirstShown + 1 >= PageEntries) {
-    return static_cast<std::uint16_t>(FirstShown + PageEntries - 1);
-  }
-  return FileCount;
 }

@@ -30,15 +30,3 @@ void RefreshPanel();
 // Removes entry `index`; the entries after it move up. Cursor, page and totals stay.
 // An index outside 1..FileCount changes nothing.
 void RemoveEntry(std::uint16_t index);
-
-// Takes out of the table the entries whose files are no longer in `directory` (a
-// directory text, where the names of the table are): another program erased or
-// moved them since the panel was read. The other entries keep their marks; the
-// totals are counted again, the cursor goes to the first entry, and the page and
-// the totals are drawn. For the commands that keep their marks as a result, where
-// reading the panel again would lose them.
-void RemoveVanishedEntries(std::string_view directory);
-
-int EntryColumn(std::uint16_t index);  // 1 or 41; 0 when the table is empty
-int EntryRow(std::uint16_t index);     // 1..22; 0 when the table is empty
-std::uint16_t LastShown();             // the last entry on the current page

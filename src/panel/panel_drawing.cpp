@@ -4,7 +4,7 @@
 
 #include "console/screen.h"
 #include "panel/entry_texts.h"
-#include "panel/panel.h"
+#include "panel/panel_state.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -37,6 +37,23 @@ void WriteUpTo(std::string_view text, int lastColumn) {
 }
 
 }  // namespace
+
+int EntryColumn(std::uint16_t index) {
+  if (FileCount == 0) return 0;
+  return ((index - FirstShown) % 2 != 0) ? 41 : 1;
+}
+
+int EntryRow(std::uint16_t index) {
+  if (FileCount == 0) return 0;
+  return (index - FirstShown) / 2 + 1;
+}
+
+std::uint16_t LastShown() {
+  if (FileCount - FirstShown + 1 >= PageEntries) {
+    return static_cast<std::uint16_t>(FirstShown + PageEntries - 1);
+  }
+  return FileCount;
+}
 
 void DrawEntry(int column, int row, std::uint16_t index) {
   if (index == 0) {

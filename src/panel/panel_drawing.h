@@ -16,6 +16,12 @@ inline constexpr int PageEntries = 2 * PanelRows;             // 44
 inline constexpr int EntryWidth = 36;
 inline constexpr int BarWidth = 35;
 
+// Where an entry of the current page stands: entries are laid out two to a row from
+// FirstShown, odd ones in the left column (1), even ones in the right (41).
+int EntryColumn(std::uint16_t index);  // 1 or 41; 0 when the table is empty
+int EntryRow(std::uint16_t index);     // 1..22; 0 when the table is empty
+std::uint16_t LastShown();             // the last entry on the current page
+
 // One entry line (36 columns from `column`) at a panel position; index 0 draws the
 // no-file text at the panel's top-left. A longer line (a size of 14 digits or more)
 // is cut at the end of its half of the row and before the screen's last column.

@@ -10,17 +10,7 @@
 #include <cstdint>
 
 #include "console/short_text.h"
-
-// One file of the current directory, as find first / find next described it.
-struct FileEntry {
-  std::uint8_t attributes;  // MS-DOS attribute byte
-  std::uint32_t time;       // packed date (high 16 bits) and time (low 16 bits)
-  std::int64_t size;        // bytes; 64-bit, as today's files need
-  std::int64_t allocated;   // bytes its data takes on the disk: less than size where it has holes
-  ShortText<12> name;       // the 8.3 name with its dot, no path
-  bool selected;            // the selection mark; false after every scan
-  std::uint8_t colour;      // ColourTable[colour class], fixed at the scan
-};
+#include "panel/file_entry.h"
 
 inline constexpr int FileTableSize = 2000;
 
@@ -33,9 +23,6 @@ extern std::uint16_t CursorIndex;  // the entry under the cursor; 0 when the tab
 extern std::uint16_t FirstShown;   // the entry at the panel's top-left; odd; 0 when empty
 extern std::int64_t TotalBytes;    // sum of all entries' sizes, computed at each refresh
 extern std::int64_t SelectedBytes; // sum of the selected entries' sizes
-
-// A comparison of the sort: true when a comes after b.
-using CompareOperation = bool (*)(const FileEntry& a, const FileEntry& b);
 
 // Display settings, given their defaults at start-up.
 extern ShortText<12> FileFilter;        // the pattern handed to find first; "*.*"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/short_text.h"
-#include "panel/panel_state.h"
+#include "panel/file_entry.h"
 
 bool CompareByName(const FileEntry& a, const FileEntry& b);
 bool CompareByDate(const FileEntry& a, const FileEntry& b);

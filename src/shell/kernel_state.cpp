@@ -3,7 +3,6 @@
 #include "common/compare_report.h"
 #include "common/drive_tests.h"
 #include "common/overwrite_warning.h"
-#include "console/screen.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "core/shell_state.h"
@@ -18,7 +17,7 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/heap.h"
-#include "viewer/viewer_buffers.h"
+#include "platform/pc/monotonic_clock.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -39,20 +38,20 @@ void ResetShellState() {
 void ResetKernelState(int cursorRow) {
   host::ClearFaults();
   dos::AbandonAllReplacements();  // first: each is an open handle too
-  // What the viewer and the boxes still hold goes back before the heap starts afresh.
-  AbandonViewer();
-  ReleaseHeldScreenImages();
   dos::CloseAllHandles();
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
   dos::ResetListingCache();
   ResetBios();
+  UseRealClock();
   ResetConsole(cursorRow);
+  // What the viewer still holds goes back to the heap it came from, before that is
+  // forgotten.
+  Viewer = {};
   ResetHeap();
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);
   OverwriteComparison = CompareWithReport;
-  Viewer = {};
   StopKey = 0;
 }

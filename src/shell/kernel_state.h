@@ -9,8 +9,8 @@
 //   platform/console_state.h   Console: window, cursor, text mode, queued keys,
 //                              pending Ctrl+Break; TextAttr (platform/console.h)
 //   platform/screen_memory.h   ScreenMemory: the text screen's cells
-//   console/screen.h           the screen images out on loan to boxes (covers)
 //   platform/bios.cpp          the cursor shape word and the keyboard controller
+//   platform/monotonic_clock.h the test clock, while a test uses one
 //   platform/heap.cpp          the program's heap and what it gave out
 //   platform/fault_injection.h the host-call failures a test has armed
 //   platform/halt.h            ExitCode, ExitProc (reset by RunProgram itself)

@@ -15,11 +15,8 @@ namespace {
 // for Esc.
 bool ChooseFromPullDown(const PullDownMenu& menu, std::string_view mask, std::uint8_t& key) {
   ScreenCover cover;
-  CoverScreen(cover);
-  bool exitKey = PullDown(menu.items, mask, std::string_view(MenuExitKeys), menu.left, PullDownTop,
-                          ProgramMenuColours, key);
-  UncoverScreen(cover);
-  return exitKey;
+  return PullDown(menu.items, mask, std::string_view(MenuExitKeys), menu.left, PullDownTop,
+                  ProgramMenuColours, key);
 }
 
 }  // namespace

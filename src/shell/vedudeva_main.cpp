@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen.h"
 #include "core/mailbox.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -15,7 +14,6 @@
 #include "shell/illegal_execution.h"
 #include "shell/loader_handshake.h"
 #include "shell/startup.h"
-#include "viewer/viewer_buffers.h"
 
 namespace {
 
@@ -85,8 +83,6 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "%s: %s\n", name, note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
-  ReleaseHeldScreenImages();
-  AbandonViewer();
   HandBackDosState();
   StopTerminal();
   return code;

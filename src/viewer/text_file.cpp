@@ -29,15 +29,15 @@ bool Refill(TextFile& file) {
   if (file.drained) return false;
   CheckBreak();  // a big file takes long: Ctrl+Break still ends the program
   std::uint32_t done = 0;
-  RequireDosSuccess(dos::Read(file.handle, file.buffer, TextBufferSize, done));
+  RequireDosSuccess(dos::Read(file.handle, file.buffer.Data(), TextBufferSize, done));
   file.bufferOffset = file.readOffset;
   file.readOffset += done;
   if (done < TextBufferSize) file.drained = true;  // a short read happens only at the end
-  TextScan scan = ScanText(file.buffer, done, afterCarriageReturn);
+  TextScan scan = ScanText(file.buffer.Data(), done, afterCarriageReturn);
   if (scan.length < done) file.drained = true;     // an end mark: nothing after it counts
   file.filled = scan.length;
   file.lineEnds = scan.lineEnds;
-  if (file.watching) WatchUtf8(file.utf8, file.buffer, file.filled, scan.beyondAscii);
+  if (file.watching) WatchUtf8(file.utf8, file.buffer.Data(), file.filled, scan.beyondAscii);
   return file.filled > 0;
 }
 
@@ -123,7 +123,7 @@ void PassLineEnds(TextFile& file, std::uint32_t count) {
   while (count > 0) {
     std::uint32_t stretch = file.filled - file.position;
     if (stretch > PassStretch) stretch = PassStretch;
-    TextScan scan = ScanText(file.buffer + file.position, stretch);
+    TextScan scan = ScanText(file.buffer.Data() + file.position, stretch);
     if (scan.lineEnds >= count) break;
     count -= scan.lineEnds;
     file.lineEnds -= scan.lineEnds;
@@ -148,7 +148,7 @@ void ReadLineInto(TextFile& file, Line& line) {
     std::uint32_t run = end - file.position;
     std::uint32_t room = capacity - line.length;
     std::uint32_t kept = run < room ? run : room;
-    std::memcpy(line.chars + line.length, file.buffer + file.position, kept);
+    std::memcpy(line.chars + line.length, file.buffer.Data() + file.position, kept);
     line.length = static_cast<decltype(line.length)>(line.length + kept);
     if (end < file.filled) {
       PassLineEnd(file, end);
@@ -168,7 +168,7 @@ void CloseHandle(TextFile& file) {
 
 void OpenTextFile(TextFile& file, std::string_view name) {
   OpenAtStart(file, name);
-  file.buffer = static_cast<char*>(GetMem(TextBufferSize));
+  file.buffer = HeapArray<char>(TextBufferSize);
 }
 
 void ReopenTextFile(TextFile& file, std::string_view name) {
@@ -178,18 +178,15 @@ void ReopenTextFile(TextFile& file, std::string_view name) {
 
 void CloseTextFile(TextFile& file) {
   if (!file.isOpen) return;
-  char* buffer = file.buffer;
-  file.buffer = nullptr;
-  FreeMem(buffer, TextBufferSize);
+  file.buffer.Free();
   CloseHandle(file);
 }
 
 void AbandonTextFile(TextFile& file) {
   if (!file.isOpen) return;
-  FreeMem(file.buffer, TextBufferSize);
-  file.buffer = nullptr;
+  file.buffer.Free();
   file.isOpen = false;
-  static_cast<void>(dos::Close(file.handle));  // only read: a failed close loses nothing
+  (void)dos::Close(file.handle);  // only read: a failed close loses nothing
 }
 
 bool TextAtEnd(TextFile& file) { return !Refill(file); }
@@ -227,7 +224,7 @@ void SkipTextLines(TextFile& file, std::uint32_t count) {
 std::uint32_t CountTextLines(TextFile& file, std::uint32_t limit, LineStarts* starts, bool* isUtf8) {
   file.watching = isUtf8 != nullptr;
   file.utf8 = StartUtf8Watch();
-  if (file.watching) WatchUtf8(file.utf8, file.buffer + file.position, file.filled - file.position, true);
+  if (file.watching) WatchUtf8(file.utf8, file.buffer.Data() + file.position, file.filled - file.position, true);
   std::uint32_t count = 0;
   bool lineOpen = false;  // characters after the last line end passed
   if (starts != nullptr) starts->noted = 0;

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/pc/heap.h"
 #include "viewer/text_utf8.h"
 
 inline constexpr int MaxLineLength = 255;
@@ -42,7 +43,7 @@ struct TextBytes {
 struct TextFile {
   bool isOpen;            // a handle is held; false before the first open and after close
   dos::Handle handle;     // the open file; meaningful only while isOpen
-  char* buffer;           // TextBufferSize bytes from the heap, from open to close
+  HeapArray<char> buffer; // TextBufferSize bytes from the heap, from open to close
   std::uint32_t position; // the next byte to be read from buffer
   std::uint32_t filled;   // the bytes of buffer that hold data of the file
   std::uint32_t lineEnds; // the line ends among buffer[position..filled-1]
@@ -69,10 +70,9 @@ void OpenTextFile(TextFile& file, std::string_view name);
 void ReopenTextFile(TextFile& file, std::string_view name);
 // Closes the file and gives the buffer back. Does nothing when the file is not open.
 void CloseTextFile(TextFile& file);
-
-// The same after the program has ended, for the file it left open: the close's
-// answer is not looked at (the file was only read, and the drive may be gone),
-// since nothing may halt the program a second time.
+// The same for a file the program leaves while it halts: the close's answer is not
+// looked at (the file was only read, and the drive may be gone), since nothing may
+// halt the program a second time.
 void AbandonTextFile(TextFile& file);
 
 // True when no character is left before the end of the file (its physical end or a 1Ah).

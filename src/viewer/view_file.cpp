@@ -69,6 +69,7 @@ void ViewFile(std::string_view name) {
   Viewer.name = name;
   ShowHostPathBelowScreen(Viewer.name);
   ClearTextArea();
+  ViewerHold hold;
   OpenTextFile(Viewer.file, Viewer.name);
   CountLines();
   if (Viewer.TotalLines > MaxFileLines) {

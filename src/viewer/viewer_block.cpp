@@ -14,17 +14,6 @@ namespace {
 constexpr char Tab = '\x09';
 constexpr int TabWidth = 8;
 
-// Keeps line n of the block being loaded: its length and a piece of memory of
-// exactly that length (none for an empty line).
-void StoreLine(int n, const TextLine& line) {
-  Viewer.LineLengths[n] = line.length;
-  Viewer.LineTexts[n] = nullptr;
-  if (line.length == 0) return;
-  char* piece = static_cast<char*>(GetMem(line.length));
-  std::memcpy(piece, line.chars, line.length);
-  Viewer.LineTexts[n] = piece;
-}
-
 // The terminal is brought up to date only when the program looks at the keyboard,
 // so a message that announces a long read is put on it by one look before the read
 // starts. Real work follows: the look must not wait for a key, and a key typed stays
@@ -112,12 +101,6 @@ void CountLines() {
   Viewer.StartsNoted = stamped ? starts.noted : 0;
 }
 
-std::uint32_t LinesUpTo(int b) {
-  std::uint32_t lines = 0;
-  for (int block = 1; block <= b; ++block) lines += Viewer.BlockSizes[block];
-  return lines;
-}
-
 void SkipToBlock(int b) {
   ReopenTextFile(Viewer.file, Viewer.name);
   std::uint32_t lines = LinesUpTo(b - 1);
@@ -167,13 +150,7 @@ void ReadExpandedLine(TextLine& line) {
   ExpandTabs(raw, line);
 }
 
-void FreeBlock() {
-  int size = Viewer.BlockSizes[Viewer.CurrentBlock];
-  for (int i = 1; i <= size; ++i) {
-    if (Viewer.LineLengths[i] > 0) FreeMem(Viewer.LineTexts[i], Viewer.LineLengths[i]);
-    Viewer.LineTexts[i] = nullptr;
-  }
-}
+void FreeBlock() { Viewer.BlockLines.FreeLines(Viewer.BlockSizes[Viewer.CurrentBlock]); }
 
 void LoadBlock(int b) {
   ShowViewerStatus(ViewerStatus::Reading);
@@ -186,7 +163,7 @@ void LoadBlock(int b) {
   while (!TextAtEnd(Viewer.file) && n < MaxBlockLines && MaxAvail() > LineReserve) {
     ++n;
     ReadExpandedLine(line);
-    StoreLine(n, line);
+    Viewer.BlockLines.Store(n, line);
     LookForTypedKey(looks);
   }
   FinishLooks(looks, n);
@@ -198,8 +175,8 @@ void LoadBlock(int b) {
 void PaddedLine(int i, ScreenLine& out) {
   int length = 0;
   if (i >= 1 && i <= Viewer.BlockSizes[Viewer.CurrentBlock]) {
-    length = Viewer.LineLengths[i];
-    if (length > 0) std::memcpy(out.chars, Viewer.LineTexts[i], static_cast<std::size_t>(length));
+    length = Viewer.BlockLines.Length(i);
+    if (length > 0) std::memcpy(out.chars, Viewer.BlockLines.Text(i), static_cast<std::size_t>(length));
   }
   std::memset(out.chars + length, ' ', static_cast<std::size_t>(MaxLineLength - length));
 }

@@ -13,9 +13,6 @@
 // Utf8Text, for good: the text read is UTF-8 with characters beyond ASCII.
 void CountLines();
 
-// The lines of blocks 1..b, the sum of BlockSizes[1..b]; 0 for b = 0.
-std::uint32_t LinesUpTo(int b);
-
 // Opens the file again and reads past the lines before block b, so that the next
 // line read is block b's first.
 void SkipToBlock(int b);

@@ -9,7 +9,13 @@ void StartViewer();
 // Gives back the current block's lines and the four buffers.
 void ReleaseViewer();
 
-// After the program ended in the middle of a view (Ctrl+Break, a fatal error):
-// gives back whatever the viewer still holds (lines, buffers, the open file and its
-// read buffer). Does nothing when no file is being viewed.
-void AbandonViewer();
+// Held by ViewFile around a view: when it ends, whatever the viewer still holds
+// (lines, buffers, the open file and its read buffer) goes back. That is nothing
+// after a view that ran to its end; after the program halted in the middle of one
+// (Ctrl+Break, a fatal error), at a key or in a block's load, it is everything.
+struct ViewerHold {
+  ViewerHold() = default;
+  ~ViewerHold();
+  ViewerHold(const ViewerHold&) = delete;
+  ViewerHold& operator=(const ViewerHold&) = delete;
+};

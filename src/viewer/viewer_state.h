@@ -26,9 +26,10 @@
 
 #include "console/short_text.h"
 #include "platform/dos/dos_file_stamp.h"
+#include "platform/pc/heap.h"
+#include "viewer/block_lines.h"
 #include "viewer/text_file.h"
 
-inline constexpr int MaxBlockLines = 5000;           // lines in one block
 inline constexpr int MaxBlocks = 500;                // blocks in one file
 inline constexpr std::uint32_t MaxFileLines = 2500000;  // longer files are refused
 inline constexpr int TextRows = 23;                  // text rows on the screen (rows 2..24)
@@ -63,13 +64,15 @@ struct ViewerState {
   std::uint64_t LineStarts[MaxBlocks - 1];
   std::uint32_t StartsNoted;
   dos::FileStamp Counted;     // the file as it was when its lines were counted
-  // The four buffers, from the heap between StartViewer and ReleaseViewer; nullptr
-  // otherwise. Slot 0 of each is unused, so that indexes count from 1.
-  std::uint16_t* BlockSizes;  // [1..MaxBlocks]: the lines block b held when last loaded
-  std::uint8_t* LineLengths;  // [1..MaxBlockLines]: length of line i of the current block
-  char** LineTexts;           // [1..MaxBlockLines]: its characters, a piece of exactly that
-                              // length from the heap; nullptr for a line of length 0
-  ScreenLine* ScreenLines;    // [1..TextRows]: the lines on text rows 1..23
+  // The four buffers (the line store holds two), from the heap between StartViewer
+  // and ReleaseViewer; empty otherwise. Slot 0 of each is unused, so that indexes
+  // count from 1.
+  HeapArray<std::uint16_t> BlockSizes;  // [1..MaxBlocks]: the lines block b held when last loaded
+  BlockLineStore BlockLines;            // [1..MaxBlockLines]: the current block's lines
+  HeapArray<ScreenLine> ScreenLines;    // [1..TextRows]: the lines on text rows 1..23
 };
 
 extern ViewerState Viewer;
+
+// The lines of blocks 1..b, the sum of BlockSizes[1..b]; 0 for b = 0.
+std::uint32_t LinesUpTo(int b);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/console/console.h"
-#include "viewer/viewer_block.h"
 #include "viewer/viewer_state.h"
 
 namespace {

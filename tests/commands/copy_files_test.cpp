@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CopyFilesTest, TheLoopStopsBeforeAFileThatDoesNotFitAndSaysTheDriveIsFull) {
   TmpfsFolder small(256 * 1024);
-  if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+  TEST_NEEDS(small.Mounted()) << "a small tmpfs of its own (mounting needs root)";
   UseDrives("C=" + source.Path() + ";D=" + small.Folder().Path());
   source.MakeFile("a.txt", "fits");
   source.MakeFileOfSize("b.txt", 512 * 1024);

@@ -22,7 +22,7 @@ class CopyRoomTest : public TransferTest {};
 
 TEST_F(CopyRoomTest, ASparseFileNeedsTheRoomOfItsDataAlone) {
   TmpfsFolder small(4 * 1024 * 1024);
-  if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+  TEST_NEEDS(small.Mounted()) << "a small tmpfs of its own (mounting needs root)";
   UseDrives("C=" + source.Path() + ";D=" + small.Folder().Path());
   // 1 GiB, of which 64 KiB of data.
   int fd = open(source.Join("big.img").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -56,7 +56,7 @@ TEST_F(CopyRoomTest, ADriveOutOfInodesStopsTheCommandAsAFullDrive) {
     // The root and one file: the write test's scratch file comes and goes, a.txt
     // takes the last inode.
     TmpfsFolder small(1024 * 1024, "nr_inodes=2");
-    if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    TEST_NEEDS(small.Mounted()) << "a small tmpfs of its own (mounting needs root)";
     UseDrives("C=" + source.Path() + ";D=" + small.Folder().Path());
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) source.MakeFile(name, name);
     ShowPanel();
@@ -89,7 +89,7 @@ TEST_F(CopyRoomTest, ADriveOutOfInodesStopsTheCommandAsAFullDrive) {
 // the source where it was.
 TEST_F(CopyRoomTest, AMoveOnOneDriveIntoAFullFileSystemSaysTheDriveIsFull) {
   TmpfsFolder small(64 * 1024);
-  if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+  TEST_NEEDS(small.Mounted()) << "a small tmpfs of its own (mounting needs root)";
   ASSERT_EQ(symlink(small.Folder().Path().c_str(), source.Join("small").c_str()), 0);
   source.MakeFile("big.txt", PatternBytes(200000, 3));
   std::string bytes = source.Read("big.txt");

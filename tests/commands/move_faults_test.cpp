@@ -30,8 +30,8 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     ResetHeap(DefaultHeapCapacity);
     if (GetParam().kind == MoveKind::OtherFileSystem) {
       tmpfs = std::make_unique<TmpfsFolder>(16 * 1024 * 1024);
-      if (!tmpfs->Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): "
-                                             "the other-drive variant on two folders runs instead";
+      TEST_NEEDS(tmpfs->Mounted()) << "a tmpfs of its own (mounting needs root); the other-drive "
+                                      "variant on two folders runs all the same";
     }
     TempFolder& d = tmpfs ? tmpfs->Folder() : other;
     ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + d.Path(), source.Path()));
@@ -121,7 +121,6 @@ TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
 
 // A full disk is no failure of the program: the move says so and keeps the source.
 TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
-  if (GetParam().kind == MoveKind::Rename) GTEST_SKIP() << "a rename writes no data";
   for (std::int64_t room : {std::int64_t{0}, std::int64_t{70000}}) {
     MakeFiles();
     host::InjectNoSpaceAfter(room);
@@ -129,6 +128,12 @@ TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
     int code = RunProgram([&] { moved = MoveFile("C:\\F.DAT", TargetPath(), SameDrive()); });
     host::ClearFaults();
     EXPECT_EQ(code, 0);
+    if (GetParam().kind == MoveKind::Rename) {
+      // A rename writes no data: a full disk is no reason to refuse it.
+      EXPECT_TRUE(moved);
+      ExpectAWholeCopy(0, "room " + std::to_string(room));
+      continue;
+    }
     EXPECT_FALSE(moved);
     ExpectAWholeCopy(1, "room " + std::to_string(room));
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);

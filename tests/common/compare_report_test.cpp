@@ -16,6 +16,7 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/keys.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(CompareReportTest, HolesThatBothFilesHaveArePassedNotRead) {
     close(two);
     struct stat st {};
     ASSERT_EQ(stat(folder.Join("one.dat").c_str(), &st), 0);
-    if (st.st_blocks * 512 > Hole / 2) GTEST_SKIP() << "the file system keeps no holes";
+    TEST_NEEDS(st.st_blocks * 512 <= Hole / 2) << "a temporary folder that keeps holes";
     host::StartCounting();
     EXPECT_EQ(SameContents("C:\\ONE.DAT", "C:\\TWO.DAT"), c.equal);
     if (c.fewReads) {

@@ -13,6 +13,7 @@
 #include "common/copy_fixture.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/pc/halt.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Another user's file that the group may write: the super-user's copy over it is
 // still that user's file, with its mode.
 TEST_F(CopyAccess, AReplacedFileOfAnotherOwnerKeepsItsOwnerGroupAndMode) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file another owner";
+  TEST_NEEDS(geteuid() == 0) << "root, to give a file another owner";
   std::string path = MakeSharedFiles();
 
   EXPECT_EQ(CopyFile("C:\\SHARED.TXT", "D:\\SHARED.TXT"), CopyResult::Copied);
@@ -95,7 +96,7 @@ TEST_F(CopyAccess, AReplacedFileOfAnotherOwnerKeepsItsOwnerGroupAndMode) {
 // A user who may write another user's file (through its group) cannot give a copy
 // that user as owner: the copy is refused with a box, the file stays as it was.
 TEST_F(CopyAccess, AFileWhoseOwnerCannotBeKeptIsNotReplaced) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to play two users";
+  TEST_NEEDS(geteuid() == 0) << "root, to play two users";
   std::string path = MakeSharedFiles();
   ASSERT_EQ(chmod(target.Path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(source.Path().c_str(), 0755), 0);

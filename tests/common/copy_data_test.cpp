@@ -115,7 +115,7 @@ class ReflinkCopy : public ::testing::TestWithParam<DriveKind> {
 };
 
 TEST_P(ReflinkCopy, SharesTheSourcesBlocks) {
-  REQUIRE_DRIVE(drive);
+  TEST_NEEDS(drive.Mounted()) << DriveKindName(drive.Kind()) << " drive: " << drive.Problem();
   UseHeadlessBackend();
   ResetHeap(DefaultHeapCapacity);
   std::filesystem::create_directories(drive.Path() + "/c");

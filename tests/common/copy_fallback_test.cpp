@@ -26,7 +26,7 @@ class CopyFallback : public ::testing::TestWithParam<FallbackCase> {
   CopyFallback() : drive(GetParam().kind) {}
 
   void SetUp() override {
-    REQUIRE_DRIVE(drive);
+    TEST_NEEDS(drive.Mounted()) << DriveKindName(drive.Kind()) << " drive: " << drive.Problem();
     UseHeadlessBackend();
     ResetHeap(DefaultHeapCapacity);
     dos::CloseAllHandles();

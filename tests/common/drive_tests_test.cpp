@@ -26,6 +26,8 @@
 #include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/text/letter_case.h"
+#include "support/child_checks.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -145,12 +147,13 @@ TEST_F(DriveTestsTest, DrivesThatCannotTakeTheScratchFileAreProtected) {
   EXPECT_TRUE(IsWriteProtected('Q')) << "no such drive";
   EXPECT_EQ(HostEntries(readOnly.Path()), std::set<std::string>{"OLD.TXT:3"});
   EXPECT_FALSE(std::filesystem::exists(missing));
-  if (geteuid() != 0) {  // the super-user writes whatever the permissions say
-    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0555), 0);
+  // The super-user writes whatever the permissions say: an ordinary user's view.
+  ASSERT_EQ(chmod(unwritable.Path().c_str(), 0555), 0);
+  ExpectUnprivileged({unwritable.Path()}, [] {
     EXPECT_TRUE(IsWriteProtected('E')) << "a root the user may not write";
-    ASSERT_EQ(chmod(unwritable.Path().c_str(), 0755), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(unwritable.Path()));
-  }
+  });
+  ASSERT_EQ(chmod(unwritable.Path().c_str(), 0755), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(unwritable.Path()));
 }
 
 TEST_F(DriveTestsTest, ARefusedCreationCountsAsProtectionAndLeavesNothing) {
@@ -205,7 +208,7 @@ bool SetAppendOnly(const std::string& folder, bool on) { return SetInodeFlags(fo
 TEST_F(DriveTestsTest, ARootThatRefusesErasingKeepsNoScratchFile) {
   folder.MakeFile("KEEP.TXT", "data");
   std::set<std::string> before = HostEntries(folder.Path());
-  if (!SetAppendOnly(folder.Path(), true)) GTEST_SKIP() << "no append-only folders here";
+  TEST_NEEDS(SetAppendOnly(folder.Path(), true)) << "an append-only folder (needs root)";
   bool writeProtected = true;
   int code = RunProgram([&] { writeProtected = IsWriteProtected('C'); });
   std::set<std::string> after = HostEntries(folder.Path());

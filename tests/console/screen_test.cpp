@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <cstring>
 #include <vector>
 
@@ -16,8 +14,6 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/pc/bios.h"
-#include "platform/pc/halt.h"
-#include "platform/pc/heap.h"
 
 namespace {
 
@@ -127,11 +123,8 @@ TEST_F(ScreenTest, ASilentKeyboardFailsAfterThreeAttemptsAtTheCommand) {
   EXPECT_FALSE(SendTypematic(0x00));
   EXPECT_EQ(HeadlessKeyboardBytes(), (std::vector<std::uint8_t>{0xF3, 0xF3, 0xF3}));
   // ...at once: every start sets the rate, and nothing may spin waiting for a reply
-  // that cannot come. Five thousand tries cost next to nothing (a loop of status reads
-  // took about a third of a millisecond each).
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5000; ++i) SendTypematic(0x00);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  // that cannot come. One look at the status after each attempt, no loop of them.
+  EXPECT_EQ(HeadlessKeyboardStatusReads(), 3);
 }
 
 TEST_F(ScreenTest, UpperTextChangesOnlyTheLettersAToZ) {
@@ -158,23 +151,6 @@ TEST(ShortTextTest, ALongerTextIsCutToTheMaximum) {
   EXPECT_EQ(name.Length(), 3u);
   ShortText<3> empty;
   EXPECT_TRUE(empty.Empty());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ScreenImageHeapTest, ImagesComeFromTheHeapAndAShortHeapHalts) {
-  ResetHeap(10000);
-  ScreenImage* first = ObtainScreenImage();
-  ScreenImage* second = ObtainScreenImage();
-  EXPECT_EQ(MaxAvail(), 10000u - 8000u);
-  int code = RunProgram([] { ObtainScreenImage(); });
-  EXPECT_EQ(code, 203);
-  ReleaseScreenImage(second);
-  ReleaseScreenImage(first);
-  EXPECT_EQ(MaxAvail(), 10000u);
-  ResetHeap();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Another file system mounted inside the tree, or a folder of the same file system
-// bound there: the view passes over it and the deletion never enters it. Mounting needs a mount namespace of the test's own, in a
-// forked child; where the host refuses one the test is skipped.
+// bound there: the view passes over it and the deletion never enters it. Mounting
+// needs a mount namespace of the test's own, in a forked child, and root.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -18,6 +18,7 @@
 #include "directories/tree_nodes.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
   folder.MakeFile("tree/z.txt", "z");
   MountCheck found = CheckWithMountInside([this] {
     ResetHeap(1u << 20);
-    TreeNode* root = BuildTree();
-    const TreeNode* tree = root->firstChild;
+    DirectoryTree built = BuildTree();
+    const TreeNode* tree = built.Root()->firstChild;
     bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
-    ReleaseTree(root);
+    built.Release();
     if (listed) return MountListed;
     StopKey = 'Y';
     // The removal of TREE must fail, in a box that stops the walk: MNT is still in it.
@@ -85,7 +86,7 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
     if (folder.Exists("tree/a.txt") || folder.Exists("tree/z.txt")) return FilesKept;
     return AllHeld;
   });
-  if (found == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  TEST_NEEDS(found != NoNamespace) << "a mount namespace of its own (needs root)";
   EXPECT_EQ(found, AllHeld);
 }
 
@@ -99,7 +100,7 @@ TEST_P(TreeMountsTest, AMountPointAsTheTargetIsRefusedBeforeTheWarnings) {
     if (RunProgram([] { ConfirmDeleteTree("C:\\TREE\\MNT"); }) != 0 || !HeadlessScriptEmpty()) return WrongExit;
     return why == "another file system is mounted here" ? AllHeld : MountListed;
   });
-  if (found == NoNamespace) GTEST_SKIP() << "no mount namespace here";
+  TEST_NEEDS(found != NoNamespace) << "a mount namespace of its own (needs root)";
   EXPECT_EQ(found, AllHeld) << "71: the box's text, 72: a question asked, 73: files went";
 }
 

@@ -50,10 +50,10 @@ class TreeViewTest : public PanelTest {
   }
 
   std::vector<std::string> ReadOutline() {
-    TreeNode* root = BuildTree();
+    DirectoryTree tree = BuildTree();
     std::vector<std::string> out;
-    Outline(root->firstChild, 0, out);
-    ReleaseTree(root);
+    Outline(tree.Root()->firstChild, 0, out);
+    tree.Release();
     EXPECT_EQ(MaxAvail(), 1u << 20) << "every node is given back";
     return out;
   }

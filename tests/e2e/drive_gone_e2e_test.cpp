@@ -19,13 +19,9 @@ struct Loss {
   const char* name;
 };
 
-class DriveGoneJourney : public ::testing::TestWithParam<Loss>, public DriveJourney {
+class DriveGoneJourney : public DriveJourney, public ::testing::WithParamInterface<Loss> {
  protected:
   DriveGoneJourney() : DriveJourney(GetParam().kind) {}
-  void SetUp() override {
-    std::string missing = Missing();
-    if (!missing.empty()) E2E_SKIP() << missing;
-  }
 
   // The drive stops answering: what calls it waits.
   void Freeze() { ASSERT_TRUE(drive.Freeze(GetParam().server)); }
@@ -98,7 +94,7 @@ TEST_P(DriveGoneJourney, ACopyToTheDriveCutOffHaltsAndLeavesNothingWithAName) {
   Step({"M-c"}, "Keep original names");
   Keys({"y"});
   ChooseDestination('D', 0);
-  ASSERT_TRUE(EventuallyHolds([&] { return CopyInProgress() >= UnderWay; })) << session->Screen();
+  ASSERT_TRUE(Eventually([&] { return CopyInProgress() >= UnderWay; })) << session->Screen();
   Freeze();
   ASSERT_LT(CopyInProgress(), static_cast<std::int64_t>(bytes.size())) << "the copy is under way";
   Cut();
@@ -112,7 +108,7 @@ TEST_P(DriveGoneJourney, ACopyToTheDriveCutOffHaltsAndLeavesNothingWithAName) {
   Step({"M-c"}, "Keep original names");
   Keys({"y"});
   ChooseDestination('D', 0);
-  EXPECT_TRUE(EventuallyHolds([&] { return Names() == std::vector<std::string>{"big.bin"}; }, 60000))
+  EXPECT_TRUE(Eventually([&] { return Names() == std::vector<std::string>{"big.bin"}; }))
       << testing::PrintToString(Names());
   Quit();
   EXPECT_EQ(drive.Store().Read("big.bin"), bytes);
@@ -180,7 +176,7 @@ TEST_P(DriveGoneJourney, TheViewersCountCutOffHaltsTheProgram) {
   ASSERT_GE(before, 0);
   Step({"M-m"}, "ext Viewer");
   session->Type("t");
-  ASSERT_TRUE(EventuallyHolds([&] { return KernelReadBytes() - before >= UnderWay; })) << session->Screen();
+  ASSERT_TRUE(Eventually([&] { return KernelReadBytes() - before >= UnderWay; })) << session->Screen();
   Freeze();
   ASSERT_LT(KernelReadBytes() - before, static_cast<std::int64_t>(text.size())) << "the count is under way";
   Cut();

@@ -7,63 +7,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "loader/shell_quote.h"
 #include "support/drive_matrix.h"
+#include "support/journey.h"
 #include "support/sample_texts.h"
 #include "support/temp_folder.h"
-#include "support/tmux_session.h"
 
-inline const std::string JourneyLoader = std::string(KX_BUILD_DIR) + "/kx";
-
-// Polls until `holds`, for as long as a loaded machine may need.
-inline bool EventuallyHolds(const std::function<bool()>& holds, int timeoutMs = 20000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-class DriveJourney {
+class DriveJourney : public Journey {
  public:
   explicit DriveJourney(DriveKind kind) : drive(kind) {}
+  // The session goes first: kx must not stand on the drive while it is undone.
+  ~DriveJourney() override { session.reset(); }
 
-  // What every journey needs; a message when something is missing.
-  std::string Missing() const {
-    if (access(JourneyLoader.c_str(), X_OK) != 0) return "no loader at " + JourneyLoader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) return "no tmux";
-    if (!drive.Mounted()) return "no " + DriveKindName(drive.Kind()) + " drive: " + drive.Problem();
-    return "";
+  // What every journey needs, and the drive.
+  void SetUp() override {
+    Journey::SetUp();
+    TEST_NEEDS(drive.Mounted()) << DriveKindName(drive.Kind()) << " drive: " << drive.Problem();
   }
 
   // kx in D:\ (in C:\ with `inC`; then `after`, a shell command, once it has
   // ended), showing `shown`.
   void Start(const std::string& shown, const std::string& after = "", bool inC = false) {
-    std::string command = QuoteForShell(JourneyLoader);
+    std::string command = QuoteForShell(LoaderPath());
     if (!after.empty()) command += "; " + after;
     current = inC ? 'C' : 'D';
-    session = std::make_unique<TmuxSession>(
-        command, inC ? c.Path() : drive.Path(),
-        std::vector<std::string>{"KX_DRIVES=C=" + c.Path() + ";D=" + drive.Path(), "COMSPEC=/bin/sh",
-                                 "SHELL=/bin/sh", "HOME=" + c.Path(), "TZ=UTC"});
-    ASSERT_TRUE(session->Started());
-    See(shown);
+    Journey::Start(command, inC ? c.Path() : drive.Path(),
+                   {"KX_DRIVES=C=" + c.Path() + ";D=" + drive.Path(), "COMSPEC=/bin/sh",
+                    "SHELL=/bin/sh", "HOME=" + c.Path(), "TZ=UTC"},
+                   shown);
   }
 
   // Waits until the screen shows `text`.
-  void See(const std::string& text) { ASSERT_TRUE(session->WaitFor(text, 20000)) << text << "\n" << session->Screen(); }
+  void See(const std::string& text) { ASSERT_TRUE(session->WaitFor(text)) << text << "\n" << session->Screen(); }
   void Keys(const std::vector<std::string>& keys) { session->SendKeys(keys); }
   // Keys, then waits for `text`.
   void Step(const std::vector<std::string>& keys, const std::string& text) {
@@ -91,19 +71,20 @@ class DriveJourney {
     Keys({down > 0 ? "Enter" : "Escape"});
   }
   // Answers the box that shows `text` with a key, until it is gone: a box that
-  // beeps throws away the keys that come during its tone.
+  // beeps throws away the keys that come during its tone, so another key goes
+  // each time kx has read the one before while the box still shows.
   void Dismiss(const std::string& text) {
-    for (int tries = 0; tries < 20; ++tries) {
-      Keys({"x"});
-      if (EventuallyHolds([&] { return session->Screen().find(text) == std::string::npos; }, 1000)) return;
-    }
-    ADD_FAILURE() << "the box stays: " << text << "\n" << session->Screen();
+    bool gone = Eventually([&] {
+      if (session->Screen().find(text) == std::string::npos) return true;
+      if (session->UnreadInput() == 0) Keys({"x"});
+      return false;
+    });
+    EXPECT_TRUE(gone) << "the box stays: " << text << "\n" << session->Screen();
   }
   // Esc on the panel: kx ends with 0.
   void Quit() {
     See(std::string(1, current) + ":\\*.*");
-    Keys({"Escape"});
-    EXPECT_EQ(session->WaitForExit(20000), 0) << session->Screen();
+    Journey::Quit();
   }
 
   // On the drive's store.
@@ -125,6 +106,5 @@ class DriveJourney {
 
   MatrixDrive drive;
   TempFolder c;
-  char current = 'D';                    // the drive kx started on
-  std::unique_ptr<TmuxSession> session;  // last: it goes first, before the drive
+  char current = 'D';  // the drive kx started on
 };

@@ -12,13 +12,9 @@
 
 namespace {
 
-class DriveMatrixJourney : public ::testing::TestWithParam<DriveKind>, public DriveJourney {
+class DriveMatrixJourney : public DriveJourney, public ::testing::WithParamInterface<DriveKind> {
  protected:
   DriveMatrixJourney() : DriveJourney(GetParam()) {}
-  void SetUp() override {
-    std::string missing = Missing();
-    if (!missing.empty()) E2E_SKIP() << missing;
-  }
 };
 
 std::int64_t ModifiedSeconds(const std::string& path) {
@@ -41,7 +37,7 @@ TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
   Step({"M-c"}, "Keep original names");
   Keys({"y"});
   ChooseDestination('D', 1);
-  EXPECT_TRUE(EventuallyHolds([&] { return Holds("sub/alpha.bin", alpha); }));
+  EXPECT_TRUE(Eventually([&] { return Holds("sub/alpha.bin", alpha); }));
   EXPECT_EQ(ModifiedSeconds(d.Join("sub/alpha.bin")), 1700000000);
   EXPECT_EQ(Holds("alpha.bin", alpha), true);
 
@@ -50,21 +46,21 @@ TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
   Step({"Right", "M-c"}, "Keep original names");
   Keys({"y"});
   ChooseDestination('C', 0);
-  EXPECT_TRUE(EventuallyHolds([&] { return c.Exists("beta.txt") && c.Read("beta.txt") == "beta\n"; }));
+  EXPECT_TRUE(Eventually([&] { return c.Exists("beta.txt") && c.Read("beta.txt") == "beta\n"; }));
 
   // GAMMA.TXT (the fourth entry) moved on the drive: a rename into D:\SUB.
   See("D:\\*.*");
   Keys({"Right", "Right", "Right"});
   Menu("M-f", "Move", "m");
   ChooseDestination('D', 1);
-  EXPECT_TRUE(EventuallyHolds([&] { return Holds("sub/gamma.txt", "gamma\n") && !d.Exists("gamma.txt"); }));
+  EXPECT_TRUE(Eventually([&] { return Holds("sub/gamma.txt", "gamma\n") && !d.Exists("gamma.txt"); }));
 
   // DELTA.TXT (now the third) moved to the other drive.
   See("D:\\*.*");
   Keys({"Right", "Right"});
   Menu("M-f", "Move", "m");
   ChooseDestination('C', 0);
-  EXPECT_TRUE(EventuallyHolds([&] { return c.Exists("delta.txt") && !d.Exists("delta.txt"); }));
+  EXPECT_TRUE(Eventually([&] { return c.Exists("delta.txt") && !d.Exists("delta.txt"); }));
   EXPECT_EQ(c.Read("delta.txt"), "delta\n");
 
   // ALPHA.BIN renamed, then erased under its new name.
@@ -73,11 +69,11 @@ TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
   See("Type in new name for :");
   Retype("omega.bin");
   See("OMEGA");
-  EXPECT_TRUE(EventuallyHolds([&] { return Holds("omega.bin", alpha) && !d.Exists("alpha.bin"); }));
+  EXPECT_TRUE(Eventually([&] { return Holds("omega.bin", alpha) && !d.Exists("alpha.bin"); }));
   Keys({"Right", "DC"});  // OMEGA.BIN, after BETA.TXT
   See("Erase file :");
   Keys({"y"});
-  EXPECT_TRUE(EventuallyHolds([&] { return !d.Exists("omega.bin"); }));
+  EXPECT_TRUE(Eventually([&] { return !d.Exists("omega.bin"); }));
   Quit();
   EXPECT_EQ(Names(), (std::vector<std::string>{"beta.txt", "sub"}));
   EXPECT_EQ(Names("sub"), (std::vector<std::string>{"alpha.bin", "gamma.txt"}));
@@ -85,9 +81,9 @@ TEST_P(DriveMatrixJourney, CopyMoveRenameAndDelete) {
 
 TEST_P(DriveMatrixJourney, AttributesViewerAndCompare) {
   TempFolder& d = drive.Store();
-  for (TempFolder* folder : {&d, &c}) {
-    folder->MakeFile("same.dat", std::string(20480, 's'));
-    folder->MakeFile("notes.txt", Notes());
+  for (TempFolder* place : {&d, &c}) {
+    place->MakeFile("same.dat", std::string(20480, 's'));
+    place->MakeFile("notes.txt", Notes());
   }
   d.MakeFile("diff.dat", std::string(10240, 'd'));
   c.MakeFile("diff.dat", std::string(10239, 'd') + "x");
@@ -101,7 +97,7 @@ TEST_P(DriveMatrixJourney, AttributesViewerAndCompare) {
   See("A         R         H         .");
   Keys({"Enter"});
   std::string path = d.Join("notes.txt");
-  EXPECT_TRUE(EventuallyHolds([&] {
+  EXPECT_TRUE(Eventually([&] {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
   })) << "read-only is the write bits, on every drive";
@@ -114,8 +110,8 @@ TEST_P(DriveMatrixJourney, AttributesViewerAndCompare) {
   } else {
     // A drive without extended attributes says so, and the panel shows the truth.
     See("This drive cannot keep");
-    EXPECT_NE(session->Screen().find("the attributes : H "), std::string::npos) << session->Screen();
-    EXPECT_NE(session->Screen().find("NOTES.TXT"), std::string::npos) << session->Screen();
+    EXPECT_TRUE(session->WaitFor("the attributes : H ")) << session->Screen();
+    EXPECT_TRUE(session->WaitFor("NOTES.TXT")) << session->Screen();
     Keys({"x"});
     See("NOTES    TXT  AR..");
   }
@@ -126,9 +122,12 @@ TEST_P(DriveMatrixJourney, AttributesViewerAndCompare) {
   Step({"M-m"}, "ext Viewer");
   session->Type("t");
   See("BUFFER:    40 <- lines ->     40:TOTAL");
-  EXPECT_EQ(session->Row(2).rfind("line 01 of the notes", 0), 0u) << session->Screen();
+  // The status row comes first: the lines below it may still be on their way.
+  EXPECT_TRUE(Eventually([&] { return session->Row(2).rfind("line 01 of the notes", 0) == 0; }))
+      << session->Screen();
   Step({"PageDown"}, "  1::40 (EOF)");
-  EXPECT_EQ(session->Row(24).rfind("line 40 of the notes", 0), 0u) << session->Screen();
+  EXPECT_TRUE(Eventually([&] { return session->Row(24).rfind("line 40 of the notes", 0) == 0; }))
+      << session->Screen();
   Keys({"Escape"});
 
   // Compared with C:\, only the differing DIFF.DAT stays marked.
@@ -158,7 +157,7 @@ TEST_P(DriveMatrixJourney, DirectoriesTheTreeAndItsDeletion) {
   See("Name of the new directory");
   session->Type("fresh");
   Keys({"Enter"});
-  EXPECT_TRUE(EventuallyHolds([&] { return IsDirectory("fresh"); }));
+  EXPECT_TRUE(Eventually([&] { return IsDirectory("fresh"); }));
 
   // The selector lists "\", DOOMED, FRESH, KEEP.
   See("D:\\*.*");
@@ -168,7 +167,7 @@ TEST_P(DriveMatrixJourney, DirectoriesTheTreeAndItsDeletion) {
   See("New name :");
   See("FRESH");
   Retype("ripe");
-  EXPECT_TRUE(EventuallyHolds([&] { return IsDirectory("ripe") && !IsDirectory("fresh"); }));
+  EXPECT_TRUE(Eventually([&] { return IsDirectory("ripe") && !IsDirectory("fresh"); }));
 
   // "\", DOOMED, KEEP, RIPE.
   See("D:\\*.*");
@@ -178,7 +177,7 @@ TEST_P(DriveMatrixJourney, DirectoriesTheTreeAndItsDeletion) {
   See("Delete this directory : ?");
   See("D:\\RIPE");
   Keys({"y"});
-  EXPECT_TRUE(EventuallyHolds([&] { return !IsDirectory("ripe"); }));
+  EXPECT_TRUE(Eventually([&] { return !IsDirectory("ripe"); }));
 
   See("D:\\*.*");
   Menu("M-d", "View tree", "v");
@@ -196,7 +195,7 @@ TEST_P(DriveMatrixJourney, DirectoriesTheTreeAndItsDeletion) {
   See("D:\\DOOMED");
   Step({"y"}, "----- WARNING! -----");
   Keys({"y"});
-  EXPECT_TRUE(EventuallyHolds([&] { return !d.Exists("doomed"); }));
+  EXPECT_TRUE(Eventually([&] { return !d.Exists("doomed"); }));
   Quit();
   EXPECT_EQ(Names(), (std::vector<std::string>{"keep", "marker.txt"}));
   EXPECT_EQ(d.Read("keep/k.txt"), "k");
@@ -207,13 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Writable, DriveMatrixJourney,
                                            DriveKind::Btrfs, DriveKind::Bindfs, DriveKind::Sshfs),
                          [](const auto& param) { return DriveKindName(param.param); });
 
-class ReadOnlyDriveJourney : public ::testing::Test, public DriveJourney {
+class ReadOnlyDriveJourney : public DriveJourney {
  protected:
   ReadOnlyDriveJourney() : DriveJourney(DriveKind::ReadOnlyBind) {}
-  void SetUp() override {
-    std::string missing = Missing();
-    if (!missing.empty()) E2E_SKIP() << missing;
-  }
   // `keys` lead to the write test of D:, which refuses.
   void Refused(const std::vector<std::string>& keys, bool choosesDrive = false) {
     See("D:\\*.*");
@@ -240,7 +235,7 @@ TEST_F(ReadOnlyDriveJourney, ReadsCopiesOutAndRefusesEveryChange) {
   Step({"M-c"}, "Keep original names");
   Keys({"y"});
   ChooseDestination('C', 0);
-  EXPECT_TRUE(EventuallyHolds([&] { return c.Exists("alpha.bin") && c.Read("alpha.bin") == alpha; }));
+  EXPECT_TRUE(Eventually([&] { return c.Exists("alpha.bin") && c.Read("alpha.bin") == alpha; }));
 
   // Every change of D: is refused by the write test.
   Refused({"M-c", "y"}, true);                        // a copy onto D:

@@ -5,22 +5,12 @@
 // is answered Y.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
 
 // Bytes of every value, so that no byte is changed or lost on the way.
 std::string AllBytes(std::size_t size, unsigned step) {
@@ -29,23 +19,17 @@ std::string AllBytes(std::size_t size, unsigned step) {
   return bytes;
 }
 
-class FilesCopyJourney : public ::testing::Test {
+class FilesCopyJourney : public Journey {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    Journey::SetUp();
     c.MakeFile("alpha.bin", AllBytes(200000, 7));
     c.MakeFile("beta.txt", AllBytes(70000, 13));
   }
 
   // kx on C:, D: a second folder.
-  void StartLoader() {
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Loader), c.Path(),
-        std::vector<std::string>{"KX_DRIVES=C=" + c.Path() + ";D=" + d.Path(), "COMSPEC=/bin/sh",
-                                 "SHELL=/bin/sh", "HOME=" + c.Path()});
-    ASSERT_TRUE(session->Started());
-    ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+  void StartOnC() {
+    StartLoader("C=" + c.Path() + ";D=" + d.Path(), c.Path(), "C:\\*.*");
     ASSERT_TRUE(session->WaitFor("ALPHA")) << session->Screen();
   }
 
@@ -57,27 +41,25 @@ class FilesCopyJourney : public ::testing::Test {
     session->SendKeys({"Escape"});
   }
 
+  // Once the transfer's box has gone: an Esc read while it shows would stop the
+  // transfer instead of quitting.
   void Quit() {
+    ASSERT_TRUE(session->WaitForGone("Copying :")) << session->Screen();
+    ASSERT_TRUE(session->WaitForGone("Moving :")) << session->Screen();
     ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
-    session->SendKeys({"Escape"});
-    EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+    Journey::Quit();
   }
 
-  // Polls until `relative` in `folder` holds `bytes`.
+  // Waits until `relative` in `folder` holds `bytes`.
   static bool WaitForFile(const TempFolder& folder, const std::string& relative, const std::string& bytes) {
-    for (int i = 0; i < 100; ++i) {
-      if (folder.Exists(relative) && folder.Read(relative) == bytes) return true;
-      usleep(50000);
-    }
-    return false;
+    return Eventually([&] { return folder.Exists(relative) && folder.Read(relative) == bytes; });
   }
 
   TempFolder c, d;
-  std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(FilesCopyJourney, TwoMarkedFilesCopiedWithAltCToDAreByteForByteTheSame) {
-  StartLoader();
+  StartOnC();
   session->SendKeys({"Space", "Space"});  // marks both entries
   session->SendKeys({"M-c"});
   ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
@@ -94,7 +76,7 @@ TEST_F(FilesCopyJourney, APrivateFilesCopyKeepsItsModeAndItsTimeToTheNanosecond)
   // 2150-06-01 12:34:56.123456789, beyond what a DOS date holds.
   struct timespec times[2] = {{5693373296, 0}, {5693373296, 123456789}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  StartLoader();
+  StartOnC();
   session->SendKeys({"M-c"});  // ALPHA.BIN, under the bar
   ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
   session->SendKeys({"y"});
@@ -110,7 +92,7 @@ TEST_F(FilesCopyJourney, APrivateFilesCopyKeepsItsModeAndItsTimeToTheNanosecond)
 
 TEST_F(FilesCopyJourney, AMoveToAnotherDriveFromTheFilesMenu) {
   std::string bytes = c.Read("beta.txt");
-  StartLoader();
+  StartOnC();
   session->SendKeys({"Right"});  // BETA.TXT, on the right of ALPHA.BIN
   session->SendKeys({"M-f"});
   ASSERT_TRUE(session->WaitFor("Move")) << session->Screen();
@@ -124,7 +106,7 @@ TEST_F(FilesCopyJourney, AMoveToAnotherDriveFromTheFilesMenu) {
 
 TEST_F(FilesCopyJourney, TheOverwriteWarningComparesOnCThenReplacesTheFileOnY) {
   d.MakeFile("beta.txt", "an older beta");
-  StartLoader();
+  StartOnC();
   session->SendKeys({"Right", "M-c"});
   ASSERT_TRUE(session->WaitFor("Keep original names")) << session->Screen();
   session->SendKeys({"y"});
@@ -134,6 +116,7 @@ TEST_F(FilesCopyJourney, TheOverwriteWarningComparesOnCThenReplacesTheFileOnY) {
   session->SendKeys({"c"});
   ASSERT_TRUE(session->WaitFor("Files are DIFFERENT")) << session->Screen();
   session->SendKeys({"Enter"});
+  ASSERT_TRUE(session->WaitForGone("Files are DIFFERENT")) << session->Screen();
   ASSERT_TRUE(session->WaitFor("already exists. Do you want to OVERWRITE it ?")) << session->Screen();
   EXPECT_EQ(d.Read("beta.txt"), "an older beta");
   session->SendKeys({"y"});

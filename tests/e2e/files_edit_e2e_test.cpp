@@ -3,41 +3,28 @@
 // found on the host, and a comparison that leaves the differing file marked.
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
 
-const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
-
-class FilesEditJourney : public ::testing::Test {
+class FilesEditJourney : public Journey {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    Journey::SetUp();
     folder.MakeFolder("c");
     folder.MakeFolder("d");
   }
 
   // kx on C:\ with D: beside it, showing `firstName`.
-  void StartLoader(const std::string& firstName) {
-    std::string drives = "KX_DRIVES=C=" + folder.Join("c") + ";D=" + folder.Join("d");
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Loader), folder.Join("c"),
-        std::vector<std::string>{drives, "COMSPEC=/bin/sh", "SHELL=/bin/sh", "HOME=" + folder.Path()});
-    ASSERT_TRUE(session->Started());
-    ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+  void StartOnC(const std::string& firstName) {
+    StartLoader("C=" + folder.Join("c") + ";D=" + folder.Join("d"), folder.Join("c"), "C:\\*.*");
     ASSERT_TRUE(session->WaitFor(firstName)) << session->Screen();
   }
 
@@ -48,11 +35,6 @@ class FilesEditJourney : public ::testing::Test {
     session->SendKeys({letter});
   }
 
-  void Quit() {
-    session->SendKeys({"Escape"});
-    EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
-  }
-
   std::vector<std::string> HostNames(const std::string& relative) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Join(relative))) {
@@ -61,9 +43,6 @@ class FilesEditJourney : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(FilesEditJourney, DelWithAllErasesEveryMarkedFile) {
@@ -71,30 +50,33 @@ TEST_F(FilesEditJourney, DelWithAllErasesEveryMarkedFile) {
   folder.MakeFile("c/two.txt", "2");
   folder.MakeFile("c/three.txt", "3");
   folder.MakeFile("c/keep.txt", "k");
-  StartLoader("ONE");
+  StartOnC("ONE");
   // Mark all, then unmark KEEP.TXT (the first entry under the cursor).
   session->Type("-");
   session->Type(" ");
   session->SendKeys({"DC"});
   ASSERT_TRUE(session->WaitFor("Erase file :")) << session->Screen();
-  EXPECT_NE(session->Screen().find("(Y)es  (N)o   (S)top  (A)ll"), std::string::npos);
+  EXPECT_TRUE(session->WaitFor("(Y)es  (N)o   (S)top  (A)ll")) << session->Screen();
   session->Type("a");
-  ASSERT_TRUE(session->WaitFor("KEEP")) << session->Screen();
-  for (int tries = 0; tries < 50 && HostNames("c").size() > 1; ++tries) usleep(100000);
-  EXPECT_EQ(HostNames("c"), std::vector<std::string>{"keep.txt"});
-  ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+  EXPECT_TRUE(Eventually([&] { return HostNames("c") == std::vector<std::string>{"keep.txt"}; }))
+      << "left: " << HostNames("c").size();
+  // The panel read again: the command is over.
+  ASSERT_TRUE(session->WaitForGone("THREE")) << session->Screen();
+  EXPECT_NE(session->Screen().find("KEEP"), std::string::npos) << session->Screen();
   Quit();
 }
 
 TEST_F(FilesEditJourney, ARenameKeepsTheBytesUnderTheNewName) {
   folder.MakeFile("c/draft.txt", "the text\n");
-  StartLoader("DRAFT");
+  StartOnC("DRAFT");
   FilesMenu("Rename", "r");
   ASSERT_TRUE(session->WaitFor("Type in new name for :")) << session->Screen();
   for (int i = 0; i < 12; ++i) session->SendKeys({"BSpace"});
   session->Type("final.txt");
   session->SendKeys({"Enter"});
-  ASSERT_TRUE(session->WaitFor("FINAL")) << session->Screen();
+  ASSERT_TRUE(session->WaitForGone("Type in new name for :")) << session->Screen();
+  ASSERT_TRUE(session->WaitForGone("DRAFT")) << "the panel read again:\n" << session->Screen();
+  EXPECT_NE(session->Screen().find("FINAL"), std::string::npos) << session->Screen();
   EXPECT_EQ(HostNames("c"), std::vector<std::string>{"final.txt"});
   EXPECT_EQ(folder.Read("c/final.txt"), "the text\n");
   Quit();
@@ -102,27 +84,24 @@ TEST_F(FilesEditJourney, ARenameKeepsTheBytesUnderTheNewName) {
 
 TEST_F(FilesEditJourney, ReadOnlyAndHiddenSetInTheEditorReachTheHost) {
   folder.MakeFile("c/notes.txt", "notes\n");
-  StartLoader("NOTES");
+  StartOnC("NOTES");
   FilesMenu("Modify Attributes", "a");
   ASSERT_TRUE(session->WaitFor(" Select attributes ")) << session->Screen();
-  EXPECT_NE(session->Screen().find("File : NOTES.TXT :"), std::string::npos) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("File : NOTES.TXT :")) << session->Screen();
   session->SendKeys({"Right", "Space", "Right", "Space"});
   ASSERT_TRUE(session->WaitFor("A         R         H         .")) << session->Screen();
   session->SendKeys({"Enter"});
-  ASSERT_TRUE(session->WaitFor("C:\\*.*")) << session->Screen();
+  ASSERT_TRUE(session->WaitForGone(" Select attributes ")) << session->Screen();
   std::string path = folder.Join("c/notes.txt");
   struct stat st {};
-  for (int tries = 0; tries < 50; ++tries) {
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    if ((st.st_mode & 0222) == 0) break;
-    usleep(100000);
-  }
-  EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only: no write bit left";
+  EXPECT_TRUE(Eventually([&] { return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0; }))
+      << "read-only: no write bit left";
   char value[32] = {};
-  ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-  ASSERT_GT(n, 2) << "hidden is stored";
-  EXPECT_EQ(std::string(value, 2), "0x");
-  EXPECT_NE(std::strtoul(value + 2, nullptr, 16) & 0x02, 0u) << value;
+  auto HiddenStored = [&] {
+    ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    return n > 2 && std::string(value, 2) == "0x" && (std::strtoul(value + 2, nullptr, 16) & 0x02) != 0;
+  };
+  EXPECT_TRUE(Eventually(HiddenStored)) << "hidden is stored: " << value;
   Quit();
 }
 
@@ -131,16 +110,16 @@ TEST_F(FilesEditJourney, ACompareLeavesTheDifferingFileMarked) {
   folder.MakeFile("d/same.dat", std::string(20480, 's'));
   folder.MakeFile("c/diff.dat", std::string(10240, 'd'));
   folder.MakeFile("d/diff.dat", std::string(10239, 'd') + "x");
-  StartLoader("SAME");
+  StartOnC("SAME");
   session->Type("-");
   ASSERT_TRUE(session->WaitFor("Selected :       30 Ko")) << session->Screen();
   FilesMenu("Compare", "o");
   ASSERT_TRUE(session->WaitFor(" Select a drive ")) << session->Screen();
   session->SendKeys({"Right", "Enter"});
-  ASSERT_TRUE(session->WaitFor("\\")) << session->Screen();
+  ASSERT_TRUE(session->WaitFor("Current Directory : D:\\")) << session->Screen();
   session->SendKeys({"Escape"});
   ASSERT_TRUE(session->WaitFor(" Compare with... ")) << session->Screen();
-  EXPECT_NE(session->Screen().find("D:\\"), std::string::npos) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("D:\\")) << session->Screen();
   session->SendKeys({"F2"});
   ASSERT_TRUE(session->WaitFor("Files are DIFFERENT")) << session->Screen();
   session->SendKeys({"Enter"});

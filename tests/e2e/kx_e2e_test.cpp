@@ -3,17 +3,14 @@
 // the kernel started by hand refuses with its text. And kx's own options.
 #include <sys/wait.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "loader/shell_quote.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string BuildDir = KX_BUILD_DIR;
 const std::string Prompt = "kx-shell$ ";
 // capture-pane drops the blanks that end a row.
 const std::string PromptShown = "kx-shell$";
@@ -36,9 +33,10 @@ Output RunPlainly(const std::string& command) {
   return output;
 }
 
-class KxJourney : public ::testing::Test {
+class KxJourney : public Journey {
  protected:
   void SetUp() override {
+    Journey::SetUp();
     folder.MakeFileOfSize("readme.txt", 1234);
     folder.MakeFileOfSize("setup.exe", 4096);
     folder.MakeFile("notes");
@@ -48,30 +46,26 @@ class KxJourney : public ::testing::Test {
   std::vector<std::string> Environment() const {
     return {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path(), "PS1=" + Prompt, "ENV="};
   }
-
-  TempFolder folder;
 };
 
 TEST_F(KxJourney, KxShowsTheFolderAndEscLeavesTheFarewellAndAUsableShell) {
-  TmuxSession session("sh", folder.Path(), Environment());
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  ASSERT_TRUE(session.WaitFor(PromptShown)) << session.Screen();
-  session.Type("echo before; " + BuildDir + "/kx; echo kx-status=$?");
-  session.SendKeys({"Enter"});
+  Start("sh", folder.Path(), Environment(), PromptShown);
+  session->Type("echo before; " + QuoteForShell(LoaderPath()) + "; echo kx-status=$?");
+  session->SendKeys({"Enter"});
 
-  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
-  std::string screen = session.Screen();
-  EXPECT_NE(screen.find("NOTES"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("README   TXT  A...       1234 bytes"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("SETUP    EXE  A...       4096 bytes"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Ko in C:\\*.*"), std::string::npos) << screen;
-  EXPECT_NE(session.Row(1).find("Files"), std::string::npos) << screen;
+  ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+  for (const char* shown : {"NOTES", "README   TXT  A...       1234 bytes",
+                            "SETUP    EXE  A...       4096 bytes", "Ko in C:\\*.*"}) {
+    EXPECT_TRUE(session->WaitFor(shown)) << shown << "\n" << session->Screen();
+  }
+  EXPECT_TRUE(session->WaitForRow(1, "Files")) << session->Screen();
+  std::string screen = session->Screen();
   EXPECT_EQ(screen.find("before"), std::string::npos) << "the panel is on a screen of its own";
 
-  session.SendKeys({"Escape"});
+  session->SendKeys({"Escape"});
   // On a line of its own: the command line typed above holds the text too.
-  ASSERT_TRUE(session.WaitFor("\nkx-status=")) << session.Screen();
-  screen = session.Screen();
+  ASSERT_TRUE(session->WaitFor("\nkx-status=")) << session->Screen();
+  screen = session->Screen();
   EXPECT_NE(screen.find("kx-status=0"), std::string::npos) << screen;
   // The user's screen is back, with the farewell below what was on it.
   std::size_t before = screen.find("\nbefore\n");
@@ -83,16 +77,16 @@ TEST_F(KxJourney, KxShowsTheFolderAndEscLeavesTheFarewellAndAUsableShell) {
   EXPECT_EQ(screen.find("SORT:Name"), std::string::npos) << screen;
 
   // The terminal is usable: what is typed is echoed, lines end with Enter.
-  session.Type("echo o''k");
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("\nok\n")) << session.Screen();
-  session.Type("exit");
-  session.SendKeys({"Enter"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  session->Type("echo o''k");
+  session->SendKeys({"Enter"});
+  ASSERT_TRUE(session->WaitFor("\nok\n")) << session->Screen();
+  session->Type("exit");
+  session->SendKeys({"Enter"});
+  EXPECT_EQ(session->WaitForExit(), 0);
 }
 
 TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
-  const std::string kernel = BuildDir + "/vedudeva";
+  const std::string kernel = KernelPath();
   const char* lines[] = {
       "VEDUDEVA.EXE : Illegal Execution Error",
       "This is the main KX program.",
@@ -102,11 +96,10 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
       " - 22/12/26",
   };
   // On a terminal, with no parameter at all...
-  TmuxSession session(kernel, folder.Path(), Environment());
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  EXPECT_EQ(session.WaitForExit(), 0);
-  std::string screen = session.Screen();
-  for (const char* line : lines) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  Start(QuoteForShell(kernel), folder.Path(), Environment());
+  EXPECT_EQ(session->WaitForExit(), 0);
+  // The status is written before tmux may have shown all of the output.
+  for (const char* line : lines) EXPECT_TRUE(session->WaitFor(line)) << line << "\n" << session->Screen();
   // ...and without a terminal, with two numbers that name no mailbox.
   Output plain = RunPlainly(kernel + " 3 128");
   EXPECT_EQ(plain.status, 0);
@@ -114,17 +107,14 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
 }
 
 TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
-  TmuxSession session("TERM=dumb " + BuildDir + "/vedudeva -DIRU", folder.Path(), Environment());
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  EXPECT_EQ(session.WaitForExit(), 1);
-  std::string screen = session.Screen();
-  EXPECT_NE(screen.find("vedudeva: standard input and output must be a terminal"), std::string::npos)
-      << screen;
-  EXPECT_EQ(screen.find("Free :"), std::string::npos) << "nothing of the panel is written blind";
+  Start("TERM=dumb " + QuoteForShell(KernelPath()) + " -DIRU", folder.Path(), Environment());
+  EXPECT_EQ(session->WaitForExit(), 1);
+  EXPECT_TRUE(session->WaitFor("vedudeva: standard input and output must be a terminal")) << session->Screen();
+  EXPECT_EQ(session->Screen().find("Free :"), std::string::npos) << "nothing of the panel is written blind";
 }
 
 TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefusedInOneLine) {
-  const std::string kx = BuildDir + "/kx";
+  const std::string kx = QuoteForShell(LoaderPath());
   for (const char* option : {" --help", " -h"}) {
     Output help = RunPlainly(kx + option);
     EXPECT_EQ(help.status, 0) << option;

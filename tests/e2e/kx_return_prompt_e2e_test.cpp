@@ -1,17 +1,11 @@
 // The return prompt after a command, on a real terminal (tmux): Ctrl+C there ends
 // the program with 255 and leaves no blinking red row behind for the shell.
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "loader/shell_quote.h"
-#include "support/temp_folder.h"
+#include "support/journey.h"
 #include "support/terminal_checks.h"
-#include "support/tmux_session.h"
 
 namespace {
 
@@ -29,34 +23,30 @@ bool HasRedBackground(const std::string& screen) {
   return false;
 }
 
-TEST(KxReturnPrompt, CtrlCThereRestoresTheRowAndEndsWith255) {
-  const std::string kx = std::string(KX_BUILD_DIR) + "/kx";
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
-  TempFolder folder;
-  folder.MakeFile("notes");
-  TmuxSession session("echo before; " + QuoteForShell(kx) + "; echo kx-status=$?; stty -a",
-                      folder.Path(),
-                      {"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "HOME=" + folder.Path(),
-                       "PS1=kxsh$ ", "ENV="});
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
-  session.SendKeys({"M-m"});
-  ASSERT_TRUE(session.WaitFor("Text Viewer")) << session.Screen();
-  session.SendKeys({"s"});
-  ASSERT_TRUE(session.WaitFor("kxsh$")) << session.Screen();
-  session.Type("exit");
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("- Press any Key to get back to KX -")) << session.Screen();
-  ASSERT_TRUE(HasRedBackground(session.ScreenWithAttributes()));
+using KxReturnPrompt = Journey;
 
-  session.SendKeys({"C-c"});
-  ASSERT_TRUE(session.WaitFor("kx-status=255")) << session.Screen();
+TEST_F(KxReturnPrompt, CtrlCThereRestoresTheRowAndEndsWith255) {
+  folder.MakeFile("notes");
+  Start("echo before; " + QuoteForShell(LoaderPath()) + "; echo kx-status=$?; stty -a", folder.Path(),
+        {"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "HOME=" + folder.Path(), "PS1=kxsh$ ", "ENV="},
+        "SORT:Name");
+  session->SendKeys({"M-m"});
+  ASSERT_TRUE(session->WaitFor("Text Viewer")) << session->Screen();
+  session->SendKeys({"s"});
+  ASSERT_TRUE(session->WaitFor("kxsh$")) << session->Screen();
+  session->Type("exit");
+  session->SendKeys({"Enter"});
+  ASSERT_TRUE(session->WaitFor("- Press any Key to get back to KX -")) << session->Screen();
+  ASSERT_TRUE(Eventually([&] { return HasRedBackground(session->ScreenWithAttributes()); }));
+
+  session->SendKeys({"C-c"});
+  ASSERT_TRUE(session->WaitFor("kx-status=255")) << session->Screen();
   // The shell's text scrolled away: the report and the status are what is left.
-  ExpectTerminalGivenBack(session, "kx-status=255");
-  std::string screen = session.Screen();
+  ExpectTerminalGivenBack(*session, "kx-status=255");
+  std::string screen = session->Screen();
   EXPECT_NE(screen.find("CTRL+BREAK Detected"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Press any Key"), std::string::npos) << screen;
-  EXPECT_FALSE(HasRedBackground(session.ScreenWithAttributes())) << screen;
+  EXPECT_FALSE(HasRedBackground(session->ScreenWithAttributes())) << screen;
 }
 
 }  // namespace

@@ -13,16 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <regex>
 #include <string>
 
+#include "support/eventually.h"
+#include "support/journey.h"
 #include "support/temp_folder.h"
-#include "support/tmux_session.h"
 
 namespace {
 
-const std::string Kx = std::string(KX_BUILD_DIR) + "/kx";
+const std::string Kx = LoaderPath();
 
 class FakeTerminal {
  public:
@@ -52,9 +52,10 @@ class FakeTerminal {
   }
 
   // Reads what kx writes until `text` shows after offset `from` of everything
-  // written, answering as the terminal; false when 10 s pass first.
+  // written, answering as the terminal; false when Eventually's deadline passes
+  // first.
   bool ReadUntil(const std::string& text, std::size_t from = 0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + EventuallyDeadline;
     while (written_.find(text, from) == std::string::npos) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
@@ -136,7 +137,7 @@ const Case Cases[] = {
 };
 
 TEST(KxScreenSize, ASmallTerminalIsAskedForTheScreenAndGetsItsSizeBack) {
-  if (access(Kx.c_str(), X_OK) != 0) E2E_SKIP() << "kx is not built";
+  TEST_NEEDS(IsExecutable(Kx)) << "the built program " << Kx;
   TempFolder folder;
   folder.MakeFileOfSize("alpha.txt", 100);
   for (const Case& c : Cases) {

@@ -3,17 +3,13 @@
 // given back even when the kernel could not do it itself.
 #include <signal.h>
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "loader/shell_quote.h"
-#include "support/temp_folder.h"
+#include "support/journey.h"
 #include "support/terminal_checks.h"
-#include "support/tmux_session.h"
 
 namespace {
 
@@ -23,31 +19,27 @@ struct SignalCase {
   bool kernelReport;   // kx says how the kernel ended
 };
 
-class KxSignals : public ::testing::TestWithParam<SignalCase> {};
+class KxSignals : public Journey, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
   const SignalCase& c = GetParam();
-  TempFolder folder;
   folder.MakeFile("notes");
-  std::string kx = QuoteForShell(std::string(KX_BUILD_DIR) + "/kx");
-  TmuxSession session("echo before; " + kx + "; echo kx-status=$?; stty -a", folder.Path(),
-                      {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()});
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
-  ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
-  int pid = FindProcess(session, c.target);
+  Start("echo before; " + QuoteForShell(LoaderPath()) + "; echo kx-status=$?; stty -a", folder.Path(),
+        {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()}, "SORT:Name");
+  int pid = FindProcess(*session, c.target);
   ASSERT_GT(pid, 0) << c.target;
   ASSERT_EQ(kill(pid, c.signal), 0);
 
-  ASSERT_TRUE(session.WaitFor("kx-status=" + std::to_string(128 + c.signal), 10000))
-      << session.Screen();
-  EXPECT_EQ(FindProcess(session, "vedudeva"), -1) << "the kernel outlived the loader";
-  ExpectTerminalGivenBack(session, "before");
+  ASSERT_TRUE(session->WaitFor("kx-status=" + std::to_string(128 + c.signal))) << session->Screen();
+  EXPECT_EQ(FindProcess(*session, "vedudeva"), -1) << "the kernel outlived the loader";
+  ExpectTerminalGivenBack(*session, "before");
   std::string report = "kx: the file manager was ended by signal " + std::to_string(c.signal);
-  std::string screen = session.Screen();
+  std::string screen = session->Screen();
   EXPECT_EQ(screen.find(report) != std::string::npos, c.kernelReport) << screen;
-  // Nothing of the program writes on the user's screen later.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_EQ(session.Screen(), screen);
+  // Nothing of the program can write on the user's screen later: once the
+  // command is over, no process but the pane's own is left on the terminal.
+  EXPECT_EQ(session->WaitForExit(), 0) << screen;
+  EXPECT_EQ(ProcessesOnTheTerminal(*session), std::vector<int>{}) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(

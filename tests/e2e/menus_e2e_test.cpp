@@ -1,29 +1,19 @@
 // Journeys under the loader in a terminal: the user's shell from the Macro menu,
 // a batch file run with parameters, and a file that is no program.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
 
-const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
 constexpr const char* ReturnPrompt = "- Press any Key to get back to KX -";
 
-class MenusJourney : public ::testing::Test {
+class MenusJourney : public Journey {
  protected:
   void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    Journey::SetUp();
     folder.MakeFolder("work");
     folder.MakeFile("work/zebra.txt", "z\n");
     folder.MakeFile("work/read.me", "read me\n");
@@ -36,13 +26,8 @@ class MenusJourney : public ::testing::Test {
   }
 
   // kx in C:\WORK, with sh as the command interpreter and a prompt of its own.
-  void StartLoader() {
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Loader), folder.Join("work"),
-        std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "SHELL=/bin/sh",
-                                 "PS1=kxsh$ ", "ENV=", "HOME=" + folder.Path()});
-    ASSERT_TRUE(session->Started());
-    ASSERT_TRUE(session->WaitFor("C:\\WORK\\*.*")) << session->Screen();
+  void StartInWork() {
+    StartLoader("C=" + folder.Path(), folder.Join("work"), "C:\\WORK\\*.*", {"PS1=kxsh$ ", "ENV="});
     ASSERT_TRUE(session->WaitFor("ZEBRA")) << session->Screen();
   }
 
@@ -55,18 +40,10 @@ class MenusJourney : public ::testing::Test {
     ASSERT_TRUE(session->WaitFor("C:\\WORK\\*.*")) << session->Screen();
     EXPECT_EQ(session->Screen().find(ReturnPrompt), std::string::npos) << session->Screen();
   }
-
-  void Quit() {
-    session->SendKeys({"Escape"});
-    EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
-  }
-
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(MenusJourney, ShellFromTheMacroMenuRunsInTheSameDirectoryAndComesBack) {
-  StartLoader();
+  StartInWork();
   session->SendKeys({"M-m"});
   ASSERT_TRUE(session->WaitFor("Text Viewer")) << session->Screen();
   session->SendKeys({"s"});
@@ -83,7 +60,7 @@ TEST_F(MenusJourney, ShellFromTheMacroMenuRunsInTheSameDirectoryAndComesBack) {
 }
 
 TEST_F(MenusJourney, EnterOnABatchFileRunsItWithItsParametersThroughTheShell) {
-  StartLoader();
+  StartInWork();
   // GREET.BAT is entry 1 by name, under the cursor.
   session->SendKeys({"Enter"});
   ASSERT_TRUE(session->WaitFor("Type in parameters for :")) << session->Screen();
@@ -97,17 +74,13 @@ TEST_F(MenusJourney, EnterOnABatchFileRunsItWithItsParametersThroughTheShell) {
 }
 
 TEST_F(MenusJourney, EnterOnAFileThatIsNoProgramShowsTheUserErrorBox) {
-  StartLoader();
+  StartInWork();
   session->SendKeys({"Right"});  // READ.ME, entry 2, in the right-hand column
   session->SendKeys({"Enter"});
   ASSERT_TRUE(session->WaitFor(" User-Error ")) << session->Screen();
   EXPECT_TRUE(session->WaitFor("ERROR : Not .EXE , .COM or .BAT file !")) << session->Screen();
   session->SendKeys({"x"});
-  for (int waited = 0; waited < 5000 && session->Screen().find(" User-Error ") != std::string::npos;
-       waited += 50) {
-    usleep(50 * 1000);
-  }
-  EXPECT_EQ(session->Screen().find(" User-Error "), std::string::npos) << session->Screen();
+  EXPECT_TRUE(session->WaitForGone(" User-Error ")) << session->Screen();
   Quit();
 }
 

@@ -1,21 +1,14 @@
 // Host names on a real terminal (tmux): aliases that read like their names and sort
 // in the order of the host names, and the host path of the entry under the bar on
 // the row below the screen of a taller terminal.
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
 
 // The names of the panel's entries, in the order it shows them: row by row, the left
 // column before the right.
@@ -32,10 +25,10 @@ std::vector<std::string> PanelNames(TmuxSession& session) {
   return names;
 }
 
-class NamesJourney : public ::testing::Test {
+class NamesJourney : public Journey {
  protected:
   void SetUp() override {
-    if (access(Kernel.c_str(), X_OK) != 0) E2E_SKIP() << "the kernel was not built: " << Kernel;
+    Journey::SetUp();
     folder.MakeFile("CMakeLists.txt", "project(demo)\r\n");
     for (int n = 1; n <= 30; ++n) {
       std::string name = "log_file_number_" + std::to_string(n) + ".txt";
@@ -43,20 +36,19 @@ class NamesJourney : public ::testing::Test {
     }
   }
 
-  void Start(int rows) {
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Kernel) + " -DIRU", folder.Path(),
-        std::vector<std::string>{"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()}, 80, rows);
-    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
-    ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+  void StartWithRows(int rows) {
+    Start(QuoteForShell(KernelPath()) + " -DIRU", folder.Path(),
+          {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()}, "SORT:Name", 80, rows);
   }
 
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
+  // Waits until row 26, below the screen, names `path`.
+  bool PathBelow(const std::string& path) {
+    return Eventually([&] { return session->Row(26) == path; });
+  }
 };
 
 TEST_F(NamesJourney, AliasesReadLikeTheirNamesAndListInTheOrderOfTheHostNames) {
-  Start(25);
+  StartWithRows(25);
   std::vector<std::string> expected = {"CMAKEL~1 TXT"};
   for (int n = 1; n <= 9; ++n) expected.push_back("LOG_FI~" + std::to_string(n) + " TXT");
   for (int n = 10; n <= 30; ++n) expected.push_back("LOG_F~" + std::to_string(n) + " TXT");
@@ -79,10 +71,9 @@ TEST_F(NamesJourney, ATallerTerminalShowsTheHostPathOfTheEntryUnderTheBarBelowTh
   // A name that is no UTF-8 and holds an escape sequence: it must not reach the
   // terminal as one (it would turn the row to reverse video and hide "[7m").
   folder.MakeFile("z\xFF\x1b[7m.txt", "odd\r\n");
-  Start(30);
+  StartWithRows(30);
   EXPECT_NE(session->Row(25).find("SORT:Name"), std::string::npos) << session->Screen();
-  ASSERT_TRUE(session->WaitFor(folder.Path() + "/CMakeLists.txt")) << session->Screen();
-  EXPECT_EQ(session->Row(26), folder.Path() + "/CMakeLists.txt") << session->Screen();
+  ASSERT_TRUE(PathBelow(folder.Path() + "/CMakeLists.txt")) << session->Screen();
 
   // The bar walks the list in name order, and the row names the host files in the
   // order of their names.
@@ -92,8 +83,7 @@ TEST_F(NamesJourney, ATallerTerminalShowsTheHostPathOfTheEntryUnderTheBarBelowTh
   logs.push_back("z\xEF\xBF\xBD\xEF\xBF\xBD[7m.txt");  // each bad byte a U+FFFD
   for (const std::string& name : logs) {
     session->SendKeys({"Right"});
-    ASSERT_TRUE(session->WaitFor(folder.Path() + "/" + name)) << session->Screen();
-    EXPECT_EQ(session->Row(26), folder.Path() + "/" + name);
+    ASSERT_TRUE(PathBelow(folder.Path() + "/" + name)) << session->Screen();
   }
   for (int row = 27; row <= 30; ++row) EXPECT_EQ(session->Row(row), "") << session->Screen();
   session->SendKeys({"Escape"});

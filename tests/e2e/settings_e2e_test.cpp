@@ -2,7 +2,6 @@
 // defaults: a drive setting would open the whole file system writable, a heap
 // setting would run on a heap the user did not ask for.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,9 @@
 #include <string>
 
 #include "loader/shell_quote.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string BuildDir = KX_BUILD_DIR;
 
 struct Outcome {
   std::string output;  // standard output and error together
@@ -62,21 +59,21 @@ void ExpectRefused(const std::string& command, const std::string& name, const Ba
 
 TEST(Settings, AMalformedValueIsRefusedInOneLineNamingIt) {
   for (const char* name : {"kx", "vedudeva"}) {
-    std::string program = BuildDir + "/" + name;
-    if (access(program.c_str(), X_OK) != 0) E2E_SKIP() << "not built: " << program;
+    std::string program = std::string(KX_BUILD_DIR) + "/" + name;
+    TEST_NEEDS(IsExecutable(program)) << "the built program " << program;
     for (const BadSetting& bad : BadSettings) ExpectRefused(QuoteForShell(program), name, bad);
   }
 }
 
 TEST(Settings, TheKernelOnTheLoadersCommandLineSpeaksAsKx) {
   // The user ran kx: whatever the kernel under it says goes under kx's name.
-  std::string kernel = QuoteForShell(BuildDir + "/vedudeva");
+  std::string kernel = QuoteForShell(KernelPath());
   for (const BadSetting& bad : BadSettings) ExpectRefused(kernel + " 3 128", "kx", bad);
 }
 
 TEST(Settings, SoundValuesStart) {
   // Without a terminal a start that gets past the settings stops at the terminal.
-  std::string kernel = QuoteForShell(BuildDir + "/vedudeva") + " -DIRU";
+  std::string kernel = QuoteForShell(KernelPath()) + " -DIRU";
   for (const char* settings : {"KX_HEAP=1048576", "KX_HEAP=", "KX_DRIVES='C=/tmp;D=/,RO'"}) {
     Outcome outcome = RunLine(std::string(settings) + " " + kernel);
     EXPECT_EQ(outcome.status, 1) << settings;

@@ -1,44 +1,26 @@
 // The terminal backend as a user sees it: kxdemo run in tmux, its glyphs and
 // colours read back with capture-pane, keys typed with send-keys, and the user's
 // terminal checked after every way out.
-#include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "loader/shell_quote.h"
 #include "platform/text/cp437.h"
 #include "support/captured_cells.h"
-#include "support/temp_folder.h"
+#include "support/journey.h"
 #include "support/terminal_checks.h"
-#include "support/tmux_session.h"
 
 namespace {
-
-std::string DemoPath() { return std::string(KX_BUILD_DIR) + "/kxdemo"; }
 
 // Runs kxdemo after a line of the shell's own, then reports how it ended and the
 // terminal's modes, as the user's next commands would find them.
 std::string DemoCommand() {
   return "echo shell-text-before; " + QuoteForShell(DemoPath()) + "; echo kxdemo-status=$?; stty -a";
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-  for (int waited = 0; waited <= timeoutMs; waited += 50) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 std::string Utf8(char32_t c) {
@@ -70,23 +52,19 @@ std::string RowOf(const std::string& screen, int row) {
   return line;
 }
 
-class TerminalEndToEnd : public ::testing::Test {
+class TerminalEndToEnd : public Journey {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "tmux is missing";
-    session_ = std::make_unique<TmuxSession>(DemoCommand(), folder_.Path());
-    if (!session_->Started()) E2E_SKIP() << "tmux could not start";
-    ASSERT_TRUE(session_->WaitFor("Key 0: -")) << session_->Screen();
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Start(DemoCommand(), folder.Path(), {}, "Key 0: -");
   }
 
-  std::string KeyRow() { return TrimRight(session_->Row(24)); }
-
-  TempFolder folder_;
-  std::unique_ptr<TmuxSession> session_;
+  std::string KeyRow() { return TrimRight(session->Row(24)); }
 };
 
 TEST_F(TerminalEndToEnd, EveryByteShowsItsGlyph) {
-  std::string screen = session_->Screen();
+  std::string screen = session->Screen();
   for (int high = 0; high < 16; ++high) {
     std::string expected = std::string(1, "0123456789ABCDEF"[high]) + " ";
     // FFh ends its row as a no-break space, which a capture may give as a blank.
@@ -105,7 +83,7 @@ constexpr int TerminalColourOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9
 
 TEST_F(TerminalEndToEnd, ColoursInPcOrderAndBlink) {
   const int* Expected = TerminalColourOfPc;
-  std::string screen = session_->ScreenWithAttributes();
+  std::string screen = session->ScreenWithAttributes();
   std::vector<CapturedCell> boxes = CapturedRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
   for (int colour = 0; colour < 16; ++colour) {
@@ -137,26 +115,24 @@ TEST_F(TerminalEndToEnd, KeysAreNamedAndCtrlCBreaks) {
       {"Enter", "Enter"}, {"x", "x"}};
   int count = 0;
   for (const auto& [key, name] : keys) {
-    session_->SendKeys({key});
+    session->SendKeys({key});
     std::string expected = "Key " + std::to_string(++count) + ": " + name;
-    EXPECT_TRUE(WaitUntil([&] { return KeyRow() == expected; })) << expected << " / " << KeyRow();
+    EXPECT_TRUE(Eventually([&] { return KeyRow() == expected; })) << expected << " / " << KeyRow();
   }
-  session_->SendKeys({"C-c"});
-  EXPECT_TRUE(session_->WaitFor("kxdemo-status=255")) << session_->Screen();
-  ExpectTerminalGivenBack(*session_, "shell-text-before");
+  session->SendKeys({"C-c"});
+  EXPECT_TRUE(session->WaitFor("kxdemo-status=255")) << session->Screen();
+  ExpectTerminalGivenBack(*session, "shell-text-before");
 }
 
 // Most 8-colour terminal types (xterm, screen, tmux, linux, rxvt) offer 64 colour
 // pairs, as many as there are PC colour combinations: every background must still
 // show, and bright colours as bold.
-TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "tmux is missing";
-  TempFolder folder;
-  TmuxSession session(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"});
-  if (!session.Started()) E2E_SKIP() << "tmux could not start";
-  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+using TerminalEightColours = Journey;
+
+TEST_F(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
+  Start(QuoteForShell(DemoPath()), folder.Path(), {"TERM=screen"}, "Key 0: -");
   const int* Expected = TerminalColourOfPc;  // 0-7: the dark colours
-  std::string screen = session.ScreenWithAttributes();
+  std::string screen = session->ScreenWithAttributes();
   std::vector<CapturedCell> boxes = CapturedRow(screen, 3);
   ASSERT_GE(boxes.size(), 79u) << RowOf(screen, 3);
   for (int colour = 1; colour < 16; ++colour) {  // black on black shows nothing anyway
@@ -179,33 +155,30 @@ TEST(TerminalEightColours, EveryCombinationShowsOnSixtyFourPairs) {
     EXPECT_EQ(cell.foreground, 7) << "PC background " << background;
     EXPECT_TRUE(cell.bold) << "PC background " << background;
   }
-  session.Type("q");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  session->Type("q");
+  EXPECT_EQ(session->WaitForExit(), 0);
 }
 
 // The cursor's shape where the terminal can change it (tmux-256color: Ss and Se),
 // read from everything kxdemo sent, as recorded by script(1).
-TEST(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
-  if (std::system("command -v tmux >/dev/null 2>&1 && command -v script >/dev/null 2>&1") != 0) {
-    E2E_SKIP() << "tmux or script is missing";
-  }
-  TempFolder folder;
+using TerminalCursorShape = Journey;
+
+TEST_F(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
+  TEST_NEEDS(ShellSucceeds("command -v script")) << "script(1), to record what the program sends";
   std::string log = folder.Path() + "/typescript";
-  TmuxSession session("script -qfc " + QuoteForShell(DemoPath()) + " " + QuoteForShell(log),
-                      folder.Path());
-  if (!session.Started()) E2E_SKIP() << "tmux could not start";
-  ASSERT_TRUE(session.WaitFor("Key 0: -")) << session.Screen();
+  Start("script -qfc " + QuoteForShell(DemoPath()) + " " + QuoteForShell(log), folder.Path(), {},
+        "Key 0: -");
   auto Sent = [&] {
     std::ifstream file(log, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   };
   const std::string Underline = "\x1b[3 q", Block = "\x1b[1 q", UsersShape = "\x1b[2 q";
-  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Underline) != std::string::npos; }));
-  session.Type("c");
-  EXPECT_TRUE(WaitUntil([&] { return Sent().find(Block) != std::string::npos; }));
-  session.Type("q");
-  EXPECT_TRUE(session.WaitFor("kxdemo: goodbye")) << session.Screen();
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(Eventually([&] { return Sent().find(Underline) != std::string::npos; }));
+  session->Type("c");
+  EXPECT_TRUE(Eventually([&] { return Sent().find(Block) != std::string::npos; }));
+  session->Type("q");
+  EXPECT_TRUE(session->WaitFor("kxdemo: goodbye")) << session->Screen();
+  EXPECT_TRUE(Eventually([&] {
     std::string sent = Sent();
     std::size_t block = sent.rfind(Block);
     return block != std::string::npos && sent.find(UsersShape, block) != std::string::npos;
@@ -213,29 +186,29 @@ TEST(TerminalCursorShape, UnderlineAndBlockAndTheUsersShapeAtTheEnd) {
 }
 
 TEST_F(TerminalEndToEnd, QuitWritesTheFarewellOnTheUserScreenInColour) {
-  session_->Type("q");
-  ASSERT_TRUE(session_->WaitFor("kxdemo-status=0")) << session_->Screen();
-  std::string screen = session_->Screen();
+  session->Type("q");
+  ASSERT_TRUE(session->WaitFor("kxdemo-status=0")) << session->Screen();
+  std::string screen = session->Screen();
   EXPECT_EQ(TrimRight(RowOf(screen, 1)), "shell-text-before");
   EXPECT_EQ(TrimRight(RowOf(screen, 2)), "kxdemo: goodbye");
   EXPECT_EQ(TrimRight(RowOf(screen, 3)), "kxdemo-status=0");
-  std::vector<CapturedCell> farewell = CapturedRow(session_->ScreenWithAttributes(), 2);
+  std::vector<CapturedCell> farewell = CapturedRow(session->ScreenWithAttributes(), 2);
   ASSERT_GE(farewell.size(), 2u);
   EXPECT_EQ(farewell[1].foreground, 10);  // light green
-  ExpectTerminalGivenBack(*session_, "shell-text-before");
+  ExpectTerminalGivenBack(*session, "shell-text-before");
 }
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
-  session_->Tmux("resize-window -x 60 -y 20");
-  EXPECT_TRUE(session_->WaitFor("80 x 25")) << session_->Screen();
-  session_->Tmux("resize-window -x 90 -y 30");
-  EXPECT_TRUE(WaitUntil([&] {
-    std::string screen = session_->Screen();
+  session->Tmux("resize-window -x 60 -y 20");
+  EXPECT_TRUE(session->WaitFor("80 x 25")) << session->Screen();
+  session->Tmux("resize-window -x 90 -y 30");
+  EXPECT_TRUE(Eventually([&] {
+    std::string screen = session->Screen();
     return screen.find("80 x 25") == std::string::npos && screen.find("┌───┐") != std::string::npos;
-  })) << session_->Screen();
+  })) << session->Screen();
   // Keys still reach the program after the resizes.
-  session_->SendKeys({"Up"});
-  EXPECT_TRUE(WaitUntil([&] { return KeyRow() == "Key 1: Up"; })) << KeyRow();
+  session->SendKeys({"Up"});
+  EXPECT_TRUE(Eventually([&] { return KeyRow() == "Key 1: Up"; })) << KeyRow();
 }
 
 // Signals that end the program, and the shell's status for each.
@@ -244,11 +217,11 @@ class TerminalSignalEndToEnd : public TerminalEndToEnd,
 
 TEST_P(TerminalSignalEndToEnd, GivesTheTerminalBack) {
   auto [signal, status] = GetParam();
-  int pid = FindProcess(*session_, "kxdemo");
+  int pid = FindProcess(*session, "kxdemo");
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, signal), 0);
-  EXPECT_TRUE(session_->WaitFor("kxdemo-status=" + std::to_string(status))) << session_->Screen();
-  ExpectTerminalGivenBack(*session_, "shell-text-before");
+  EXPECT_TRUE(session->WaitFor("kxdemo-status=" + std::to_string(status))) << session->Screen();
+  ExpectTerminalGivenBack(*session, "shell-text-before");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalEndToEnd,

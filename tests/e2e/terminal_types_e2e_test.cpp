@@ -1,24 +1,15 @@
 // Terminals without colours or without an alternate screen (tmux with TERM=vt100
 // and TERM=linux): the cursor bar and marks stay visible, nothing of terminfo's
 // padding reaches the screen, and the report is written on a cleared screen.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "loader/shell_quote.h"
 #include "support/captured_cells.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string Kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
 
 // Whether each cell of row `row` (1-based columns) of a capture-pane -e text shows
 // in reverse video.
@@ -28,24 +19,18 @@ std::vector<bool> ReversedCells(const std::string& screen, int row) {
   return cells;
 }
 
-class TerminalTypes : public ::testing::TestWithParam<const char*> {
+class TerminalTypes : public Journey, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     folder.MakeFileOfSize("alpha.txt", 100);
     folder.MakeFileOfSize("beta.txt", 200);
     folder.MakeFileOfSize("gamma.txt", 300);
     std::string command = "echo before; TERM=" + std::string(GetParam()) + " " +
-                          QuoteForShell(Kernel) + " -DIRU; echo status=$?";
-    session = std::make_unique<TmuxSession>(
-        command, folder.Path(),
-        std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()});
-    if (!session->Started()) E2E_SKIP() << "tmux cannot start here";
-    ASSERT_TRUE(session->WaitFor("SORT:Name")) << session->Screen();
+                          QuoteForShell(KernelPath()) + " -DIRU; echo status=$?";
+    Start(command, folder.Path(), {"KX_DRIVES=C=" + folder.Path(), "HOME=" + folder.Path()}, "SORT:Name");
   }
-
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
 };
 
 TEST_P(TerminalTypes, BarAndMarksShowAndTheReportIsClean) {
@@ -56,11 +41,11 @@ TEST_P(TerminalTypes, BarAndMarksShowAndTheReportIsClean) {
     EXPECT_TRUE(row[1]) << "the cursor bar";
     EXPECT_FALSE(row[41]);
     session->SendKeys({"Space"});  // marks ALPHA; the bar goes on to BETA
-    for (int waited = 0; waited < 5000 && !row[41]; waited += 50) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Eventually([&] {
       row = ReversedCells(session->ScreenWithAttributes(), 2);
-    }
-    EXPECT_TRUE(row[41]) << "the cursor bar";
+      return row.size() > 41 && row[41];
+    })) << "the cursor bar";
+    ASSERT_GT(row.size(), 41u);
     EXPECT_TRUE(row[1]) << "the mark";
   }
 

@@ -2,45 +2,23 @@
 // and its pages, the tree deletion checked on the host, and the display options.
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "loader/shell_quote.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/journey.h"
 
 namespace {
-
-const std::string Loader = std::string(KX_BUILD_DIR) + "/kx";
 
 // 2026-03-04 05:06 UTC and a day later, and so on.
 constexpr std::int64_t March4 = 1772600760;
 constexpr std::int64_t Day = 86400;
 
-class TreeJourney : public ::testing::Test {
+class TreeJourney : public Journey {
  protected:
-  void SetUp() override {
-    if (access(Loader.c_str(), X_OK) != 0) E2E_SKIP() << "no loader at " << Loader;
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) E2E_SKIP() << "no tmux";
-  }
-
   // kx at the root of C:, in UTC so that the dates shown are known.
-  void StartLoader(const std::string& shown) {
-    session = std::make_unique<TmuxSession>(
-        QuoteForShell(Loader), folder.Path(),
-        std::vector<std::string>{"KX_DRIVES=C=" + folder.Path(), "COMSPEC=/bin/sh", "SHELL=/bin/sh",
-                                 "TZ=UTC", "HOME=" + folder.Path()});
-    ASSERT_TRUE(session->Started());
-    ASSERT_TRUE(session->WaitFor(shown)) << session->Screen();
-  }
-
-  void Quit() {
-    session->SendKeys({"Escape"});
-    EXPECT_EQ(session->WaitForExit(), 0) << session->Screen();
+  void StartAtRoot(const std::string& shown) {
+    StartLoader("C=" + folder.Path(), folder.Path(), shown, {"TZ=UTC"});
   }
 
   // The names of the panel's left column, top to bottom, as far as they go.
@@ -54,9 +32,6 @@ class TreeJourney : public ::testing::Test {
     }
     return names;
   }
-
-  TempFolder folder;
-  std::unique_ptr<TmuxSession> session;
 };
 
 // Rows come back in UTF-8, so the line-drawing characters take three bytes each.
@@ -70,7 +45,7 @@ TEST_F(TreeJourney, TheTreeOfTwoLevelsPageByPage) {
     }
   }
   folder.MakeFile("marker.txt", "m");
-  StartLoader("MARKER");
+  StartAtRoot("MARKER");
   session->SendKeys({"M-d"});
   ASSERT_TRUE(session->WaitFor("View tree")) << session->Screen();
   session->SendKeys({"v"});
@@ -103,23 +78,22 @@ TEST_F(TreeJourney, ATreeDeletedAfterBothWarningsWithALinkToAFolderOutsideThatSu
   folder.MakeFile("keep/k.txt", "k");
   folder.MakeFile("marker.txt", "m");
   ASSERT_EQ(symlink(outside.Join("precious").c_str(), folder.Join("doomed/sub/outlink").c_str()), 0);
-  StartLoader("MARKER");
+  StartAtRoot("MARKER");
   session->SendKeys({"M-d"});
   ASSERT_TRUE(session->WaitFor("Delete a Tree")) << session->Screen();
   session->SendKeys({"t"});
   // The selector lists "\", DOOMED and KEEP.
-  ASSERT_TRUE(session->WaitFor("KEEP")) << session->Screen();
+  ASSERT_TRUE(session->WaitFor("Select a directory")) << session->Screen();
   session->SendKeys({"Down", "Enter"});
   ASSERT_TRUE(session->WaitFor("WATCH-OUT !")) << session->Screen();
-  EXPECT_NE(session->Screen().find("C:\\DOOMED"), std::string::npos) << session->Screen();
-  EXPECT_NE(session->Screen().find("AND ALL ITS FILES AND SUB-DIRECTORIES"), std::string::npos);
+  EXPECT_TRUE(session->WaitFor("C:\\DOOMED")) << session->Screen();
+  EXPECT_TRUE(session->WaitFor("AND ALL ITS FILES AND SUB-DIRECTORIES")) << session->Screen();
   session->SendKeys({"y"});
   ASSERT_TRUE(session->WaitFor("----- WARNING! -----")) << session->Screen();
   EXPECT_TRUE(folder.Exists("doomed/a.txt"));
   session->SendKeys({"y"});
-  ASSERT_TRUE(session->WaitFor("MARKER")) << session->Screen();
-  for (int k = 0; k < 50 && folder.Exists("doomed"); ++k) usleep(20000);
-  EXPECT_FALSE(folder.Exists("doomed"));
+  EXPECT_TRUE(Eventually([&] { return !folder.Exists("doomed"); }));
+  ASSERT_TRUE(session->WaitForGone("DOOMED")) << session->Screen();
   EXPECT_EQ(folder.Read("keep/k.txt"), "k");
   EXPECT_EQ(outside.Read("precious/data.txt"), "precious\n");
   Quit();
@@ -137,7 +111,7 @@ TEST_F(TreeJourney, FilterSortOrdersAndDates) {
     folder.MakeFileOfSize(f.name, f.bytes);
     folder.SetModified(f.name, March4 + f.days * Day);
   }
-  StartLoader("BAT");
+  StartAtRoot("BAT");
   EXPECT_EQ(LeftColumnNames(2), (std::vector<std::string>{"A        TXT", "C        DOC"}));
 
   struct Order {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "install/shell_command.h"
+#include "support/requirement.h"
 #include "support/temp_folder.h"
-#include "support/tmux_session.h"
 
 namespace {
 
@@ -74,13 +74,12 @@ class DebianPackage : public ::testing::Test {
 };
 
 TEST_F(DebianPackage, InstallsRunsAndRemovesCleanly) {
-  if (geteuid() != 0) E2E_SKIP() << "installing a package needs root";
-  if (Shell("command -v dpkg && command -v dpkg-deb && command -v man").status != 0) {
-    E2E_SKIP() << "dpkg, dpkg-deb or man is missing";
-  }
-  if (Status().find(" installed") != std::string::npos) E2E_SKIP() << "a kx package is installed already";
+  TEST_NEEDS(geteuid() == 0) << "root, to install a package";
+  TEST_NEEDS(Shell("command -v dpkg && command -v dpkg-deb && command -v man").status == 0)
+      << "dpkg, dpkg-deb and man";
+  TEST_NEEDS(Status().find(" installed") == std::string::npos) << "a system without a kx package";
   for (const char* path : PackagePaths) {
-    if (PathExists(path)) E2E_SKIP() << path << " exists already";
+    TEST_NEEDS(!PathExists(path)) << "a system without " << path;
   }
 
   Outcome made = Shell(QuoteForShell(KX_CPACK_COMMAND) + " -G DEB --config " +

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "install/shell_command.h"
+#include "support/journey.h"
 #include "support/temp_folder.h"
-#include "support/tmux_session.h"
 
 namespace {
 
@@ -101,11 +101,12 @@ TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
 
   TempFolder files;
   files.MakeFileOfSize("readme.txt", 1234);
+  TEST_NEEDS(TmuxCanStart()) << "tmux, able to start a server here";
   TmuxSession session(QuoteForShell(Installed("bin/kx")), files.Path(),
                       {"HOME=" + files.Path(), "KX_DRIVES=C=" + files.Path()});
-  if (!session.Started()) E2E_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor("SORT:Name")) << session.Screen();
-  EXPECT_NE(session.Screen().find("README   TXT"), std::string::npos) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("README   TXT")) << session.Screen();
   session.SendKeys({"Escape"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
 }
@@ -127,7 +128,7 @@ std::vector<std::string> ListedInTheReadme() {
 }
 
 TEST_F(InstallTest, ManShowsTheInstalledPageWithTheReadmesKeysAndSettings) {
-  if (RunCommand("command -v man", scratch).status != 0) E2E_SKIP() << "man is not installed";
+  TEST_NEEDS(ShellSucceeds("command -v man")) << "man, to show the page";
   Outcome man = RunCommand("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l " +
                                QuoteForShell(Installed("share/man/man1/kx.1.gz")),
                            scratch);

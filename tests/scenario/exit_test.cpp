@@ -183,6 +183,15 @@ TEST_F(ExitScenario, BoxesOpenAtTheEndGiveTheirScreensBack) {
          HeadlessBreak();
        },
        255},
+      // The tree holds its nodes while it is shown.
+      {"Ctrl+Break in the directory tree",
+       [] {
+         HeadlessExtendedKey(Scan::AltD);
+         HeadlessKeys("V");
+         HeadlessAction([] {});
+         HeadlessBreak();
+       },
+       255},
       {"Ctrl+Break in the text viewer, at its keys",
        [] {
          HeadlessExtendedKey(Scan::AltM);

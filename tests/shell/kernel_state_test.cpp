@@ -1,7 +1,7 @@
 // The one reset of the kernel's state: whatever a run left open - a file, a search,
-// a replacement being written, a box's saved screen, the viewer in the middle of a
-// file - is gone after it, so that the next run in the same process starts as a
-// fresh process does.
+// a replacement being written - is gone after it, so that the next run in the same
+// process starts as a fresh process does. A box's saved screen and the viewer in
+// the middle of a file give themselves back already when the run ends.
 #include "shell/kernel_state.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "console/screen.h"
 #include "console/screen_cover.h"
 #include "directories/tree_destroy.h"
 #include "platform/console/console.h"
@@ -52,12 +51,17 @@ class KernelStateTest : public ::testing::Test {
     ASSERT_EQ(dos::CreateReplacement("C:\\FIRST.TXT", handle, replacement, refusal), dos::NoError);
     std::uint32_t done = 0;
     ASSERT_EQ(dos::Write(replacement, "first", 5, done), dos::NoError);
-    ScreenCover cover;
-    CoverScreen(cover);
-    // Ctrl+Break while the viewer shows B.TXT ends the run with the file open.
+    // Ctrl+Break while the viewer shows B.TXT over a box ends the run in the middle
+    // of both: the run's end gives back their blocks and the viewer's file.
     HeadlessBreak();
-    ASSERT_EQ(RunProgram([] { ViewFile("C:\\B.TXT"); }), 255);
-    ASSERT_TRUE(Viewer.file.isOpen);
+    std::size_t free = MaxAvail();
+    ASSERT_EQ(RunProgram([] {
+                ScreenCover cover;
+                ViewFile("C:\\B.TXT");
+              }),
+              255);
+    EXPECT_FALSE(Viewer.file.isOpen);
+    EXPECT_EQ(MaxAvail(), free);
     StopKey = 27;
   }
 
@@ -72,12 +76,10 @@ TEST_F(KernelStateTest, TheResetClosesEveryResourceARunLeftOpen) {
   ResetKernelState();
   ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Path(), folder.Path()));
 
-  EXPECT_EQ(OpenDescriptors(), before) << "the file, the search's directory, the replacement and the viewer's file";
-  EXPECT_EQ(MaxAvail(), fresh) << "the cover's and the viewer's blocks";
+  EXPECT_EQ(OpenDescriptors(), before) << "the file, the search's directory and the replacement";
+  EXPECT_EQ(MaxAvail(), fresh);
   EXPECT_FALSE(Viewer.file.isOpen);
   EXPECT_EQ(StopKey, 0);
-  // A box's image given back after the reset is one of the new heap: no invalid pointer.
-  EXPECT_EQ(RunProgram([] { ReleaseHeldScreenImages(); }), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Join("first.txt")));
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     EXPECT_NE(entry.path().filename().string().substr(0, 4), ".kx-") << "no temporary name is left";

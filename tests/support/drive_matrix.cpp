@@ -25,23 +25,12 @@
 #include <sstream>
 #include <thread>
 
+#include "support/eventually.h"
+
 namespace {
 
 constexpr long Ext4Magic = 0xEF53, TmpfsMagic = 0x01021994, XfsMagic = 0x58465342,
                BtrfsMagic = 0x9123683E, FuseMagic = 0x65735546;
-
-// Mounts, servers and FUSE daemons need a while on a loaded machine.
-constexpr int StartDeadlineMs = 60000;
-
-// Polls `holds` until it is true or the deadline passes.
-bool Eventually(const std::function<bool()>& holds, int timeoutMs = StartDeadlineMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // Enters a mount namespace of the process's own, once: what is mounted from then on
 // is private to the process and its children, and goes with them.

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/requirement.h"
 #include "support/temp_folder.h"
-#include "support/tmux_session.h"
 
 enum class DriveKind { Tmpfs, Ext4, Xfs, Btrfs, ReadOnlyBind, Bindfs, Sshfs };
 
@@ -38,7 +38,7 @@ class MatrixDrive {
   MatrixDrive& operator=(const MatrixDrive&) = delete;
 
   // False when the drive could not be made; Problem() says why (tests then end
-  // with E2E_SKIP or REQUIRE_DRIVE, which fail under CI).
+  // on TEST_NEEDS(drive.Mounted()) << drive.Problem(), which fails under CI).
   bool Mounted() const { return mounted_; }
   const std::string& Problem() const { return problem_; }
   DriveKind Kind() const { return kind_; }
@@ -87,10 +87,3 @@ class MatrixDrive {
   pid_t server_ = -1;  // the ssh server
   int port_ = 0;
 };
-
-// Use as GTEST_SKIP(): `REQUIRE_DRIVE(drive);` ends the test when the drive could
-// not be made, with a failure under CI.
-#define REQUIRE_DRIVE(drive)                                                              \
-  if (!(drive).Mounted())                                                                 \
-  return GTEST_MESSAGE_(("No " + DriveKindName((drive).Kind()) + " drive: " + (drive).Problem()).c_str(), \
-                        MissingNeedResult())

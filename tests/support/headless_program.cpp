@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen.h"
 #include "core/fatal_error.h"
 #include "core/mailbox.h"
 #include "panel/panel_state.h"
@@ -10,7 +9,6 @@
 #include "platform/pc/halt.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
-#include "viewer/viewer_buffers.h"
 
 int RunHeadlessProgram(const std::vector<std::string>& parameters,
                        const std::function<void()>& before) {
@@ -26,12 +24,8 @@ int RunHeadlessProgram(const std::vector<std::string>& parameters,
     });
   } catch (const HeadlessScriptEnded&) {
     ADD_FAILURE() << "the program still waited for a key after the script's last step";
-    ReleaseHeldScreenImages();
-    AbandonViewer();
     return -1;
   }
-  ReleaseHeldScreenImages();
-  AbandonViewer();
   HandBackDosState();
   return code;
 }

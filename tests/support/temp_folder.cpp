@@ -40,6 +40,12 @@ std::string TempFolder::Join(std::string_view relative) const {
 void TempFolder::MakeFile(std::string_view relative, std::string_view contents) {
   fs::path file = Join(relative);
   fs::create_directories(file.parent_path());
+  // A file a test made read-only is made again as root would: an ordinary user
+  // first needs the write permission back.
+  std::error_code ignored;
+  if (fs::is_regular_file(fs::symlink_status(file, ignored)) && access(file.c_str(), W_OK) != 0) {
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());

@@ -1,13 +1,15 @@
 // A temporary folder that is a file system of its own (a tmpfs of a chosen size),
 // for tests that need two host file systems or a disk that really fills up.
 // Mounting needs root; where it cannot be done, Mounted() is false and the test
-// skips its variant with a message.
+// ends on TEST_NEEDS(folder.Mounted()): skipped on a developer's machine, failed
+// under CI, which runs as root.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "support/requirement.h"
 #include "support/temp_folder.h"
 
 class TmpfsFolder {

@@ -1,17 +1,16 @@
 #include "tmux_session.h"
 
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
-#include <cstdlib>
-#include <chrono>
 #include <cstdio>
-#include <string_view>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
 
 #include "loader/shell_quote.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ std::string RunCapture(const std::string& command) {
   pclose(pipe);
   return output;
 }
-
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 }  // namespace
 
@@ -86,6 +83,16 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::Type(const std::string& text) { Tmux("send-keys -l " + QuoteForShell(text)); }
 
+void TmuxSession::SendBytes(const std::string& bytes) {
+  std::string hex;
+  for (unsigned char c : bytes) {
+    char part[8];
+    std::snprintf(part, sizeof part, " 0x%02x", c);
+    hex += part;
+  }
+  Tmux("send-keys -H" + hex);
+}
+
 std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
 
 std::string TmuxSession::ScreenWithAttributes() { return Tmux("capture-pane -p -e"); }
@@ -102,32 +109,51 @@ std::string TmuxSession::Row(int row) {
   return screen.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 50) {
-    if (Screen().find(text) != std::string::npos) return true;
-    Pause();
-  }
-  return false;
+bool TmuxSession::WaitFor(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) != std::string::npos; });
 }
 
-int TmuxSession::WaitForExit(int timeoutMs) {
+bool TmuxSession::WaitForGone(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) == std::string::npos; });
+}
+
+bool TmuxSession::WaitForRow(int row, const std::string& text) {
+  return Eventually([&] { return Row(row).find(text) != std::string::npos; });
+}
+
+int TmuxSession::WrittenStatus() const {
   // The command's shell writes its status to a file of the session: tmux's own
   // pane_dead_status is not always filled in.
-  std::string statusFile = folder_ + "/status";
-  for (int waited = 0; waited <= timeoutMs; waited += 50) {
-    if (FILE* file = std::fopen(statusFile.c_str(), "r")) {
-      int status = -1;
-      bool complete = std::fscanf(file, "%d", &status) == 1;
-      std::fclose(file);
-      if (complete) return status;
-    }
-    Pause();
+  int status = -1;
+  if (FILE* file = std::fopen((folder_ + "/status").c_str(), "r")) {
+    if (std::fscanf(file, "%d", &status) != 1) status = -1;
+    std::fclose(file);
   }
-  return -1;
+  return status;
 }
 
-::testing::TestPartResult::Type MissingNeedResult() {
-  const char* ci = std::getenv("CI");
-  bool underCi = ci != nullptr && std::string_view(ci) == "true";
-  return underCi ? ::testing::TestPartResult::kFatalFailure : ::testing::TestPartResult::kSkip;
+int TmuxSession::WaitForExit() {
+  Eventually([&] { return WrittenStatus() != -1; });
+  return WrittenStatus();
+}
+
+bool TmuxSession::Exited() { return WrittenStatus() != -1; }
+
+std::string TmuxSession::PaneTerminal() {
+  if (paneTerminal_.empty()) {
+    paneTerminal_ = Tmux("display-message -p '#{pane_tty}'");
+    while (!paneTerminal_.empty() && paneTerminal_.back() == '\n') paneTerminal_.pop_back();
+  }
+  return paneTerminal_;
+}
+
+int TmuxSession::UnreadInput() {
+  // Opened for each look and closed at once: a descriptor of the test's kept on
+  // the terminal would count as one more process that may write there.
+  int terminal = open(PaneTerminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (terminal < 0) return -1;
+  int waiting = 0;
+  bool known = ioctl(terminal, FIONREAD, &waiting) == 0;
+  close(terminal);
+  return known ? waiting : -1;
 }

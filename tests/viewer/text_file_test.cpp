@@ -19,6 +19,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
+#include "support/requirement.h"
 #include "support/temp_folder.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_block.h"
@@ -169,7 +170,7 @@ TEST_F(TextFileTest, TheHoleOfASparseFileIsPassedNotRead) {
   close(fd);
   struct stat st;
   ASSERT_EQ(stat(folder_.Join("t.txt").c_str(), &st), 0);
-  if (st.st_blocks * 512 > (off_t{1} << 30)) GTEST_SKIP() << "the file system keeps no holes";
+  TEST_NEEDS(st.st_blocks * 512 <= (off_t{1} << 30)) << "a temporary folder that keeps holes";
   TextFile file{};
   OpenTextFile(file, "T.TXT");
   EXPECT_EQ(CountTextLines(file, MaxFileLines), 3u);

@@ -102,18 +102,16 @@ TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
 // A drive that stops answering while the lines are counted: a FUSE daemon gone
 // (ENOTCONN, or ECONNABORTED for the read it was serving), a network handle gone
 // stale. The program ends with "drive not ready", through the fatal exit, and what
-// the viewer held is given back after it although the file no longer closes.
+// the viewer held is given back as the program unwinds, although the file no longer
+// closes (the count's reopening is the first close, the one given back the second).
 TEST_F(ViewFilesTest, ADriveGoneWhileTheLinesAreCountedEndsTheProgram) {
   MakeFile("B.TXT", std::string(200000, 'x') + "\r\n");
   for (int err : {ENOTCONN, ECONNABORTED, ESTALE}) {
     host::InjectFault(host::Call::Read, 2, err);
+    host::InjectFault(host::Call::Close, 2, err);
     for (int look = 0; look < 8; ++look) HeadlessAction([] {});  // the count's looks at the keyboard
     EXPECT_EQ(RunProgram(ViewFiles), 152) << err;
-    host::ClearFaults();
-    // What the program's entry gives back after a halt.
-    host::InjectFault(host::Call::Close, 1, err);
-    ReleaseHeldScreenImages();
-    AbandonViewer();
+    EXPECT_EQ(host::CallCount(host::Call::Close), 2) << err;
     host::ClearFaults();
     EXPECT_EQ(dos::OpenFileOf(dos::FirstHandle), nullptr) << err;
   }

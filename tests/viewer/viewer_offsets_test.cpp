@@ -48,7 +48,7 @@ void NoKeysTyped() {
 std::vector<std::string> CurrentLines() {
   std::vector<std::string> lines;
   for (int i = 1; i <= Viewer.BlockSizes[Viewer.CurrentBlock]; ++i) {
-    lines.emplace_back(Viewer.LineTexts[i] ? Viewer.LineTexts[i] : "", Viewer.LineLengths[i]);
+    lines.emplace_back(Viewer.BlockLines.Text(i) ? Viewer.BlockLines.Text(i) : "", Viewer.BlockLines.Length(i));
   }
   return lines;
 }

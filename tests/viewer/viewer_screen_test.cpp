@@ -78,9 +78,9 @@ TEST_F(ViewerScreenTest, TabsAndLongLinesOnTheRows) {
   for (int n = 0; n < 300; ++n) line300 += static_cast<char>('!' + n % 90);
   MakeFile("mixed.txt", "a\tb\r\n" + line300 + "\r\nnext\r\n");
   At([&] {
-    EXPECT_EQ(Viewer.LineLengths[1], 10);
+    EXPECT_EQ(Viewer.BlockLines.Length(1), 10);
     EXPECT_EQ(TextRow(1), RowOf("a        b"));
-    EXPECT_EQ(Viewer.LineLengths[2], 255);
+    EXPECT_EQ(Viewer.BlockLines.Length(2), 255);
     EXPECT_EQ(TextRow(2), RowOf(line300));
     EXPECT_EQ(TextRow(3), RowOf("next"));
   });
@@ -234,8 +234,8 @@ TEST_F(ViewerScreenTest, ATooLongFileIsRefusedUntilEscWithoutBuffers) {
   At([] {
     EXPECT_EQ(ScreenText(1, 25, 55), "---- FILE IS TOO LONG -----     ...Press ESC to exit...");
     EXPECT_EQ(RowAttr(25, 1, 80), 0xF0);
-    EXPECT_EQ(Viewer.BlockSizes, nullptr);
-    EXPECT_EQ(Viewer.ScreenLines, nullptr);
+    EXPECT_FALSE(Viewer.BlockSizes);
+    EXPECT_FALSE(Viewer.ScreenLines);
     EXPECT_EQ(MaxAvail(), DefaultHeapCapacity - TextBufferSize);  // only the read buffer
   });
   Press(Scan::Down);

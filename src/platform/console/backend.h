@@ -2,8 +2,7 @@
 //
 // Two backends implement it over the same screen memory: the terminal backend
 // (terminal.h) for the real program, and the headless backend (headless.h) for
-// tests. Exactly one is active; until a program chooses one, the headless backend
-// with an empty key script is active.
+// tests. Exactly one is active (active_backend.h).
 //
 // Text mode and stream mode. Between EnterTextMode and LeaveTextMode the screen
 // memory is what the user sees: the backend shows it when the program waits
@@ -15,7 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console/clock.h"
+#include "platform/console/date_time.h"
+#include "platform/console/screen_changes.h"
 
 struct KeyEvent {
   enum Kind : std::uint8_t {
@@ -41,7 +41,10 @@ class ConsoleBackend {
   // Brings what the user sees up to date with the screen memory, the console's
   // cursor position (screen coordinates) and the BIOS cursor shape (bios.h).
   // Called when the program waits: before a key is read or waited for, and in Delay.
-  virtual void Present(int cursorColumn, int cursorRow) = 0;
+  // `changes` finds the cells that changed since they were last shown (the console's
+  // comparison, which is the only one): a backend that shows the screen sends those,
+  // or everything when what it shows is not known (just after it was opened).
+  virtual void Present(int cursorColumn, int cursorRow, ScreenChanges& changes) = 0;
 
   // Waits up to `timeoutMs` milliseconds (0: do not wait; -1: as long as it takes)
   // for input and stores at most `capacity` decoded keys in `events`. Returns how
@@ -84,9 +87,3 @@ class ConsoleBackend {
   // The bell character 07h was written.
   virtual void StreamBell() = 0;
 };
-
-// The active backend.
-ConsoleBackend& Backend();
-// Makes `backend` the active one (it must outlive its use); nullptr restores the
-// built-in headless backend.
-void SetBackend(ConsoleBackend* backend);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 #include "platform/console/console_state.h"
 #include "platform/pc/activity.h"
 #include "platform/pc/halt.h"
@@ -154,7 +154,14 @@ void ReadFromBackend(int timeoutMs) {
   QueueEvents(events, count);
 }
 
-void Present() { Backend().Present(Console.cursorColumn, Console.cursorRow); }
+// Returns whether the screen changed since it was last compared, when `askChanged`.
+bool Present(bool askChanged = false) {
+  ScreenChanges changes(Console.screenAtLastPresent);
+  Backend().Present(Console.cursorColumn, Console.cursorRow, changes);
+  bool changed = askChanged && changes.Any();
+  changes.Take();
+  return changed;
+}
 
 }  // namespace
 
@@ -246,13 +253,13 @@ bool KeyPressed() {
   // anew just after an idle wait ended at a new second (the clock showing that
   // second) - then waiting for the next second costs nothing and the clock still
   // changes on time. A screen that changes between calls for any other reason (a
-  // moving bar) is never waited for.
-  bool changed = std::memcmp(Console.screenAtLastPoll, ScreenMemory, ScreenBytes) != 0;
-  if (changed) std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  // moving bar) is never waited for. Every other Present (a key read, a delay)
+  // comes with work, so "since it was last compared" is "since the previous call"
+  // here, whatever the backend compared in between.
+  bool changed = Present(true);
   bool worked = TakeActivity();
   bool idle = Console.lastPollFoundNothing && !worked &&
               (!changed || Console.lastPollWaitedForSecond);
-  Present();
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
   bool found = HaltPending() || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
@@ -355,7 +362,7 @@ void ResetConsole(int cursorRow) {
   Console.keyCount = 0;
   Console.lastPollFoundNothing = false;
   Console.lastPollWaitedForSecond = false;
-  std::memcpy(Console.screenAtLastPoll, ScreenMemory, ScreenBytes);
+  std::memcpy(Console.screenAtLastPresent, ScreenMemory, ScreenBytes);
   TextAttr = 0x07;
   NoteActivity();
 }

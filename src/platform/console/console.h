@@ -18,13 +18,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console/window_rect.h"
+
 // The console's current colour attribute: bits 0-3 foreground, 4-6 background,
 // 7 blink. Read and assigned directly, as the whole byte.
 extern std::uint8_t TextAttr;
-
-struct WindowRect {
-  std::uint8_t left, top, right, bottom;  // screen coordinates, 1-based
-};
 
 // Makes (left, top)-(right, bottom) the window and puts the cursor at its top-left
 // cell. Corners that are not a valid rectangle on the 80x25 screen (left > right,

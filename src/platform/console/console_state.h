@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/console/console.h"
+#include "platform/console/window_rect.h"
 #include "platform/pc/screen_memory.h"
 
 // Keys are held as the byte codes ReadKey hands out (0 and a scan code for an
@@ -23,7 +23,7 @@ struct ConsoleState {
   int keyCount = 0;             // codes queued, 0..KeyQueueSize
   bool lastPollFoundNothing = false;  // the previous KeyPressed answered false
   bool lastPollWaitedForSecond = false;  // ... after waiting, idle, up to the next second
-  std::uint8_t screenAtLastPoll[ScreenBytes] = {};  // the screen memory as KeyPressed last saw it
+  std::uint8_t screenAtLastPresent[ScreenBytes] = {};  // the screen memory as the backend was last given it
 };
 
 extern ConsoleState Console;

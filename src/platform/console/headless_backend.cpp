@@ -4,9 +4,6 @@
 #include <deque>
 #include <utility>
 
-#include "platform/console/console.h"
-#include "platform/console/headless.h"
-#include "platform/pc/bios.h"
 #include "platform/pc/screen_memory.h"
 
 namespace {
@@ -65,7 +62,7 @@ class HeadlessBackend final : public ConsoleBackend {
 
   void EnterTextMode() override { events.push_back({HeadlessEvent::EnterText, 0}); }
   void LeaveTextMode() override { events.push_back({HeadlessEvent::LeaveText, 0}); }
-  void Present(int, int) override { events.push_back({HeadlessEvent::Present, 0}); }
+  void Present(int, int, ScreenChanges&) override { events.push_back({HeadlessEvent::Present, 0}); }
 
   int ReadKeys(int timeoutMs, KeyEvent* out, int capacity) override {
     if (script.empty()) throw HeadlessScriptEnded{};
@@ -134,13 +131,7 @@ HeadlessBackend headless;
 
 ConsoleBackend& BuiltInHeadlessBackend() { return headless; }
 
-void UseHeadlessBackend() {
-  SetBackend(nullptr);
-  headless.Reset();
-  FillScreen(0x20, 0x07);
-  ResetBios();
-  ResetConsole(ScreenRows);
-}
+void ResetHeadlessBackend() { headless.Reset(); }
 
 void HeadlessKeys(std::string_view codes) {
   for (char c : codes) {
@@ -170,20 +161,3 @@ const std::string& HeadlessStreamText() { return headless.streamText; }
 
 void HeadlessSetLineBelowScreen(bool present) { headless.hasLineBelow = present; }
 const std::string& HeadlessLineBelowScreen() { return headless.lineBelow; }
-
-std::string ScreenText(int column, int row, int length) {
-  std::string text;
-  for (int i = 0; i < length && column + i <= ScreenColumns; ++i) {
-    text += static_cast<char>(CellChar(column + i, row));
-  }
-  return text;
-}
-
-std::string ScreenRowText(int row) { return ScreenText(1, row, ScreenColumns); }
-
-void FillScreen(std::uint8_t character, std::uint8_t attr) {
-  for (std::size_t at = 0; at < ScreenBytes; at += 2) {
-    ScreenMemory[at] = character;
-    ScreenMemory[at + 1] = attr;
-  }
-}

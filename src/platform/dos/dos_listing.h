@@ -13,20 +13,10 @@
 #include <vector>
 
 #include "platform/dos/dos_error_codes.h"
+#include "platform/dos/dos_listed_directory.h"
 #include "platform/dos/dos_names.h"
 
 namespace dos {
-
-struct ListedEntry {
-  std::string hostName;  // the entry's name on the host (never "." or "..", no '/')
-  std::string dosName;   // its 8.3 name, unique in the directory
-};
-
-// What one listing found; shared, never changed once made.
-struct ListedDirectory {
-  std::vector<ListedEntry> entries;    // in ascending host name order
-  std::vector<std::uint32_t> byDosName;  // indexes of entries, in DOS name order
-};
 
 struct Listing {
   DirectoryId id{};                                 // device and inode of the directory

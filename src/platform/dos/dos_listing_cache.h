@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "platform/dos/dos_file_stamp.h"
-#include "platform/dos/dos_listing.h"
+#include "platform/dos/dos_listed_directory.h"
 
 namespace dos {
 

@@ -15,34 +15,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace host {
+#include "platform/host/host_call_kinds.h"
 
-// The kinds of host call, each covering the calls of one family.
-enum class Call : std::uint8_t {
-  Open,           // open, openat, mkostemp
-  Read,           // read
-  Write,          // write
-  Close,          // close (of a file)
-  Sync,           // fsync, fdatasync
-  Rename,         // rename, renameat, renameat2
-  Link,           // linkat
-  Unlink,         // unlink, unlinkat
-  Mkdir,          // mkdir, mkdirat
-  Rmdir,          // rmdir
-  SetXattr,       // setxattr, fsetxattr, removexattr, fremovexattr
-  GetXattr,       // getxattr, fgetxattr
-  Chmod,          // chmod, fchmod, fchown
-  Utimes,         // utimensat, futimens
-  Truncate,       // ftruncate, fallocate
-  Seek,           // lseek
-  Stat,           // stat, lstat, fstat, fstatat
-  ListDirectory,  // open and close of a directory, fdopendir, readdir, closedir
-  FreeSpace,      // statvfs, fstatfs
-  Resolve,        // realpath
-  CopyRange,      // copy_file_range
-  TerminalModes,  // tcsetattr
-};
-inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;
+namespace host {
 
 // The `nth` use of `call` from now on (1 = the next one) fails with `err`.
 void InjectFault(Call call, int nth, int err);

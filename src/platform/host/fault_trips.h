@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/host/fault_injection.h"
+#include "platform/host/host_call_kinds.h"
 
 namespace host {
 

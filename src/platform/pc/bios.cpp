@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/console/headless.h"
 
 namespace {
 
@@ -16,6 +15,7 @@ struct BiosState {
   bool outputFull = false;            // a reply waits in the data port
   std::uint8_t output = 0;            // the reply
   std::vector<std::uint8_t> written;  // bytes sent to the keyboard, for tests
+  int statusReads = 0;                // reads of the status port, for tests
 };
 BiosState bios;
 
@@ -26,7 +26,10 @@ std::uint16_t BiosCursorShape() { return bios.cursorShape; }
 void SetCursorType(std::uint16_t shape) { bios.cursorShape = shape; }
 
 std::uint8_t PortIn(std::uint16_t port) {
-  if (port == 0x64) return bios.outputFull ? 0x01 : 0x00;
+  if (port == 0x64) {
+    ++bios.statusReads;
+    return bios.outputFull ? 0x01 : 0x00;
+  }
   if (port == 0x60) {
     bios.outputFull = false;
     return bios.output;
@@ -52,3 +55,5 @@ void ResetBios() { bios = BiosState{}; }
 void HeadlessKeyboardAcknowledges(bool acknowledges) { bios.acknowledges = acknowledges; }
 
 const std::vector<std::uint8_t>& HeadlessKeyboardBytes() { return bios.written; }
+
+int HeadlessKeyboardStatusReads() { return bios.statusReads; }

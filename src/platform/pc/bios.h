@@ -11,11 +11,12 @@
 // Keyboard controller: ports 60h (data) and 64h (status) and the interrupt flag.
 // There is no keyboard controller under the terminal: status reads 0 (input buffer
 // empty, no output waiting) and the data port reads 0, so a command sent to the
-// keyboard is never acknowledged and bounded waits run out. The headless backend
-// can make it acknowledge, for tests (headless.h).
+// keyboard is never acknowledged and bounded waits run out. Tests can make it
+// acknowledge (HeadlessKeyboardAcknowledges, below).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The word at 0040h:0060h.
 std::uint16_t BiosCursorShape();
@@ -32,3 +33,11 @@ void EnableInterrupts();
 
 // Tests and start-up: the word back to 0607h, the controller silent.
 void ResetBios();
+
+// Tests: the keyboard controller by default never answers, as on the terminal. When
+// acknowledging, every byte written to port 60h is answered with FAh.
+void HeadlessKeyboardAcknowledges(bool acknowledges);
+// Bytes written to the keyboard's data port 60h, in order.
+const std::vector<std::uint8_t>& HeadlessKeyboardBytes();
+// Reads of the keyboard controller's status port 64h.
+int HeadlessKeyboardStatusReads();

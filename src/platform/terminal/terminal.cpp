@@ -13,7 +13,9 @@
 #include <ctime>
 #include <string>
 
+#include "platform/console/active_backend.h"
 #include "platform/console/console.h"
+#include "platform/console/date_time.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/screen_memory.h"
@@ -178,9 +180,9 @@ class TerminalBackend final : public ConsoleBackend {
     if (terminal.strings.leaveAlternate.empty()) ClearUsersScreen();
   }
 
-  void Present(int cursorColumn, int cursorRow) override {
+  void Present(int cursorColumn, int cursorRow, ScreenChanges& changes) override {
     if (terminal.textMode) {
-      DrawScreen(cursorColumn, cursorRow, BiosCursorShape());
+      DrawScreen(cursorColumn, cursorRow, BiosCursorShape(), &changes);
       return;
     }
     bool hidden = CursorVisibility(BiosCursorShape()) == 0;

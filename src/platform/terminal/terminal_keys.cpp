@@ -10,6 +10,7 @@
 #include "platform/pc/monotonic_clock.h"
 #include "platform/terminal/key_stream.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_wait.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ReadAvailable() {
 // latter. Returns false on a timeout.
 bool WaitForInput(int waitMs, const std::function<void()>& onWake) {
   pollfd fds[2] = {{input.gone ? -1 : input.fd, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
-  int ready = poll(fds, 2, waitMs);
+  int ready = WaitForEvents(fds, 2, waitMs);
   if (ready <= 0) return false;
   if (fds[1].revents & POLLIN) {
     if (onWake) onWake();
@@ -126,6 +127,6 @@ bool QueryCursorPosition(int outputFd, int timeoutMs, int& row, int& column) {
     long long left = deadline - MonotonicMs();
     if (left <= 0 || input.gone || KeyStreamRoom(input.stream) == 0) return false;
     pollfd fd{input.fd, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left)) > 0) ReadAvailable();
+    if (WaitForEvents(&fd, 1, static_cast<int>(left)) > 0) ReadAvailable();
   }
 }

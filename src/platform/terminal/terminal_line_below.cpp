@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/pc/screen_memory.h"
-#include "platform/terminal/terminal_screen.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -63,12 +62,12 @@ void SetLineBelowScreen(std::string_view hostText) {
   line.stale = true;
 }
 
-bool HasRowBelowScreen() { return !ScreenHidden() && LINES > ScreenRows && COLS >= ScreenColumns; }
+bool RowBelowScreenFits() { return LINES > ScreenRows && COLS >= ScreenColumns; }
 
 void MarkLineBelowScreenStale() { line.stale = true; }
 
 bool DrawLineBelowScreen() {
-  if (!line.stale || !HasRowBelowScreen()) return false;
+  if (!line.stale || !RowBelowScreenFits()) return false;
   std::wstring text = LineBelowScreenText(line.text, COLS);
   wmove(stdscr, ScreenRows, 0);
   wattrset(stdscr, A_NORMAL);

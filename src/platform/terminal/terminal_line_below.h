@@ -17,13 +17,15 @@ std::wstring LineBelowScreenText(std::string_view hostText, int columns);
 // The text to show from the next draw on.
 void SetLineBelowScreen(std::string_view hostText);
 
-// Whether the terminal now has a row below the screen (the screen is shown, not the
-// notice of a terminal too small).
-bool HasRowBelowScreen();
+// Whether the terminal is taller than the screen and wide enough for it: then it has
+// a row below the screen while the screen is shown (HasRowBelowScreen,
+// terminal_screen.h).
+bool RowBelowScreenFits();
 
 // The terminal's screen was erased or resized: the line is drawn again.
 void MarkLineBelowScreenStale();
 
-// Draws the line where it changed since it was last drawn (ncurses' stdscr; the
-// caller refreshes and places the cursor afterwards). True when anything was drawn.
+// Draws the line where it changed since it was last drawn, while the screen is shown
+// (ncurses' stdscr; the caller refreshes and places the cursor afterwards). True
+// when anything was drawn.
 bool DrawLineBelowScreen();

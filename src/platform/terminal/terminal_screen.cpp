@@ -19,9 +19,8 @@ struct ScreenState {
   bool running = false;              // between ResumeScreen and SuspendScreen
   bool coloured = false;             // the terminal has colours at all
   bool pairsPerColour = false;       // one pair for each of the 8 x 16 combinations
-  bool shadowValid = false;          // `shadow` is what the terminal shows
+  bool drawAll = true;               // what the terminal shows is not known
   bool tooSmall = false;
-  std::uint8_t shadow[ScreenBytes] = {};
   int cursorColumn = 0;              // the cursor as last drawn
   int cursorRow = 0;
   int visibility = -1;               // curs_set state as last set; -1 unknown
@@ -72,22 +71,19 @@ void InitColours() {
 
 // Without colours the attribute shows as renditions: bright as bold, the blink bit,
 // and reverse video for bars and marks.
-void DrawPlainCell(int column, int row, std::uint8_t character, std::uint8_t attr) {
+void MakePlainCell(cchar_t& cell, std::uint8_t character, std::uint8_t attr) {
   attr_t rendition = A_NORMAL;
   if ((attr & 0x08) != 0) rendition |= A_BOLD;
   if ((attr & 0x80) != 0) rendition |= A_BLINK;
   if (ShowsReversed(attr)) rendition |= A_REVERSE;
   wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(character)), 0};
-  cchar_t cell;
   setcchar(&cell, text, rendition, 0, nullptr);
-  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
 }
 
-void DrawCell(int column, int row) {
-  std::uint8_t character = CellChar(column, row);
-  std::uint8_t attr = CellAttr(column, row);
+// The terminal's form of a cell that holds `character` in `attr`.
+void MakeCell(cchar_t& cell, std::uint8_t character, std::uint8_t attr) {
   if (!state.coloured) {
-    DrawPlainCell(column, row, character, attr);
+    MakePlainCell(cell, character, attr);
     return;
   }
   TerminalColours colours = ColoursOf(attr, state.pairsPerColour);
@@ -107,9 +103,30 @@ void DrawCell(int column, int row) {
       text[0] = L' ';
     }
   }
-  cchar_t cell;
   setcchar(&cell, text, rendition, pair, nullptr);
-  mvwadd_wchnstr(stdscr, row - 1, column - 1, &cell, 1);
+}
+
+// Adjacent cells of one row to be handed to ncurses in one call.
+struct CellRun {
+  int row = 0;
+  int first = 0;  // the column of cells[0]
+  int count = 0;
+  cchar_t cells[ScreenColumns];
+};
+
+void FlushRun(CellRun& run) {
+  if (run.count > 0) mvwadd_wchnstr(stdscr, run.row - 1, run.first - 1, run.cells, run.count);
+  run.count = 0;
+}
+
+// The cell at (column, row), which holds `character` in `attr`, as part of `run`.
+void DrawCell(CellRun& run, int column, int row, std::uint8_t character, std::uint8_t attr) {
+  if (run.count > 0 && (run.row != row || run.first + run.count != column)) FlushRun(run);
+  if (run.count == 0) {
+    run.row = row;
+    run.first = column;
+  }
+  MakeCell(run.cells[run.count++], character, attr);
 }
 
 void DrawNotice() {
@@ -254,7 +271,7 @@ bool ResumeScreen(std::FILE* output, std::FILE* input, int rows, int columns) {
   }
   if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   state.running = true;
-  state.shadowValid = false;
+  state.drawAll = true;
   state.visibility = -1;
   state.tooSmall = TerminalTooSmall(LINES, COLS);
   werase(stdscr);
@@ -280,22 +297,51 @@ void CloseScreen() {
   }
 }
 
-void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape) {
-  if (!state.running || state.tooSmall) return;
+namespace {
+
+// Whether the cells at `now` and `shown` hold the same characters and attributes;
+// four cells are compared at once.
+constexpr int GroupCells = 4;
+bool SameGroup(const std::uint8_t* now, const std::uint8_t* shown) {
+  return std::memcmp(now, shown, 2 * GroupCells) == 0;
+}
+
+// The changed cells, or all of them while what the terminal shows is not known
+// (without `changes`: a resize); true when any was drawn. With `changes` every row
+// is compared, also when all are drawn, so that the console's copy is what the
+// terminal shows afterwards. Most cells of a changed row are as they were: they are
+// passed four at a time; adjacent changed cells go to ncurses in one call.
+bool DrawCells(ScreenChanges* changes) {
+  bool all = state.drawAll || changes == nullptr;
+  state.drawAll = false;
   bool drew = false;
+  CellRun run;
   for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      std::size_t at = CellOffset(column, row);
-      if (state.shadowValid && state.shadow[at] == ScreenMemory[at] &&
-          state.shadow[at + 1] == ScreenMemory[at + 1]) {
-        continue;
+    bool changed = changes != nullptr && changes->RowChanged(row);
+    if (!all && !changed) continue;
+    const std::uint8_t* now = ScreenMemory + CellOffset(1, row);
+    const std::uint8_t* shown = all ? nullptr : changes->ShownRow(row);
+    for (int first = 1; first <= ScreenColumns; first += GroupCells) {
+      std::size_t group = 2 * static_cast<std::size_t>(first - 1);
+      if (shown != nullptr && SameGroup(now + group, shown + group)) continue;
+      for (int column = first; column < first + GroupCells; ++column) {
+        std::size_t at = 2 * static_cast<std::size_t>(column - 1);
+        if (shown != nullptr && now[at] == shown[at] && now[at + 1] == shown[at + 1]) continue;
+        DrawCell(run, column, row, now[at], now[at + 1]);
+        drew = true;
       }
-      DrawCell(column, row);
-      drew = true;
     }
   }
-  std::memcpy(state.shadow, ScreenMemory, ScreenBytes);
-  state.shadowValid = true;
+  FlushRun(run);
+  return drew;
+}
+
+}  // namespace
+
+void DrawScreen(int cursorColumn, int cursorRow, std::uint16_t cursorShape,
+                ScreenChanges* changes) {
+  if (!state.running || state.tooSmall) return;
+  bool drew = DrawCells(changes);
   if (DrawLineBelowScreen()) drew = true;
   bool shown = SetVisibility(CursorVisibility(cursorShape));
   // A hidden cursor is left where the last change put it: moving it to its place
@@ -322,7 +368,7 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
   if (!state.running) return;
   resizeterm(rows, columns);
   state.tooSmall = TerminalTooSmall(LINES, COLS);
-  state.shadowValid = false;
+  state.drawAll = true;
   state.visibility = -1;
   werase(stdscr);
   MarkLineBelowScreenStale();
@@ -331,9 +377,11 @@ void ResizeScreen(int rows, int columns, std::uint16_t cursorShape) {
     DrawNotice();
     return;
   }
-  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape);
+  DrawScreen(state.cursorColumn, state.cursorRow, cursorShape, nullptr);
 }
 
 void ScreenBeep() { beep(); }
 
 bool ScreenHidden() { return state.running && state.tooSmall; }
+
+bool HasRowBelowScreen() { return !ScreenHidden() && RowBelowScreenFits(); }

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 #include "platform/console/headless.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/screen_memory.h"
@@ -255,13 +256,23 @@ TEST(ConsoleStreamTest, OutsideTextModeWritesGoToTheUsersScreenAsAStream) {
   EXPECT_EQ(HeadlessStreamText(), "first line\nsecond\nafter");
 }
 
-// A backend that records how long KeyPressed was willing to wait.
+// A backend that records how long KeyPressed was willing to wait, and the cells
+// each wait handed it as changed.
 class WaitRecorder : public ConsoleBackend {
  public:
   std::vector<int> timeouts;
+  std::vector<std::vector<std::pair<int, int>>> presented;  // (column, row) per Present
   void EnterTextMode() override {}
   void LeaveTextMode() override {}
-  void Present(int, int) override {}
+  void Present(int, int, ScreenChanges& changes) override {
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 1; row <= ScreenRows; ++row) {
+      for (int column = 1; column <= ScreenColumns && changes.RowChanged(row); ++column) {
+        if (changes.CellChanged(column, row)) cells.emplace_back(column, row);
+      }
+    }
+    presented.push_back(cells);
+  }
   int ReadKeys(int timeoutMs, KeyEvent*, int) override {
     timeouts.push_back(timeoutMs);
     return 0;
@@ -296,6 +307,31 @@ TEST(KeyPressedWaitTest, WaitsForTheNextSecondOnlyWhenTheProgramIsIdle) {
   KeyPressed();
   SetBackend(nullptr);
   EXPECT_EQ(recorder.timeouts, (std::vector<int>{0, 640, 640, 640, 0, 0, 0}));
+}
+
+// Every wait hands the backend the cells that differ from what the previous wait
+// handed on, whatever was written in between: a cell written and written back is
+// no change.
+TEST(KeyPressedWaitTest, EachWaitHandsOnTheCellsChangedSinceThePreviousWait) {
+  UseHeadlessBackend();
+  WaitRecorder recorder;
+  SetBackend(&recorder);
+  SetTextMode();
+  Delay(0);
+  MoveTo(5, 3);
+  Write("ab");
+  ScreenMemory[CellOffset(80, 25) + 1] = 0x1F;
+  MoveTo(1, 10);
+  Write("x");
+  MoveTo(1, 10);
+  Write(" ");
+  KeyPressed();
+  Delay(0);
+  SetBackend(nullptr);
+  using Cells = std::vector<std::pair<int, int>>;
+  ASSERT_EQ(recorder.presented.size(), 3u);
+  EXPECT_EQ(recorder.presented[1], (Cells{{5, 3}, {6, 3}, {80, 25}}));
+  EXPECT_EQ(recorder.presented[2], Cells{});
 }
 
 }  // namespace

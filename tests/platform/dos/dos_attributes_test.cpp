@@ -20,9 +20,8 @@ class DosAttributes : public DosDrive {
   void SetUp() override {
     DosDrive::SetUp();
     disk.MakeFile("probe");
-    if (setxattr(disk.Join("probe").c_str(), "user.test", "1", 1, 0) != 0) {
-      GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
-    }
+    TEST_NEEDS(setxattr(disk.Join("probe").c_str(), "user.test", "1", 1, 0) == 0)
+        << "extended attributes in the temporary folder";
   }
 
   // The stored value, "" when there is none.
@@ -239,7 +238,7 @@ TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {
 // of a file with stored bits goes on without them.
 TEST(DosAttributesWithoutExtendedAttributes, TheModeAndTheNameAloneAreKept) {
   MatrixDrive drive(DriveKind::Sshfs);
-  REQUIRE_DRIVE(drive);
+  TEST_NEEDS(drive.Mounted()) << DriveKindName(drive.Kind()) << " drive: " << drive.Problem();
   TempFolder local;
   ResetKernelState();
   ASSERT_TRUE(dos::ConfigureDrives("C=" + local.Path() + ";D=" + drive.Path(), local.Path()));

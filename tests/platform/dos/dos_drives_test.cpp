@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos_fixture.h"
+#include "support/child_checks.h"
 
 namespace {
 
@@ -225,26 +226,17 @@ TEST_F(DosDrives, StateRoundTripsAndFallsBackToExistingAncestors) {
 // anything, so the check runs as an ordinary user in a child process.
 TEST_F(DosDrives, ADirectoryThatCannotBeListedIsStillWhereTheStateSaysItIs) {
   disk.MakeFolder("a/locked");
-  const uid_t Nobody = 65534;
-  std::string locked = disk.Join("a/locked");
-  if (IsRoot()) {
-    ASSERT_EQ(chmod(disk.Path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod(disk.Join("a").c_str(), 0755), 0);
-    ASSERT_EQ(chown(locked.c_str(), Nobody, Nobody), 0);
-  }
-  ASSERT_EQ(chmod(locked.c_str(), 0300), 0);
-  auto loadAsUser = [&] {
-    if (IsRoot() && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
-    if (!dos::ConfigureDrives("C=" + disk.Path(), "/")) std::_Exit(4);
+  ASSERT_EQ(chmod(disk.Join("a/locked").c_str(), 0300), 0);
+  ExpectUnprivileged({disk.Path()}, [&] {
+    ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), "/"));
     dos::DosState state;
     dos::SaveDosState(state);
     std::strcpy(state.directories[2], "A\\LOCKED");
     dos::LoadDosState(state);
     std::string current;
-    bool known = !dos::GetCurrentDirectory(3, current);
-    std::_Exit(known && current == "A\\LOCKED" ? 0 : 1);
-  };
-  EXPECT_EXIT(loadAsUser(), ::testing::ExitedWithCode(0), "");
+    ASSERT_FALSE(dos::GetCurrentDirectory(3, current));
+    EXPECT_EQ(current, "A\\LOCKED");
+  });
 }
 
 TEST_F(DosDrives, AStateOfBadTextsCannotMisleadTheDrives) {

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "dos_fixture.h"
 #include "platform/dos/dos_errors.h"
+#include "support/child_checks.h"
 
 namespace {
 
@@ -74,25 +74,35 @@ TEST_F(DosFiles, ModeTwoOnAReadOnlyFileOpensForReading) {
 // Sets or clears the immutable flag of `path`; false when the host does not allow it.
 bool SetImmutable(const std::string& path, bool on) { return SetInodeFlags(path, FS_IMMUTABLE_FL, on); }
 
-// Files whose write bit is set but that still cannot be written: a program that
-// is running, an immutable file. Mode 2 reads them all the same. Each case is
-// left out where the host does not make it.
-TEST_F(DosFiles, ModeTwoReadsFilesTheHostWillNotWrite) {
-  std::string program = disk.Join("running");
-  ASSERT_EQ(system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+// Starts `program` (a copy of sleep) in a child and returns once it runs: the
+// child's end of a pipe closes on exec.
+pid_t StartRunning(const std::string& program) {
+  int started[2];
+  if (pipe2(started, O_CLOEXEC) != 0) return -1;
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     execl(program.c_str(), "running", "30", static_cast<char*>(nullptr));
     _exit(127);
   }
-  bool busy = false;
-  for (int i = 0; i < 200 && !busy; ++i) {
-    int fd = open(program.c_str(), O_WRONLY | O_CLOEXEC);
-    busy = fd < 0 && errno == ETXTBSY;
-    if (fd >= 0) close(fd);
-    if (!busy) usleep(10000);
+  close(started[1]);
+  char ignored;
+  while (read(started[0], &ignored, 1) < 0 && errno == EINTR) {
   }
+  close(started[0]);
+  return child;
+}
+
+// Files whose write bit is set but that still cannot be written: a program that
+// is running, an immutable file. Mode 2 reads them all the same. Each case is
+// checked where the host makes it, and the test needs both.
+TEST_F(DosFiles, ModeTwoReadsFilesTheHostWillNotWrite) {
+  std::string program = disk.Join("running");
+  ASSERT_EQ(system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+  pid_t child = StartRunning(program);
+  ASSERT_GT(child, 0);
+  int fd = open(program.c_str(), O_WRONLY | O_CLOEXEC);
+  bool busy = fd < 0 && errno == ETXTBSY;
+  if (fd >= 0) close(fd);
   disk.MakeFile("fixed.txt", "fixed");
   bool immutable = SetImmutable(disk.Join("fixed.txt"), true);
   std::vector<std::string> names;
@@ -118,7 +128,8 @@ TEST_F(DosFiles, ModeTwoReadsFilesTheHostWillNotWrite) {
     EXPECT_TRUE(SetImmutable(disk.Join("fixed.txt"), false));
     EXPECT_EQ(disk.Read("fixed.txt"), "fixed");
   }
-  if (names.empty()) GTEST_SKIP() << "the host makes neither case";
+  TEST_NEEDS(busy && immutable) << "a running program the host refuses to write (" << busy
+                                 << ") and the immutable flag (" << immutable << ", needs root)";
 }
 
 TEST_F(DosFiles, AHandleRefusesWhatItsAccessModeDoesNotAllow) {
@@ -138,14 +149,16 @@ TEST_F(DosFiles, AHandleRefusesWhatItsAccessModeDoesNotAllow) {
 }
 
 TEST_F(DosFiles, AFifoIsRefusedWithoutBlocking) {
+  // Nobody writes to the fifo or reads from it: an open that waits for a peer
+  // would wait for good, and the child is killed at the deadline.
   ASSERT_EQ(mkfifo(disk.Join("pipe").c_str(), 0666), 0);
-  auto start = std::chrono::steady_clock::now();
-  dos::Handle h;
-  for (std::uint8_t mode : {dos::OpenForReading, dos::OpenForWriting, dos::OpenForBoth}) {
-    EXPECT_EQ(dos::Open("C:\\PIPE", mode, h), dos::AccessDenied) << int(mode);
-  }
-  EXPECT_EQ(dos::Create("C:\\PIPE", 0, h), dos::AccessDenied);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ExpectInChild([] {
+    dos::Handle h;
+    for (std::uint8_t mode : {dos::OpenForReading, dos::OpenForWriting, dos::OpenForBoth}) {
+      EXPECT_EQ(dos::Open("C:\\PIPE", mode, h), dos::AccessDenied) << int(mode);
+    }
+    EXPECT_EQ(dos::Create("C:\\PIPE", 0, h), dos::AccessDenied);
+  });
 }
 
 TEST_F(DosFiles, CreateNewNeverTouchesAnExistingFile) {
@@ -259,7 +272,7 @@ TEST_F(DosFiles, FileTimesArePackedAndSet) {
 }
 
 TEST_F(DosFiles, AFullDiskGivesAShortWriteAndNoError) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TEST_NEEDS(access("/dev/full", W_OK) == 0) << "/dev/full";
   // Only regular files open through the services; the handle's descriptor is
   // pointed at /dev/full behind their back to see how a full disk is reported.
   dos::Handle h;

@@ -136,9 +136,8 @@ TEST_F(DosFind, SymbolicLinksShowTheirTargets) {
 
 TEST_F(DosFind, MountRootsAreMarked) {
   struct stat tmp, shm;
-  if (stat(disk.Path().c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
-    GTEST_SKIP() << "no second file system at hand";
-  }
+  TEST_NEEDS(stat(disk.Path().c_str(), &tmp) == 0 && stat("/dev/shm", &shm) == 0 && tmp.st_dev != shm.st_dev)
+      << "/dev/shm on a file system of its own";
   ASSERT_EQ(symlink("/dev/shm", disk.Join("shm").c_str()), 0);
   EXPECT_TRUE(Entry("C:\\SHM", dos::Directory).isMountRoot);
   disk.MakeFolder("same");

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_search.h"
 #include "platform/host/fault_injection.h"
 #include "shell/kernel_state.h"
+#include "support/requirement.h"
 #include "support/temp_folder.h"
 
 class DosDrive : public ::testing::Test {
@@ -44,8 +45,6 @@ class DosDrive : public ::testing::Test {
     EXPECT_EQ(dos::FindFirst(path, attr, rec), dos::NoError) << path;
     return rec;
   }
-
-  static bool IsRoot() { return geteuid() == 0; }
 
   TempFolder disk;  // the host directory of drive C:
 };

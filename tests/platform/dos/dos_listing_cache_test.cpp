@@ -26,17 +26,17 @@ namespace {
 
 using Transcript = std::vector<std::string>;
 
-// Sets the modification time of a directory `seconds` into the past, as for a
-// folder nobody has touched for a while.
-void Age(const std::string& path, int seconds = 100) {
-  struct timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= seconds;
-  times[1] = times[0];
+// Every time the sessions list is one the test sets, from `now` (the test's start,
+// in seconds): on the clock's own times two sessions run one after the other would
+// list different times whenever they straddle a tick of the DOS clock (two
+// seconds), as a loaded machine makes them do. `now` stands for a change made just
+// now, `now - 100` for a folder nobody has touched for a while.
+void SetTimes(const std::string& path, std::int64_t seconds) {
+  struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-void Build(TempFolder& disk) {
+void Build(TempFolder& disk, std::int64_t now) {
   disk.MakeFile("readme.txt", "0123456789");
   disk.MakeFile("Long File Name.document", "twenty bytes of text");
   disk.MakeFile("case.txt", "a");
@@ -46,8 +46,11 @@ void Build(TempFolder& disk) {
   disk.MakeFile("sub/Another long name.txt", "eeeee");
   disk.MakeFolder("Program Files");
   ASSERT_EQ(setxattr(disk.Join("readme.txt").c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
-  Age(disk.Join("sub"));
-  Age(disk.Path());
+  for (const char* entry : {"readme.txt", "Long File Name.document", "case.txt", "CASE.TXT", ".profile",
+                            "sub/inner.txt", "sub/Another long name.txt", "Program Files", "sub"}) {
+    SetTimes(disk.Join(entry), now - 100);
+  }
+  SetTimes(disk.Path(), now - 100);
 }
 
 // Everything the services say about the drive: every entry found with its
@@ -87,11 +90,10 @@ void Dump(Transcript& out) {
 }
 
 // A session of calls with changes in between, made behind the program's back and
-// by the program itself. `forged` notes whether the dump after a change whose
-// modification time was put back saw the change.
-Transcript Session(bool keeping, std::uint64_t& hits) {
+// by the program itself, at the times SetTimes gives from `now`.
+Transcript Session(bool keeping, std::int64_t now, std::uint64_t& hits) {
   TempFolder disk;
-  Build(disk);
+  Build(disk, now);
   ResetKernelState();
   EXPECT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Path()));
   dos::SetKeepingListings(keeping);
@@ -102,8 +104,10 @@ Transcript Session(bool keeping, std::uint64_t& hits) {
   disk.MakeFile("new file.txt", "ffffff");
   EXPECT_EQ(unlink(disk.Join("readme.txt").c_str()), 0);
   EXPECT_EQ(rename(disk.Join("Long File Name.document").c_str(), disk.Join("Long File Name2.document").c_str()), 0);
+  SetTimes(disk.Join("new file.txt"), now);
+  SetTimes(disk.Path(), now);
   Dump(out);
-  Age(disk.Path());
+  SetTimes(disk.Path(), now - 100);
   Dump(out);
   Dump(out);
   // A change within the same timestamp as the kept listing's: the modification
@@ -111,14 +115,17 @@ Transcript Session(bool keeping, std::uint64_t& hits) {
   struct stat before;
   EXPECT_EQ(stat(disk.Path().c_str(), &before), 0);
   disk.MakeFile("late.txt", "g");
+  SetTimes(disk.Join("late.txt"), now);
   EXPECT_EQ(unlink(disk.Join("case.txt").c_str()), 0);
   struct timespec times[2] = {before.st_atim, before.st_mtim};
   EXPECT_EQ(utimensat(AT_FDCWD, disk.Path().c_str(), times, 0), 0);
   Dump(out);
   // In a subdirectory too, with an entry's size changed behind the program's back.
   disk.MakeFile("sub/inner.txt", "a longer text than before");
+  SetTimes(disk.Join("sub/inner.txt"), now);
   EXPECT_EQ(stat(disk.Join("sub").c_str(), &before), 0);
   disk.MakeFile("sub/added.txt");
+  SetTimes(disk.Join("sub/added.txt"), now);
   struct timespec subTimes[2] = {before.st_atim, before.st_mtim};
   EXPECT_EQ(utimensat(AT_FDCWD, disk.Join("sub").c_str(), subTimes, 0), 0);
   Dump(out);
@@ -126,9 +133,12 @@ Transcript Session(bool keeping, std::uint64_t& hits) {
   dos::Handle handle = 0;
   EXPECT_EQ(dos::Create("C:\\MADE.TXT", 0, handle), dos::NoError);
   EXPECT_EQ(dos::Close(handle), dos::NoError);
+  SetTimes(disk.Join("made.txt"), now);
+  SetTimes(disk.Path(), now);
   Dump(out);
   EXPECT_EQ(dos::Delete("C:\\LATE.TXT"), dos::NoError);
   EXPECT_EQ(dos::SetAttributes("C:\\SUB\\INNER.TXT", dos::ReadOnly), dos::NoError);
+  SetTimes(disk.Path(), now);
   Dump(out);
   hits = dos::KeptListingHits();
   dos::CloseAllHandles();
@@ -139,8 +149,9 @@ Transcript Session(bool keeping, std::uint64_t& hits) {
 TEST(KeptListings, GiveWhatFreshListingsGiveAcrossChanges) {
   std::uint64_t freshHits = 0;
   std::uint64_t keptHits = 0;
-  Transcript fresh = Session(false, freshHits);
-  Transcript kept = Session(true, keptHits);
+  const std::int64_t now = std::time(nullptr);
+  Transcript fresh = Session(false, now, freshHits);
+  Transcript kept = Session(true, now, keptHits);
   EXPECT_EQ(freshHits, 0u);
   EXPECT_GT(keptHits, 100u) << "the listings were kept and used";
   ASSERT_EQ(kept.size(), fresh.size());
@@ -199,11 +210,13 @@ TEST(RemoteDrives, TheFileSystemTypesOfNetworkAndFuseDrives) {
 // its directory times come from the server: its listings are read every time.
 TEST(RemoteDrives, ListingsOfAFuseDriveAreNeverKept) {
   MatrixDrive drive(DriveKind::Sshfs);
-  REQUIRE_DRIVE(drive);
+  TEST_NEEDS(drive.Mounted()) << DriveKindName(drive.Kind()) << " drive: " << drive.Problem();
   TempFolder local;
   for (TempFolder* folder : {&drive.Store(), &local}) folder->MakeFile("a.txt", "a");
-  Age(drive.Store().Path());
-  Age(local.Path());
+  // Untouched for a while, so that the local listing is kept.
+  const std::int64_t now = std::time(nullptr);
+  SetTimes(drive.Store().Path(), now - 100);
+  SetTimes(local.Path(), now - 100);
   ResetKernelState();
   dos::ResetListingCache();
   ASSERT_TRUE(dos::ConfigureDrives("C=" + local.Path() + ";D=" + drive.Path(), local.Path()));

@@ -184,9 +184,8 @@ TEST_F(DosMoveFaults, AFileMadeUnderTheTargetsNameMeanwhileIsNeverReplaced) {
 }
 
 TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {
-  if (setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) != 0) {
-    GTEST_SKIP() << "the temporary folder cannot hold extended attributes";
-  }
+  TEST_NEEDS(setxattr(disk.Join("src.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0) == 0)
+      << "extended attributes in the temporary folder";
   host::InjectFault(Call::SetXattr, 1, EIO);
   EXPECT_EQ(Move(), dos::GeneralFailure);
   EXPECT_EQ(disk.Read("src.txt"), contents);

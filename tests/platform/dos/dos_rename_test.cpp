@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "dos_fixture.h"
+#include "support/child_checks.h"
 
 namespace {
 
@@ -111,10 +112,9 @@ TEST_F(DosChanges, RenameNeverReplacesAHostEntryThatNoDosNameShows) {
 TEST_F(DosChanges, RenameAcrossHostFileSystemsMovesTheFile) {
   struct stat a, b;
   std::string elsewhere = "/dev/shm/kx-dos-test-" + std::to_string(getpid());
-  if (stat(disk.Path().c_str(), &a) != 0 || stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev ||
-      mkdir(elsewhere.c_str(), 0700) != 0) {
-    GTEST_SKIP() << "no second file system at hand";
-  }
+  TEST_NEEDS(stat(disk.Path().c_str(), &a) == 0 && stat("/dev/shm", &b) == 0 && a.st_dev != b.st_dev)
+      << "/dev/shm on a file system of its own";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0) << elsewhere;
   ASSERT_EQ(symlink(elsewhere.c_str(), disk.Join("shm").c_str()), 0);
   disk.MakeFile("Moved File.dat", "contents");
   disk.SetModified("Moved File.dat", 1500000000);
@@ -164,13 +164,17 @@ TEST_F(DosChanges, DeleteOfALinkRemovesOnlyTheLink) {
 }
 
 TEST_F(DosChanges, PermissionDeniedIsAccessDenied) {
-  if (IsRoot()) GTEST_SKIP() << "root is never denied";
   disk.MakeFile("locked/f.txt");
   ASSERT_EQ(chmod(disk.Join("locked").c_str(), 0555), 0);
-  EXPECT_EQ(dos::Delete("C:\\LOCKED\\F.TXT"), dos::AccessDenied);
-  EXPECT_EQ(dos::MakeDirectory("C:\\LOCKED\\NEW"), dos::AccessDenied);
-  dos::Handle h;
-  EXPECT_EQ(dos::Create("C:\\LOCKED\\G.TXT", 0, h), dos::AccessDenied);
+  ExpectUnprivileged({disk.Path()}, [] {
+    EXPECT_EQ(dos::Delete("C:\\LOCKED\\F.TXT"), dos::AccessDenied);
+    EXPECT_EQ(dos::MakeDirectory("C:\\LOCKED\\NEW"), dos::AccessDenied);
+    dos::Handle h;
+    EXPECT_EQ(dos::Create("C:\\LOCKED\\G.TXT", 0, h), dos::AccessDenied);
+  });
+  EXPECT_TRUE(disk.Exists("locked/f.txt"));
+  EXPECT_FALSE(disk.Exists("locked/new"));
+  EXPECT_FALSE(disk.Exists("locked/g.txt"));
 }
 
 TEST_F(DosChanges, DirectoryServices) {

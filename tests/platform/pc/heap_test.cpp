@@ -2,6 +2,7 @@
 // values it takes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -43,6 +44,32 @@ TEST(Heap, ABlockBeyondTheCapacityHaltsWithHeapOverflow) {
             203);
   FreeMem(kept, 40);
   EXPECT_EQ(MaxAvail(), 64u);
+  ResetHeap();
+}
+
+// A handle gives its block back once, wherever it ends: at the end of its scope, on
+// a move assignment over it, or when the program halts inside its scope; the handle
+// moved from gives nothing back.
+TEST(Heap, AnOwnedBlockIsGivenBackOnceByItsLastOwner) {
+  ResetHeap(1000);
+  {
+    HeapBlock first(100);
+    HeapBlock second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(MaxAvail(), 1000u - 104u);
+    HeapArray<std::uint16_t> numbers(10);
+    EXPECT_EQ(MaxAvail(), 1000u - 104u - 24u);
+    for (std::size_t i = 0; i < numbers.Count(); ++i) EXPECT_EQ(numbers[i], 0) << i;
+    second = HeapBlock(8);
+    EXPECT_EQ(MaxAvail(), 1000u - 8u - 24u);
+  }
+  EXPECT_EQ(MaxAvail(), 1000u);
+  EXPECT_EQ(RunProgram([] {
+              HeapArray<char> held(500);
+              Halt(RunCode::CtrlBreak);
+            }),
+            255);
+  EXPECT_EQ(MaxAvail(), 1000u);
   ResetHeap();
 }
 

@@ -14,6 +14,8 @@
 #include "platform/pc/screen_memory.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_device.h"
+#include "support/eventually.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -27,13 +29,13 @@ class TerminalOutput : public ::testing::Test {
     const char* term = std::getenv("TERM");
     if (term != nullptr) savedTerm_ = term;
     setenv("TERM", "tmux-256color", 1);
-    if (!StartTerminalOn(slave_, slave_)) GTEST_SKIP() << "no terminfo for tmux-256color";
-    Drain(200);
+    TEST_NEEDS(StartTerminalOn(slave_, slave_)) << "the terminfo entry of tmux-256color";
+    Drain();
   }
 
   void TearDown() override {
     StopTerminal();
-    Drain(0);
+    Drain();
     close(slave_);
     close(master_);
     if (savedTerm_.empty()) {
@@ -43,21 +45,29 @@ class TerminalOutput : public ::testing::Test {
     }
   }
 
-  // Everything the terminal got so far: read until nothing more comes for a moment.
-  std::string Drain(int quietMs = 50) {
+  // Everything the program wrote to the terminal so far: what comes before a mark
+  // the test writes after it (the terminal keeps the order of what is written).
+  std::string Drain() {
+    std::string mark = "\x1b_kx-test-mark-" + std::to_string(++marks_) + "\x1b\\";
+    EXPECT_EQ(write(slave_, mark.data(), mark.size()), static_cast<ssize_t>(mark.size()));
     std::string got;
-    for (;;) {
+    bool marked = Eventually([&] {
       pollfd fd{master_, POLLIN, 0};
-      if (poll(&fd, 1, quietMs) <= 0) return got;
       char buffer[4096];
-      ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count <= 0) return got;
-      got.append(buffer, static_cast<std::size_t>(count));
-    }
+      while (poll(&fd, 1, 0) > 0) {
+        ssize_t count = read(master_, buffer, sizeof buffer);
+        if (count <= 0) break;
+        got.append(buffer, static_cast<std::size_t>(count));
+      }
+      return got.find(mark) != std::string::npos;
+    });
+    EXPECT_TRUE(marked) << got;
+    return got.substr(0, got.find(mark));
   }
 
   int master_ = -1;
   int slave_ = -1;
+  int marks_ = 0;
   std::string savedTerm_;
 };
 
@@ -101,7 +111,7 @@ TEST_F(TerminalOutput, StreamTextWaitsForTheProgramToWait) {
   Write("first line");
   WriteLine();
   Write("second line");
-  EXPECT_EQ(Drain(20), "");
+  EXPECT_EQ(Drain(), "");
   Delay(0);
   std::string sent = Drain();
   EXPECT_NE(sent.find("first line"), std::string::npos) << sent;

@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/console/headless.h"
+#include "platform/pc/monotonic_clock.h"
 #include "platform/pc/screen_memory.h"
 #include "platform/terminal/key_stream.h"
 #include "platform/terminal/terminal_colours.h"
@@ -20,6 +19,7 @@
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_stream.h"
 #include "platform/terminal/terminal_terminfo.h"
+#include "platform/terminal/terminal_wait.h"
 
 namespace {
 
@@ -154,14 +154,18 @@ TEST(TerminalScreen, SizeCheckAndCursorShapes) {
   EXPECT_EQ(CursorVisibility(0x2000), 0);
 }
 
-// Key input from the read end of a pipe the test writes to.
+// Key input from the read end of a pipe the test writes to, on the test clock:
+// what the reader decides depends on what came and how long the clock says it has
+// waited, never on how fast the machine is.
 class TerminalKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
     OpenKeyInput(fds_[0], DefaultEscapeDelayMs, ListedKeys{});
+    UseTestClock(1'000'000);
   }
   void TearDown() override {
+    UseRealClock();
     close(fds_[0]);
     if (fds_[1] >= 0) close(fds_[1]);
   }
@@ -183,11 +187,12 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   EXPECT_EQ(keys_[1].code, 'a');
   EXPECT_EQ(keys_[2].kind, KeyEvent::Break);
 
-  // A lone Esc is not taken at once: it may begin a sequence (key_stream_test has
-  // how long it waits). A read that waits as long as it takes gets it.
+  // A lone Esc is decided once nothing has followed it for the escape delay, not
+  // sooner, and not at once for a program that does not wait.
   Send("\x1b");
   EXPECT_EQ(Read(0), 0);
-  ASSERT_EQ(Read(-1), 1);
+  EXPECT_EQ(Read(DefaultEscapeDelayMs - 1), 0);
+  ASSERT_EQ(Read(1), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
   EXPECT_EQ(keys_[0].code, 27);
 
@@ -198,14 +203,22 @@ TEST_F(TerminalKeysTest, SequencesLoneEscapeAndBreak) {
   ASSERT_EQ(Read(100), 1);
   EXPECT_EQ(keys_[0].code, 0x50);
 
-  // ...also when a read ends before its rest comes, and nothing of it is taken as
-  // Esc meanwhile.
+  // ...also when its rest comes later than a lone Esc would wait (over ssh), up to
+  // SequenceWaitMs, and nothing of it is taken as Esc meanwhile.
   Send("\x1b[");
-  EXPECT_EQ(Read(40), 0);
+  EXPECT_EQ(Read(SequenceWaitMs - 1), 0);
   Send("B");
-  ASSERT_EQ(Read(100), 1);
+  ASSERT_EQ(Read(0), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Extended);
   EXPECT_EQ(keys_[0].code, 0x50);
+
+  // A sequence whose rest never comes is dropped whole, not taken as Esc.
+  Send("\x1b[");
+  EXPECT_EQ(Read(SequenceWaitMs), 0);
+  Send("x");
+  ASSERT_EQ(Read(0), 1);
+  EXPECT_EQ(keys_[0].kind, KeyEvent::Character);
+  EXPECT_EQ(keys_[0].code, 'x');
 }
 
 // Keys typed ahead of a program that is slow between reads (the directory selector
@@ -226,19 +239,22 @@ TEST_F(TerminalKeysTest, TypedAheadSequencesStayWholeForASlowReader) {
       EXPECT_EQ(keys_[i].code, 0x50) << "key " << seen + i;
     }
     seen += count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(SequenceWaitMs + DefaultEscapeDelayMs));
+    AdvanceTestClock(SequenceWaitMs + DefaultEscapeDelayMs);
   }
   EXPECT_EQ(seen, Downs);
 }
 
 TEST_F(TerminalKeysTest, EndOfInputBreaksOnceThenWaitsWithoutSpinning) {
+  // On the machine's clock: a reader that spins on the ended input would wait
+  // again and again within the time, where a stopped test clock would hold it.
+  UseRealClock();
   close(fds_[1]);
   fds_[1] = -1;
   ASSERT_EQ(Read(-1), 1);
   EXPECT_EQ(keys_[0].kind, KeyEvent::Break);
-  auto start = std::chrono::steady_clock::now();
+  std::int64_t waits = TerminalWaits();
   EXPECT_EQ(Read(100), 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+  EXPECT_EQ(TerminalWaits() - waits, 1) << "one wait for the whole time";
 }
 
 TEST_F(TerminalKeysTest, CursorReportIsTakenOutAndTypedKeysStay) {

@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <string>
 
+#include "support/requirement.h"
+
 namespace {
 
 TEST(Cp437Test, NoByteShowsAsAControlCharacter) {
@@ -26,7 +28,7 @@ TEST(Cp437Test, NoByteShowsAsAControlCharacter) {
 TEST(Cp437Test, EveryGlyphIsOneCellWide) {
   const char* previous = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  TEST_NEEDS(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) << "the C.UTF-8 locale";
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     EXPECT_EQ(wcwidth(static_cast<wchar_t>(Cp437Glyph(static_cast<std::uint8_t>(byte)))), 1);

@@ -1,4 +1,4 @@
-#include "platform/console/backend.h"
+#include "platform/console/active_backend.h"
 
 #include "platform/console/headless_backend.h"
 

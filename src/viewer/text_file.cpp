@@ -183,8 +183,10 @@ void CloseTextFile(TextFile& file) {
 }
 
 void AbandonTextFile(TextFile& file) {
-  if (!file.isOpen) return;
+  // Also when a refused close of a reopening ended the program: the handle is
+  // given up then, but the buffer is still held.
   file.buffer.Free();
+  if (!file.isOpen) return;
   file.isOpen = false;
   (void)dos::Close(file.handle);  // only read: a failed close loses nothing
 }

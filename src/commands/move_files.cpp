@@ -31,16 +31,20 @@ bool CanWriteBothDrives(char sourceLetter) {
 // Erases the source of a finished copy. Clearing its read-only bit first and
 // erasing it then is one step of the platform, so that a program ended between
 // the two never leaves the source with a changed attribute.
-// A source that this user may not erase (in a directory they may not write) stays
-// beside its copy and is named in a box.
-void EraseMovedSource(std::string_view source) { IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source)); }
+// Only the file that was copied goes: a new version another program saved under its
+// name meanwhile stays. A source that this user may not erase (in a directory they
+// may not write) stays beside its copy and is named in a box.
+void EraseMovedSource(std::string_view source, const dos::FileIdentity& copied) {
+  IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source, copied));
+}
 
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself, nor when the drive filled up).
 // False when the drive filled up.
 bool MoveByCopy(std::string_view source, std::string_view destination) {
-  CopyResult result = CopyFile(source, destination);
-  if (result == CopyResult::Copied) EraseMovedSource(source);
+  dos::FileIdentity copied;
+  CopyResult result = CopyFile(source, destination, CopyFlush::WhenReplacing, &copied);
+  if (result == CopyResult::Copied) EraseMovedSource(source, copied);
   return result != CopyResult::DriveFull;
 }
 

@@ -139,7 +139,8 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
 
 }  // namespace
 
-CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
+CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush,
+                    dos::FileIdentity* copied) {
   // What comes may take long: the box of this file must be what the user sees.
   Delay(0);
   CopyProgress progress;
@@ -150,6 +151,7 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   if (!IsDoneOrFileRefusalShown(source, dos::Open(source, dos::OpenForReading, hold.source))) {
     return CopyResult::Skipped;
   }
+  if (copied != nullptr) Require(hold, dos::GetOpenFileIdentity(hold.source, *copied));
   std::uint8_t attr = 0;
   Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
   progress.total = SizeOf(hold);

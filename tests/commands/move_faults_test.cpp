@@ -4,6 +4,8 @@
 // After every fault at least one whole copy of the file is left: the source as it
 // was, or the destination complete; a destination that existed is old or new as a
 // whole, nothing temporary stays, and a failure ends with an error code.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "commands/move_files.h"
@@ -163,6 +165,28 @@ TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
     }
   }
   EXPECT_GT(kills, 10);  // the kills did strike
+}
+
+// Another program saves a new version under the source's name while the move copies
+// the old one (written aside and renamed over it, as editors save): the move takes
+// the file it copied, and the new version stays where it was saved.
+std::string savedOver;
+void SaveANewVersion() {
+  std::ofstream(savedOver + ".new") << "a new version";
+  std::filesystem::rename(savedOver + ".new", savedOver);
+}
+
+TEST_P(MoveFaults, ANewVersionSavedUnderTheSourcesNameMeanwhileIsNotErased) {
+  // A rename moves the entry itself, whatever it holds at that moment.
+  if (GetParam().kind == MoveKind::Rename) return;
+  MakeFiles();
+  savedOver = source.Join("f.dat");
+  // The copy's time is set once its data is whole, before the source is erased.
+  host::InjectAction(Call::Utimes, 1, SaveANewVersion);
+  EXPECT_EQ(Move(), 0);
+  host::ClearFaults();
+  EXPECT_EQ(source.Read("f.dat"), "a new version");
+  EXPECT_EQ(TargetFolder().Read(TargetRelative()), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,

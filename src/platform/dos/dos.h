@@ -186,6 +186,13 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // read-only as its mode was when it was opened, the other bits as stored now.
 [[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
 
+// Which host file is open under a handle: its device and inode, as it was opened.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+[[nodiscard]] Error GetOpenFileIdentity(Handle handle, FileIdentity& identity);
+
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.
 struct DiskSpace {

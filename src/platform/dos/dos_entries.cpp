@@ -20,15 +20,19 @@
 
 namespace dos {
 
-Error EraseEntry(std::string_view path, bool refuseReadOnly) {
+Error EraseEntry(std::string_view path, bool refuseReadOnly, const FileIdentity* only) {
   NoteActivity();
   if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root
-  if (!where.Exists()) return FileNotFound;
+  if (!where.Exists()) return only != nullptr ? NoError : FileNotFound;
   EntryStatus status;
   if (Error error = StatEntry(where.hostPath, status)) return error;
+  if (only != nullptr && (static_cast<std::uint64_t>(status.st.st_dev) != only->device ||
+                          static_cast<std::uint64_t>(status.st.st_ino) != only->inode)) {
+    return NoError;
+  }
   // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   // MS-DOS refuses to erase a file with the read-only attribute.

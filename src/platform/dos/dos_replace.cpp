@@ -261,6 +261,8 @@ void AbandonAllReplacements() {
 
 Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
 
+Error DeleteMovedFile(std::string_view path, const FileIdentity& moved) { return EraseEntry(path, false, &moved); }
+
 Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
   NoteActivity();
   same = false;

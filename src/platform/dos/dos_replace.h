@@ -83,6 +83,11 @@ void AbandonAllReplacements();
 // for the read-only bit.
 [[nodiscard]] Error DeleteMovedFile(std::string_view path);
 
+// The same for the source of a move that copied the file `moved`: only that file
+// goes. A new version that another program saved under its name meanwhile (written
+// aside and renamed over it) stays, and a source already gone is no error.
+[[nodiscard]] Error DeleteMovedFile(std::string_view path, const FileIdentity& moved);
+
 // Whether `first` and `second` name the same host file (the same device and
 // inode, following links), as a link and its target do, or two names of one file.
 // False when either does not exist. Errors as Open's for a path that cannot be

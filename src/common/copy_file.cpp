@@ -115,12 +115,12 @@ bool DiskIsFull(CopyHold& hold, dos::Error code) {
 
 // Opens the replacement of `destination` and the buffer: Copied when the copy
 // can go on, else what became of it (refused with a box, or no room).
-CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
+CopyResult StartReplacement(CopyHold& hold, std::string_view destination, bool moving) {
   // The destination is never opened for writing when it is the source itself
   // (under another name, a hard link, two drives on one folder): the open source
   // is what the replacement recognises it by.
   dos::ReplaceRefusal refusal = dos::ReplaceRefusal::None;
-  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal);
+  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal, moving);
   if (refusal != dos::ReplaceRefusal::None) {
     ShowCopyRefusal(destination, refusal == dos::ReplaceRefusal::SameFile ? "onto itself !"
                                                                            : "its owner cannot be kept !");
@@ -140,7 +140,7 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
 }  // namespace
 
 CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush,
-                    dos::FileIdentity* copied) {
+                    dos::FileIdentity* moved) {
   // What comes may take long: the box of this file must be what the user sees.
   Delay(0);
   CopyProgress progress;
@@ -151,11 +151,13 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   if (!IsDoneOrFileRefusalShown(source, dos::Open(source, dos::OpenForReading, hold.source))) {
     return CopyResult::Skipped;
   }
-  if (copied != nullptr) Require(hold, dos::GetOpenFileIdentity(hold.source, *copied));
+  if (moved != nullptr) Require(hold, dos::GetOpenFileIdentity(hold.source, *moved));
   std::uint8_t attr = 0;
   Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
   progress.total = SizeOf(hold);
-  if (CopyResult started = StartReplacement(hold, destination); started != CopyResult::Copied) return started;
+  if (CopyResult started = StartReplacement(hold, destination, moved != nullptr); started != CopyResult::Copied) {
+    return started;
+  }
   if (DiskIsFull(hold, StreamData(hold, progress))) return CopyResult::DriveFull;
   Require(hold, dos::CopyFileTime(hold.source, hold.replacement));
   dos::Handle input = hold.source;

@@ -48,6 +48,8 @@ enum class CopyResult {
 // opened for writing, and a file whose owner, group or mode the copy could not
 // keep is not replaced: the file is skipped with a " Sys-Error " box and a key. A
 // large file shows its progress on row 6 of the current window (the progress
-// box's inside). `copied`, when given, is set to the file that was read.
+// box's inside). `moved`, given for a move, is set to the file that was read, and a
+// new copy is that file in another place: it keeps its owner and group where the
+// host lets it, as a rename keeps them.
 CopyResult CopyFile(std::string_view source, std::string_view destination,
-                    CopyFlush flush = CopyFlush::WhenReplacing, dos::FileIdentity* copied = nullptr);
+                    CopyFlush flush = CopyFlush::WhenReplacing, dos::FileIdentity* moved = nullptr);

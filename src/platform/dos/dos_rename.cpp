@@ -66,6 +66,8 @@ int CopyData(int in, int out, const struct stat& st) {
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out, st)) return err;
   if (int err = CopyStoredAttributes(in, out)) return err;
+  // Before the mode: a change of owner takes the set-user and set-group bits away.
+  KeepOwnerOfMoved(out, st);
   if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   return host::Futimens(out, times) == 0 ? 0 : errno;

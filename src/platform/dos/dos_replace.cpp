@@ -164,7 +164,8 @@ Error Register(Replacement& r, std::string_view dosName) {
 
 }  // namespace
 
-Error CreateReplacement(std::string_view path, Handle source, Handle& handle, ReplaceRefusal& refusal) {
+Error CreateReplacement(std::string_view path, Handle source, Handle& handle, ReplaceRefusal& refusal,
+                        bool moving) {
   NoteActivity();
   refusal = ReplaceRefusal::None;
   if (Error error = RefuseReadOnlyDrive(path)) return error;
@@ -185,6 +186,7 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, Re
   // What copies killed here before left under hidden names goes.
   if (t.directory == where.hostDirectory) SweepAbandoned(r->placement.directoryFd, where.listing);
   int err = 0;
+  if (!t.keepsOwner && moving) KeepOwnerOfMoved(r->placement.fd, copied);
   if (t.keepsOwner && !KeepOwnerAndMode(r->placement.fd, t.old, err)) {
     DiscardPlacement(r->placement);
     if (err != 0) return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);

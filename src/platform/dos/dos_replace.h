@@ -43,9 +43,11 @@ enum class ReplaceRefusal : std::uint8_t {
 // drive, 152 not ready, 3 a directory of the path missing, 5 a directory or a
 // non-regular file of that name, a case twin on the host, no permission, and the
 // refusals that `refusal` names; 101 the disk is full; 4 no handle free; 6
-// `source` is not open.
+// `source` is not open. For a move (`moving`), a new file is the source itself in
+// another place: it gets the source's owner and group too, where the host lets it
+// (as mv gives them).
 [[nodiscard]] Error CreateReplacement(std::string_view path, Handle source, Handle& handle,
-                                      ReplaceRefusal& refusal);
+                                      ReplaceRefusal& refusal, bool moving = false);
 
 // Copies the next piece of `source` (the handle CreateReplacement was given) into
 // the replacement, from where each stands: by the host's own copy where the two

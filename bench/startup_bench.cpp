@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The panel's table holds 2000 entries: a larger folder fills it.
-constexpr int TableEntries = 2000;
+// The panel's table holds 65,535 entries: a larger folder fills it.
+constexpr int TableEntries = FileTableSize;
 
 // A temporary folder of `files` files with names in no sorted order and sizes of
 // their own, every fourth with a long name that needs an alias, made once for all
@@ -59,7 +59,7 @@ class FileFolder {
 };
 
 const FileFolder& Folder(std::int64_t files) {
-  if (files <= TableEntries) {
+  if (files <= 2000) {
     static FileFolder small(static_cast<int>(files));
     return small;
   }

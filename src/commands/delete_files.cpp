@@ -41,7 +41,7 @@ void ShowEraseAll(std::uint8_t& answer) {
   Write("Erase :");
   MoveTo(11, 5);
   Write("(S)top");
-  if (KeyPressed() && ReadAnswerKey() == 'S') answer = 'S';
+  if (KeyWaiting() && ReadAnswerKey() == 'S') answer = 'S';
 }
 
 void ShowCannotErase() {
@@ -55,22 +55,20 @@ void ShowCannotErase() {
 
 }  // namespace
 
-void AskAndErase(FileEntry* table, std::uint16_t index, std::uint16_t& count,
-                 std::uint8_t& answer) {
-  DrawEraseBox(table[index].name.View());
+void AskAndErase(FileEntry& entry, std::uint8_t& answer) {
+  DrawEraseBox(entry.name.View());
   if (answer == 'A') {
     ShowEraseAll(answer);
   } else {
     answer = AskEraseQuestion();
   }
   if (answer != 'Y' && answer != 'A') return;
-  if (dos::Delete(table[index].name.View())) {
+  if (dos::Delete(entry.name.View())) {
     ShowCannotErase();
     answer = 'N';
     return;
   }
-  RemoveEntry(index);
-  count = FileCount;
+  entry.selected = false;
 }
 
 void DeleteFiles() {
@@ -80,10 +78,11 @@ void DeleteFiles() {
     ShowWriteProtected();
   } else {
     std::uint8_t answer = ' ';
-    std::uint16_t index = FirstTarget().current;
+    // Wide enough to pass the last entry of a full table.
+    std::uint32_t index = FirstTarget().current;
     while (answer != 'S' && index != 0 && index <= FileCount) {
-      AskAndErase(FileTable, index, FileCount, answer);
-      if (answer != 'Y' && answer != 'A') ++index;
+      AskAndErase(FileTable[index], answer);
+      ++index;
       while (index <= FileCount && !FileTable[index].selected) ++index;
     }
   }

@@ -18,10 +18,11 @@ inline constexpr CommandRow DeleteFilesRow = {.item = "(D)elete              DEL
                                               .enabled = EnabledWhen::HasFiles,
                                               .run = DeleteFiles};
 
-// Asks about entry `index` of `table` (`count` entries) in its own box and erases
-// it when the answer (or the standing "A") says so; an erased entry is removed
-// from the table and `count` goes down by one. `answer` is the command's answer:
-// "A" asks nothing and reads a waiting S as a stop; a file that cannot be erased
-// shows " Impossible to erase" and sets "N", so the next file is asked again.
-void AskAndErase(FileEntry* table, std::uint16_t index, std::uint16_t& count,
-                 std::uint8_t& answer);
+// Asks about `entry` in its own box and erases its file when the answer (or the
+// standing "A") says so; an erased entry loses its mark and stays in the table,
+// which the command reads again at its end (closing each gap at once would move
+// the rest of a table of thousands of entries once per file). `answer` is the
+// command's answer: "A" asks nothing and reads a waiting S as a stop; a file that
+// cannot be erased shows " Impossible to erase" and sets "N", so the next file is
+// asked again.
+void AskAndErase(FileEntry& entry, std::uint8_t& answer);

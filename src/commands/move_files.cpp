@@ -56,7 +56,7 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
   TargetWalk walk = FirstTarget();
   while (walk.current != 0) {
     FileEntry& entry = FileTable[walk.current];
-    if ((!HasRoomForCopy(entry, letter) && !sameDrive) || stop == 'S') break;
+    if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
     // One that another program erased meanwhile is named in a box and skipped, and

@@ -32,10 +32,10 @@ void OpenProgressBox(std::string_view heading, std::string_view source, std::str
 bool HasRoomForCopy(const FileEntry& entry, char letter) { return HasRoomFor(entry.allocated, letter); }
 
 char ReadStopKey(char stop) {
-  while (KeyPressed()) stop = static_cast<char>(UpperAsciiLetter(ReadKey()));
+  while (KeyWaiting()) stop = static_cast<char>(UpperAsciiLetter(ReadKey()));
   return stop;
 }
 
 void DiscardWaitingKeys() {
-  while (KeyPressed()) ReadKey();
+  while (KeyWaiting()) ReadKey();
 }

@@ -69,10 +69,11 @@ void ShowCopyRefusal(std::string_view destination, std::string_view reason) {
   ReadKey();
 }
 
+// The size at the open, for the progress and the room taken at once: the data is
+// read to its end whatever it has become since.
 std::int64_t SizeOf(CopyHold& hold) {
-  std::int64_t size = 0, start = 0;
-  Require(hold, dos::Seek(hold.source, 0, dos::SeekFromEnd, size));
-  Require(hold, dos::Seek(hold.source, 0, dos::SeekFromStart, start));
+  std::int64_t size = 0;
+  Require(hold, dos::GetOpenFileSize(hold.source, size));
   return size;
 }
 

@@ -13,7 +13,8 @@ bool FileExists(std::string_view name) {
 }
 
 bool FileTaken(std::string_view name) {
-  if (FileExists(name)) return true;
+  // Whatever opens is an entry with attributes and no directory bit: one look at
+  // the attributes tells both.
   std::uint8_t attr = 0;
   return dos::GetAttributes(name, attr) == dos::NoError && (attr & dos::Directory) == 0;
 }

@@ -39,8 +39,9 @@ bool IsDoneOrShown(std::string_view name, dos::Error error) {
 }
 
 bool IsStillThere(std::string_view name) {
-  std::uint8_t attr = 0;
-  return IsDoneOrShown(name, dos::GetAttributes(name, attr));
+  // Only whether it is listed: a look at its attributes would cost each file of a
+  // long run of them two host calls more.
+  return IsDoneOrShown(name, dos::CheckEntry(name));
 }
 
 bool IsDoneOrFileRefusalShown(std::string_view name, dos::Error error) {

@@ -150,10 +150,25 @@ bool EndsListing(std::uint8_t key) {
          key == Scan::Right;
 }
 
+// The preview of the root entry while the root itself is browsed: the first
+// entries of the list, read once when the root was browsed. Both keep the
+// smallest names in order, so the list's first PreviewListSlots entries are what
+// reading the root again for the preview would give; a root of thousands of files
+// is not read again at every key.
+void PreviewBrowsedRoot(const BrowsedList& list, PreviewList& preview) {
+  preview.count = std::min<std::uint16_t>(list.count, PreviewListSlots);
+  for (std::uint16_t k = 1; k <= preview.count; ++k) preview.slot[k] = list.slot[k];
+  preview.cut = list.count > PreviewListSlots || list.cut;
+  if (preview.cut) preview.slot[PreviewListSlots] = MoreEntry;
+}
+
 void ShowPreview(Selector& s) {
   ClearPreview();
-  ReadSubdirectories(s.highlighted == 1 ? std::string() : EntryTarget(s, s.highlighted),
-                     s.preview);
+  if (s.highlighted == 1 && s.browsedDirectory.View().size() == 2) {
+    PreviewBrowsedRoot(*s.left, s.preview);  // "C:": the root is browsed
+  } else {
+    ReadSubdirectories(s.highlighted == 1 ? std::string() : EntryTarget(s, s.highlighted), s.preview);
+  }
   DrawPreview(s.preview);
 }
 

@@ -17,9 +17,11 @@
 #include "panel/panel_state.h"
 #include "panel/status_lines.h"
 
-// Fills `table` (slots 1..2000) from find first / find next with `attributeMask` and
-// `pattern`; `count` is the number read. LastDosError keeps the last find call's code.
-void ScanDirectory(FileEntry* table, std::uint16_t& count, std::uint8_t attributeMask,
+// Fills the file table from find first / find next with `attributeMask` and
+// `pattern`, growing it as far as FileTableSize and the heap allow; `count` is the
+// number read, FilesLeftOut the matches beyond. LastDosError keeps the last find
+// call's code.
+void ScanDirectory(std::uint16_t& count, std::uint8_t attributeMask,
                    std::string_view pattern);
 
 // Re-reads the current directory (mask 27h, FileFilter), totals and sorts it, puts the

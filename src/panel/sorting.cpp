@@ -48,12 +48,12 @@ Text ExtensionKey(std::string_view name) {
 }
 
 void SortTable(FileEntry* table, int count, CompareOperation compare) {
-  if (count >= 2) QuickSortRange(table, 1, static_cast<std::int16_t>(count), compare);
+  if (count >= 2) QuickSortRange(table, 1, count, compare);
 }
 
-void QuickSortRange(FileEntry* table, std::int16_t lo, std::int16_t hi, CompareOperation compare) {
-  std::int16_t i = lo;
-  std::int16_t j = hi;
+void QuickSortRange(FileEntry* table, std::int32_t lo, std::int32_t hi, CompareOperation compare) {
+  std::int32_t i = lo;
+  std::int32_t j = hi;
   // A copy: the comparisons keep using it when the entry it came from moves.
   const FileEntry pivot = table[(lo + hi) / 2];
   do {

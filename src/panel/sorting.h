@@ -22,4 +22,4 @@ Text ExtensionKey(std::string_view name);
 // Sorts entries 1..count of `table` so that no entry comes after its successor; the
 // partition sort with the middle entry as pivot (its order of equal keys counts).
 void SortTable(FileEntry* table, int count, CompareOperation compare);
-void QuickSortRange(FileEntry* table, std::int16_t lo, std::int16_t hi, CompareOperation compare);
+void QuickSortRange(FileEntry* table, std::int32_t lo, std::int32_t hi, CompareOperation compare);

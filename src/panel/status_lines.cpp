@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "console/screen.h"
@@ -51,6 +52,12 @@ void DrawTotalsLine() {
   // A line longer than the row wraps and scrolls its one-row window, as the console
   // does: the row then shows what follows the 80th character.
   Write(PathInDirectory(directory.View(), FileFilter.View()));
+  if (FilesLeftOut > 0) {
+    TextAttr = NumberAttr;
+    Write(" +" + std::to_string(FilesLeftOut));
+    TextAttr = LabelAttr;
+    Write(" not shown");
+  }
 }
 
 // The free-space and selection field. Its one-row window would scroll away the whole

@@ -45,9 +45,10 @@ void ResetKernelState(int cursorRow) {
   ResetBios();
   UseRealClock();
   ResetConsole(cursorRow);
-  // What the viewer still holds goes back to the heap it came from, before that is
-  // forgotten.
+  // What the viewer and the file table still hold goes back to the heap they came
+  // from, before that is forgotten.
   Viewer = {};
+  ReleaseFileTable();
   ResetHeap();
   ResetShellState();
   ResetPanelState();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "panel/panel_state.h"
 #include "core/mailbox.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "%s: %s\n", name, note.c_str());
   if (!StartTerminal()) return RunWithoutTerminal(line);
   int code = RunProgram([&] { Main(line); });
+  ReleaseFileTable();
   HandBackDosState();
   StopTerminal();
   return code;

@@ -140,3 +140,16 @@ TEST_F(DeleteFilesTest, AWriteProtectedDriveErasesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk over the marks passes the last entry of a full table and ends.
+TEST_F(DeleteFilesTest, TheLastEntryOfAFullTableIsAskedAboutOnce) {
+  FillTable(FileTableSize);
+  FileTable[FileTableSize].selected = true;
+  HeadlessKeys("n");
+  DeleteFiles();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+}
+
+}  // namespace

@@ -84,6 +84,31 @@ TEST_F(SelectorTest, TheScreenShowsHeaderListScrollBarPreviewAndBothBottomLines)
   EXPECT_EQ(CurrentDirectory(), "TOOLS");
 }
 
+// Browsing the root, the root entry's preview is taken from the list: the same
+// smallest names, cut after 20 with "etc...", and the root is not read again.
+TEST_F(SelectorTest, ThePreviewOfTheRootWhileItIsBrowsedIsTheStartOfItsList) {
+  for (int i = 24; i >= 0; --i) folder.MakeFolder("dir" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  folder.MakeFile("file.txt", "not a directory");
+  HeadlessAction([] {
+    host::StartCountingUsualCourse();
+    // As the root's preview always showed: its subdirectories under the root entry.
+    for (int k = 1; k <= 19; ++k) EXPECT_EQ(Preview(k), Left(k + 1)) << k;
+    EXPECT_EQ(Preview(19), "DIR18");
+    EXPECT_EQ(Preview(20), "etc...");
+    EXPECT_EQ(Preview(21), "");
+  });
+  Down();
+  Up();
+  HeadlessAction([] {
+    EXPECT_EQ(Preview(20), "etc...");
+    // Reading the root's 26 entries again would look at each of them.
+    EXPECT_LT(host::CallCount(host::Call::Stat), 26) << "DIR00 read for its preview, the root not again";
+    host::ClearFaults();
+  });
+  Esc();
+  EXPECT_EQ(SelectDirectory(), "C:\\");
+}
+
 TEST_F(SelectorTest, ALoneRootEntryKeepsTheBarAndRightOnItGoesToTheRoot) {
   folder.MakeFolder("empty");
   ASSERT_EQ(dos::ChangeDirectory("C:\\EMPTY"), dos::NoError);

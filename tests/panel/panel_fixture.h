@@ -33,6 +33,7 @@ inline FileEntry MakeEntry(std::string_view name, std::int64_t size, std::uint8_
 // Entries 1..count named F0001.TXT ... with entry k of k bytes; the cursor on
 // entry 1 of the first page, as after a refresh.
 inline void FillTable(int count) {
+  ASSERT_TRUE(ReserveFileTable(static_cast<std::uint32_t>(count)));
   for (int k = 1; k <= count; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "F%04d.TXT", k);

@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "panel_fixture.h"
+#include "platform/dos/dos_drives.h"
+#include "support/tmpfs_folder.h"
 #include "platform/dos/dos.h"
+#include "panel/selection.h"
+#include "platform/pc/heap.h"
 
 namespace {
 
@@ -113,23 +120,75 @@ TEST_F(PanelScanTest, ScanStartsOverAndTakesTheMaskItIsGiven) {
   folder.MakeFolder("sub");
   FileTable[5] = MakeEntry("OLD.TXT", 1);
   std::uint16_t count = 99;
-  ScanDirectory(FileTable, count, 0x37, "*.*");  // directories too
+  ScanDirectory(count, 0x37, "*.*");  // directories too
   ASSERT_EQ(count, 2);
   EXPECT_EQ(FileTable[1].name.Str(), "ONE.TXT");
   EXPECT_EQ(FileTable[2].name.Str(), "SUB");
   EXPECT_EQ(FileTable[2].attributes & 0x10, 0x10);
 }
 
-TEST_F(PanelScanTest, AFullTableDropsFurtherMatchesFromTableAndTotal) {
-  for (int k = 1; k <= 2001; ++k) {
+TEST_F(PanelScanTest, EveryFileOfAFolderBeyondTheFirstBlockIsInTableAndTotal) {
+  for (int k = 1; k <= 3001; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.txt", k);
-    folder.MakeFileOfSize(name, k == 2001 ? 1000 : 1);
+    folder.MakeFileOfSize(name, k == 3001 ? 1000 : 1);
   }
   RefreshPanel();
-  EXPECT_EQ(FileCount, 2000);
-  EXPECT_EQ(TotalBytes, 2000);
-  EXPECT_EQ(FileTable[2000].name.Str(), "F2000.TXT");
+  EXPECT_EQ(FileCount, 3001);
+  EXPECT_EQ(FilesLeftOut, 0u);
+  EXPECT_EQ(TotalBytes, 4000);
+  EXPECT_EQ(FileTable[3001].name.Str(), "F3001.TXT");
+}
+
+// Makes `count` files of one byte, f00001.txt on, straight on the host.
+void MakeManyFiles(const TempFolder& folder, int count) {
+  for (int k = 1; k <= count; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.txt", k);
+    int fd = open(folder.Join(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+  }
+}
+
+// As many entries as FileCount counts: 65,535 in the table, the rest counted and
+// named on the totals line; marks and totals reach every entry held.
+TEST_F(PanelScanTest, AFolderBeyondSixtyFiveThousandFilesFillsTheTableAndSaysWhatIsLeftOut) {
+  // On a tmpfs where one can be had: the disk takes seconds to make and remove them.
+  TmpfsFolder memory(std::int64_t{1} << 30);  // a page for each file
+  const TempFolder& files = memory.Mounted() ? memory.Folder() : folder;
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + files.Path(), files.Path()));
+  MakeManyFiles(files, FileTableSize + 2);
+  RefreshPanel();
+  EXPECT_EQ(FileCount, FileTableSize);
+  EXPECT_EQ(FilesLeftOut, 2u);
+  EXPECT_EQ(TotalBytes, FileTableSize);
+  EXPECT_EQ(FileTable[FileTableSize].name.Str(), "F65535.TXT");
+  EXPECT_NE(ScreenRowText(24).find("+2 not shown"), std::string::npos) << ScreenRowText(24);
+  SelectAll();
+  EXPECT_EQ(SelectedBytes, FileTableSize);
+  EXPECT_TRUE(FileTable[1].selected && FileTable[FileTableSize].selected);
+}
+
+// A heap too small for every entry: the table takes what it can and leaves the
+// boxes their room; what it could not hold is counted, and the panel still works.
+TEST_F(PanelScanTest, AHeapTooSmallForTheFolderHoldsWhatFitsAndCountsTheRest) {
+  MakeManyFiles(folder, 3000);
+  constexpr std::size_t capacity = 64 * 1024;
+  setenv("KX_HEAP", std::to_string(capacity).c_str(), 1);
+  ResetPanelState();
+  ResetHeap(0);
+  RefreshPanel();
+  unsetenv("KX_HEAP");
+  EXPECT_GT(FileCount, 1000);
+  EXPECT_LT(FileCount, 3000);
+  EXPECT_EQ(FileCount + FilesLeftOut, 3000u);
+  EXPECT_GE(MaxAvail(), HeapLeftBesideTable) << "room for the boxes of a command";
+  EXPECT_NE(ScreenRowText(24).find("+" + std::to_string(FilesLeftOut) + " not shown"), std::string::npos)
+      << ScreenRowText(24);
+  ReleaseFileTable();
+  ResetHeap(0);
 }
 
 TEST_F(PanelScanTest, FortyFiveFilesFillOnePageAndOneMore) {

@@ -18,6 +18,7 @@ class SortingTest : public PanelTest {
  protected:
   // Entries 1..n of the table, named in order.
   static void Load(const std::vector<FileEntry>& entries) {
+    ASSERT_TRUE(ReserveFileTable(static_cast<std::uint32_t>(entries.size())));
     for (std::size_t k = 0; k < entries.size(); ++k) FileTable[k + 1] = entries[k];
     FileCount = static_cast<std::uint16_t>(entries.size());
   }

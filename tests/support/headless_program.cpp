@@ -26,6 +26,7 @@ int RunHeadlessProgram(const std::vector<std::string>& parameters,
     ADD_FAILURE() << "the program still waited for a key after the script's last step";
     return -1;
   }
+  ReleaseFileTable();
   HandBackDosState();
   return code;
 }

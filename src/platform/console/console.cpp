@@ -5,6 +5,7 @@
 #include "platform/console/active_backend.h"
 #include "platform/console/console_state.h"
 #include "platform/pc/activity.h"
+#include "platform/pc/monotonic_clock.h"
 #include "platform/pc/halt.h"
 
 std::uint8_t TextAttr = 0x07;
@@ -154,14 +155,23 @@ void ReadFromBackend(int timeoutMs) {
   QueueEvents(events, count);
 }
 
+// When the screen was last brought up to date, for the looks that need not do it
+// every time.
+std::int64_t PresentedAtMs = 0;
+
 // Returns whether the screen changed since it was last compared, when `askChanged`.
 bool Present(bool askChanged = false) {
   ScreenChanges changes(Console.screenAtLastPresent);
   Backend().Present(Console.cursorColumn, Console.cursorRow, changes);
   bool changed = askChanged && changes.Any();
   changes.Take();
+  PresentedAtMs = MonotonicMs();
   return changed;
 }
+
+// A loop that looks between files thousands of times a second shows its boxes
+// 25 times a second: sending each file's box would cost more than the file.
+constexpr std::int64_t LookPresentMs = 40;
 
 }  // namespace
 
@@ -264,6 +274,17 @@ bool KeyPressed() {
   bool found = HaltPending() || Console.keyCount > 0;
   Console.lastPollFoundNothing = !found;
   Console.lastPollWaitedForSecond = idle && !found;
+  return found;
+}
+
+bool KeyWaiting() {
+  if (HaltPending() || Console.keyCount > 0) return true;
+  NoteActivity();  // a look of its own: the next KeyPressed does not take it for an idle one
+  if (MonotonicMs() - PresentedAtMs >= LookPresentMs) Present();
+  ReadFromBackend(0);
+  bool found = HaltPending() || Console.keyCount > 0;
+  Console.lastPollFoundNothing = !found;
+  Console.lastPollWaitedForSecond = false;
   return found;
 }
 

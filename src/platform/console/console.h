@@ -63,6 +63,12 @@ void WriteLine(std::string_view text = {});
 // waits it may wait for one - not at all after real work or a change of the screen,
 // and up to the wall clock's next second when the program is idle (activity.h).
 bool KeyPressed();
+
+// True when a key code waits to be read, looking without any wait: for the loops
+// that take the keys typed ahead between files and throw the rest away when they
+// end, which a pause would hold up at their last file. The screen is sent at most
+// 25 times a second by these looks; the next wait sends it in any case.
+bool KeyWaiting();
 // The next key code, waiting for one as long as it takes. An extended key gives 0,
 // then its scan code at the next call. A Ctrl+Break typed by the user ends the
 // program here with exit code 255, a Quit from the backend with exit code 0.

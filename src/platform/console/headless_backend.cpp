@@ -65,6 +65,7 @@ class HeadlessBackend final : public ConsoleBackend {
   void Present(int, int, ScreenChanges&) override { events.push_back({HeadlessEvent::Present, 0}); }
 
   int ReadKeys(int timeoutMs, KeyEvent* out, int capacity) override {
+    if (timeoutMs > 0) events.push_back({HeadlessEvent::IdleWait, timeoutMs});
     if (script.empty()) throw HeadlessScriptEnded{};
     if (script.front().isAction) {
       if (timeoutMs >= 0) {

@@ -39,6 +39,7 @@ struct HeadlessEvent {
     Present,      // the display was brought up to date (value unused)
     EnterText,    // the text mode was set
     LeaveText,    // the user's screen was given back
+    IdleWait,     // a look for a key that may wait for one, up to value milliseconds
   };
   Kind kind;
   int value;

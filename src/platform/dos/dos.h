@@ -185,6 +185,14 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // 43h/00h for the file open under `handle`, without naming it by a path again:
 // read-only as its mode was when it was opened, the other bits as stored now.
 [[nodiscard]] Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr);
+// Whether `path` names an entry of its directory, as 43h/00h would find it, but
+// without reading its attributes: NoError, 2 when there is none, or the errors of
+// the path (3 a directory of it missing, 152 not ready). A root is there.
+[[nodiscard]] Error CheckEntry(std::string_view path);
+// The size of the file open under `handle` as it was when it was opened, without
+// moving its position: what a seek to its end and back would tell then, without
+// the two calls.
+[[nodiscard]] Error GetOpenFileSize(Handle handle, std::int64_t& size);
 
 // Which host file is open under a handle: its device and inode, as it was opened.
 struct FileIdentity {

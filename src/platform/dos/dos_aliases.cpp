@@ -3,6 +3,7 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -88,42 +89,79 @@ std::uint64_t HashName(std::string_view hostName) {
   return h ^ (h >> 31);
 }
 
+DosNameText TextOf(std::string_view name) {
+  DosNameText text{};
+  text.length = static_cast<std::uint8_t>(std::min(name.size(), ShortNameMax));
+  std::memcpy(text.text, name.data(), text.length);
+  return text;
+}
+
+std::size_t HashText(std::string_view text) {
+  std::size_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+  return h ^ (h >> 29);
+}
+
+// The entries given a DOS name so far, found by that name: open addressing over
+// entry numbers (+ 1; 0 is a free slot), the names themselves being the result's.
+// Four bytes a slot, where a map would take a node of fifty per entry.
+struct Holders {
+  std::vector<std::uint32_t> slots;
+};
+
 // One directory's names while they are being given out.
-// The maps name the strings of `keys` and `names` without copies: neither vector
-// grows while the names are given, and an entry's name is given once.
+// The key counts name the texts of `keys` without copies: the vector does not grow
+// while the names are given, and an entry's name is given once.
 struct Assignment {
-  const std::vector<std::string>* hostNames;        // the entries, host name order
-  std::vector<std::string> keys;                    // upper-cased CP437 name; "" if none
-                                                    // or longer than a DOS name
+  const std::vector<std::string_view>* hostNames;   // the entries, host name order
+  std::vector<DosNameText> keys;                    // upper-cased CP437 name; empty if
+                                                    // none or longer than a DOS name
   std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
-  std::unordered_map<std::string_view, std::size_t> holder;  // DOS name -> entry given it
-  std::vector<std::string>* names;                  // the result, "" while not given
+  Holders holder;                                   // DOS name -> entry given it
+  std::vector<DosNameText>* names;                  // the result, empty while not given
   std::vector<std::uint32_t> numbers;               // the alias number of each entry; 0 none
   // Per form (prefix and extension), the lowest number that may still be free: the
   // numbers are handed out in rising order, so none below it is.
   std::unordered_map<std::string, std::uint32_t> nextNumber;
 };
 
+void ReserveHolders(Assignment& a, std::size_t entries) {
+  std::size_t size = 16;
+  while (size < 2 * entries) size *= 2;
+  a.holder.slots.assign(size, 0);
+}
+
+bool IsHeld(const Assignment& a, std::string_view name) {
+  std::size_t mask = a.holder.slots.size() - 1;
+  for (std::size_t at = HashText(name) & mask; a.holder.slots[at] != 0; at = (at + 1) & mask) {
+    if ((*a.names)[a.holder.slots[at] - 1].View() == name) return true;
+  }
+  return false;
+}
+
 // `candidate` equals the upper-cased name of an entry other than `self`.
 bool IsOthersKey(const Assignment& a, const std::string& candidate, std::size_t self) {
   auto it = a.keyCount.find(candidate);
   if (it == a.keyCount.end()) return false;
-  return it->second - (a.keys[self] == candidate ? 1 : 0) > 0;
+  return it->second - (a.keys[self].View() == candidate ? 1 : 0) > 0;
 }
 
 bool IsFree(const Assignment& a, const std::string& candidate, std::size_t self) {
-  return !IsOthersKey(a, candidate, self) && a.holder.count(candidate) == 0;
+  return !IsOthersKey(a, candidate, self) && !IsHeld(a, candidate);
 }
 
-void Give(Assignment& a, std::size_t entry, const std::string& name) {
-  (*a.names)[entry] = name;
-  a.holder[(*a.names)[entry]] = entry;
+void Give(Assignment& a, std::size_t entry, std::string_view name) {
+  (*a.names)[entry] = TextOf(name);
+  std::size_t mask = a.holder.slots.size() - 1;
+  std::size_t at = HashText(name) & mask;
+  while (a.holder.slots[at] != 0) at = (at + 1) & mask;
+  a.holder.slots[at] = static_cast<std::uint32_t>(entry + 1);
 }
 
 bool HasOwnName(const Assignment& a, std::size_t entry) {
-  const std::string& host = (*a.hostNames)[entry];
-  const std::string& key = a.keys[entry];
-  return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(key) == 1;
+  std::string_view host = (*a.hostNames)[entry];
+  std::string key(a.keys[entry].View());
+  return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(a.keys[entry].View()) == 1;
 }
 
 // Gives `entry` the alias with the number remembered for it, when no other entry
@@ -178,6 +216,24 @@ std::string AliasOf(std::string_view hostName, std::uint32_t number) {
   return AliasWithNumber(FormOf(hostName), number);
 }
 
+std::string AliasFormOf(std::string_view hostName) {
+  AliasForm form = FormOf(hostName);
+  return form.prefix + form.extension;
+}
+
+std::uint64_t AliasMemoryHash(std::string_view hostName) { return HashName(hostName); }
+
+std::string ComparisonKey(std::string_view hostName) {
+  // Only keys of up to 12 characters can be an own name or equal an alias, so longer
+  // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
+  // is not even converted.
+  std::string key;
+  if (hostName.size() > 4 * ShortNameMax || !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
+    key.clear();
+  }
+  return key;
+}
+
 bool UpperCp437Name(std::string_view hostName, std::string& out) {
   std::string cp437;
   if (!Utf8ToCp437(hostName, cp437)) return false;
@@ -185,23 +241,24 @@ bool UpperCp437Name(std::string_view hostName, std::string& out) {
   return true;
 }
 
-void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
+void AssignDosNames(DirectoryId directory, const std::vector<std::string_view>& hostNames,
                     std::vector<std::string>& dosNames) {
-  dosNames.assign(hostNames.size(), std::string());
+  std::vector<DosNameText> texts;
+  AssignDosNameTexts(directory, hostNames, texts);
+  dosNames.resize(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) dosNames[i] = std::string(texts[i].View());
+}
+
+void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_view>& hostNames,
+                        std::vector<DosNameText>& dosNames) {
+  dosNames.assign(hostNames.size(), DosNameText{});
   Assignment a{&hostNames, {}, {}, {}, &dosNames, {}, {}};
   a.keys.resize(hostNames.size());
   a.numbers.assign(hostNames.size(), 0);
-  a.keyCount.reserve(hostNames.size());
-  a.holder.reserve(hostNames.size());
-  // Only keys of up to 12 characters can be an own name or equal an alias, so longer
-  // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
-  // is not even converted.
+  ReserveHolders(a, hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (hostNames[i].size() > 4 * ShortNameMax || !UpperCp437Name(hostNames[i], a.keys[i]) ||
-        a.keys[i].size() > ShortNameMax) {
-      a.keys[i].clear();
-    }
-    if (!a.keys[i].empty()) ++a.keyCount[a.keys[i]];
+    a.keys[i] = TextOf(ComparisonKey(hostNames[i]));
+    if (a.keys[i].length != 0) ++a.keyCount[a.keys[i].View()];
   }
   const DirectoryKey key{directory.device, directory.inode};
   auto found = RememberedAliases.find(key);
@@ -216,17 +273,17 @@ void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostN
   // Own names first, except for an entry shown under an alias before (a case twin
   // whose twin has gone): it keeps the alias it was seen under.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (HasOwnName(a, i) && remembered[i] == 0) Give(a, i, a.keys[i]);
+    if (HasOwnName(a, i) && remembered[i] == 0) Give(a, i, a.keys[i].View());
   }
   // Remembered aliases next, so no newcomer can take them. One that a new entry has
   // taken as its own name (or a case twin of it) has to move.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (remembered[i] == 0 || GiveRememberedAlias(a, i, remembered[i])) continue;
-    if (HasOwnName(a, i)) Give(a, i, a.keys[i]);
+    if (HasOwnName(a, i)) Give(a, i, a.keys[i].View());
   }
   // The newcomers, in host name order.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (dosNames[i].empty()) GiveNextAlias(a, i);
+    if (dosNames[i].length == 0) GiveNextAlias(a, i);
   }
   DirectoryAliases given = AliasesGiven(a);
   if (given.nameHashes.empty()) {

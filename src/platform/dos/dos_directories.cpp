@@ -1,4 +1,5 @@
 // 47h current directory, 3Bh change, 39h make and 3Ah remove directory.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/host_calls.h"
@@ -73,8 +75,10 @@ Error MakeDirectory(std::string_view path) {
   if (where.Exists()) return AccessDenied;
   if (FullDosPath(where).size() > static_cast<std::size_t>(DosPathLimit)) return AccessDenied;
   // The lower-case host name is taken by an entry of another DOS name.
-  if (FindHostName(where.listing, NewHostName(where.name)) != nullptr) return AccessDenied;
+  std::string hostName = NewHostName(where.name);
+  if (FindHostName(where.listing, hostName)) return AccessDenied;
   if (host::Mkdir(where.hostPath.c_str(), 0777) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  NoteEntryMade(where.listing, hostName, DT_DIR);
   return NoError;
 }
 
@@ -90,6 +94,8 @@ Error RemoveDirectory(std::string_view path) {
   if (status.isLink || !S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (HoldsCurrentDirectory(where.hostPath)) return CurrentDirectoryError;
   if (host::Rmdir(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  std::string hostName(where.Entry().hostName);
+  NoteEntryErased(where.listing, hostName);
   return NoError;
 }
 
@@ -111,6 +117,7 @@ Error RemoveFoundDirectory(const SearchRec& rec) {
   }
   if (HoldsCurrentDirectory(found.hostPath)) return CurrentDirectoryError;
   if (host::RmdirAt(found.parentFd, name) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  NoteEntryErased(found.parentListing, found.host.hostName);
   return NoError;
 }
 

@@ -159,8 +159,8 @@ bool DosPathBelow(const DriveRecord& drive, const std::string& host, std::string
     std::string_view name = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
     if (ListDirectory(current, listing)) return false;
-    const ListedEntry* entry = FindHostName(listing, name);
-    if (entry == nullptr) return false;
+    std::optional<ListedEntry> entry = FindHostName(listing, name);
+    if (!entry) return false;
     if (!dosPath.empty()) dosPath += '\\';
     dosPath += entry->dosName;
     if (dosPath.size() > static_cast<std::size_t>(DosPathLimit)) return false;

@@ -13,6 +13,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_search.h"
 #include "platform/host/host_calls.h"
@@ -38,6 +39,8 @@ Error EraseEntry(std::string_view path, bool refuseReadOnly, const FileIdentity*
   // MS-DOS refuses to erase a file with the read-only attribute.
   if (refuseReadOnly && !status.broken && (status.st.st_mode & S_IWUSR) == 0) return AccessDenied;
   if (host::Unlink(where.hostPath.c_str()) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  std::string hostName(where.Entry().hostName);
+  NoteEntryErased(where.listing, hostName);
   return NoError;
 }
 
@@ -59,6 +62,7 @@ Error EraseFound(const SearchRec& rec) {
   }
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   if (host::UnlinkAt(found.parentFd, name, 0) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  NoteEntryErased(found.parentListing, found.host.hostName);
   return NoError;
 }
 
@@ -127,6 +131,13 @@ Error GetAttributes(std::string_view path, std::uint8_t& attr) {
   return NoError;
 }
 
+Error CheckEntry(std::string_view path) {
+  NoteActivity();
+  ResolvedPath where;
+  if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
+  return where.Exists() ? NoError : FileNotFound;
+}
+
 Error SetAttributes(std::string_view path, std::uint8_t attr) {
   NoteActivity();
   if (Error error = RefuseReadOnlyDrive(path)) return error;
@@ -143,9 +154,13 @@ Error SetAttributes(std::string_view path, std::uint8_t attr) {
 
 DiskSpace GetDiskSpace(int drive) {
   NoteActivity();
-  const DriveRecord* record = DriveAt(drive == 0 ? CurrentDriveIndex() : drive - 1);
+  int index = drive == 0 ? CurrentDriveIndex() : drive - 1;
+  const DriveRecord* record = DriveAt(index);
   struct statvfs fs;
-  if (record == nullptr || !IsDriveReady(*record) || host::StatVfs(record->root.c_str(), &fs) != 0) {
+  // A root whose watched listing is kept was read and has not changed since: it is
+  // ready without asking the host again (the room test runs once per file copied).
+  if (record == nullptr || !(HasKeptRoot(index) || IsDriveReady(*record)) ||
+      host::StatVfs(record->root.c_str(), &fs) != 0) {
     return {-1, -1};
   }
   auto unit = static_cast<std::int64_t>(fs.f_frsize);

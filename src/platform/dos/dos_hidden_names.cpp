@@ -15,10 +15,6 @@ namespace dos {
 
 namespace {
 
-// The hidden names begin with this, then the tag of the machine and the number of
-// the process that writes them.
-constexpr std::string_view TemporaryPrefix = ".kx-copy-";
-
 // A tag of this machine, so that the sweep of a shared network drive leaves alone
 // what a copy on another machine is writing there: its process numbers say
 // nothing here.
@@ -41,7 +37,7 @@ const std::string& MachineTag() {
 std::string HiddenCopyName() {
   static unsigned counter = 0;
   char name[96];
-  std::snprintf(name, sizeof name, "%s%s-%d-%u-%lx", TemporaryPrefix.data(), MachineTag().c_str(),
+  std::snprintf(name, sizeof name, "%s%s-%d-%u-%lx", HiddenCopyPrefix.data(), MachineTag().c_str(),
                 static_cast<int>(getpid()), ++counter,
                 static_cast<unsigned long>(MonotonicNanoseconds() % 1'000'000'000));
   return name;
@@ -49,8 +45,8 @@ std::string HiddenCopyName() {
 
 // A process number in use again keeps the name: it may be that process's own.
 bool IsAbandonedHiddenName(std::string_view name) {
-  if (name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix) return false;
-  name.remove_prefix(TemporaryPrefix.size());
+  if (name.substr(0, HiddenCopyPrefix.size()) != HiddenCopyPrefix) return false;
+  name.remove_prefix(HiddenCopyPrefix.size());
   const std::string& tag = MachineTag();
   if (name.size() <= tag.size() || name.substr(0, tag.size()) != tag || name[tag.size()] != '-') {
     return false;
@@ -65,10 +61,9 @@ bool IsAbandonedHiddenName(std::string_view name) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-void SweepAbandoned(int directoryFd, const Listing& listing) {
-  for (const ListedEntry& entry : listing.entries()) {
-    if (IsAbandonedHiddenName(entry.hostName)) host::UnlinkAt(directoryFd, entry.hostName.c_str(), 0);
-  }
+bool IsOwnHiddenName(std::string_view name) {
+  static const std::string own = std::string(HiddenCopyPrefix) + MachineTag() + "-" + std::to_string(getpid()) + "-";
+  return name.substr(0, own.size()) == own;
 }
 
 }  // namespace dos

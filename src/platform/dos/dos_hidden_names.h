@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dos_listing.h"
-
 namespace dos {
+
+// The hidden names begin with this, then the tag of the machine and the number of
+// the process that writes them.
+inline constexpr std::string_view HiddenCopyPrefix = ".kx-copy-";
 
 // A fresh hidden name, unlikely to be taken; the callers retry on EEXIST, so
 // uniqueness is not relied on.
@@ -23,7 +25,8 @@ std::string HiddenCopyName();
 // unfinished, that process having ended.
 bool IsAbandonedHiddenName(std::string_view name);
 
-// Removes those names from the directory of `listing`, open as `directoryFd`.
-void SweepAbandoned(int directoryFd, const Listing& listing);
+// Whether `name` is a hidden name this process writes: never left in a directory
+// past the call that made it (placed, discarded, or the process ends).
+bool IsOwnHiddenName(std::string_view name);
 
 }  // namespace dos

@@ -167,6 +167,14 @@ Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr) {
   return NoError;
 }
 
+Error GetOpenFileSize(Handle handle, std::int64_t& size) {
+  NoteActivity();
+  OpenFile* file = OpenFileOf(handle);
+  if (file == nullptr) return InvalidHandle;
+  size = static_cast<std::int64_t>(file->status.st_size);
+  return NoError;
+}
+
 Error CopyFileTime(Handle from, Handle to) {
   NoteActivity();
   OpenFile* source = OpenFileOf(from);

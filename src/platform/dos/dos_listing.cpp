@@ -18,8 +18,81 @@ namespace dos {
 
 namespace {
 
-// Reads the names of an open directory (the descriptor is taken over).
-Error ReadNames(int fd, std::vector<std::string>& names) {
+std::string_view HostNameOf(const ListedDirectory& listed, std::uint32_t record) {
+  const ListedDirectory::Record& r = listed.records[record];
+  return std::string_view(listed.names.data() + r.nameAt, r.nameLength);
+}
+
+std::string_view DosNameOf(const ListedDirectory& listed, std::uint32_t record) {
+  const ListedDirectory::Record& r = listed.records[record];
+  return std::string_view(r.dos, r.dosLength);
+}
+
+// The first position of `order` whose entry does not sort before `key`.
+template <typename NameOf>
+std::vector<std::uint32_t>::const_iterator LowerBound(const ListedDirectory& listed,
+                                                      const std::vector<std::uint32_t>& order,
+                                                      std::string_view key, NameOf nameOf) {
+  return std::lower_bound(order.begin(), order.end(), key, [&](std::uint32_t record, std::string_view k) {
+    return nameOf(listed, record) < k;
+  });
+}
+
+// The upper-cased name of an entry shown under an alias when it is a DOS name of
+// its own (a case twin, or an entry that was one), else "".
+std::string AliasedOwnKey(std::string_view hostName, std::string_view dosName) {
+  if (dosName.find('~') == std::string_view::npos || hostName.empty() || hostName[0] == '.') return {};
+  std::string key = ComparisonKey(hostName);
+  return IsValidShortName(key) && key != dosName ? key : std::string();
+}
+
+void NoteAliasedOwnKey(ListedDirectory& listed, const std::string& key) {
+  listed.aliasedOwnKeys.insert(std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key), key);
+}
+
+std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
+                           std::uint8_t type) {
+  ListedDirectory::Record r{};
+  r.nameAt = static_cast<std::uint32_t>(listed.names.size());
+  r.nameLength = static_cast<std::uint8_t>(hostName.size());
+  r.dosLength = static_cast<std::uint8_t>(std::min(dosName.size(), ShortNameMax));
+  r.type = type;
+  std::memcpy(r.dos, dosName.data(), r.dosLength);
+  std::string ownKey = AliasedOwnKey(hostName, dosName);
+  if (!ownKey.empty()) {
+    r.aliasedOwnKey = 1;
+    NoteAliasedOwnKey(listed, ownKey);
+  }
+  listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
+  listed.records.push_back(r);
+  return static_cast<std::uint32_t>(listed.records.size() - 1);
+}
+
+// Once erased records hold more than half of the names, the listing is built
+// again from what is left, so a folder emptied file by file does not keep the
+// memory of all it held.
+void CompactIfSparse(ListedDirectory& listed) {
+  if (listed.erasedBytes * 2 <= listed.names.size() + 64) return;
+  ListedDirectory dense;
+  dense.takenBelow = std::move(listed.takenBelow);
+  dense.names.reserve(listed.names.size() - listed.erasedBytes);
+  dense.records.reserve(listed.byHost.size());
+  std::vector<std::uint32_t> renumbered(listed.records.size(), 0);
+  for (std::uint32_t record : listed.byHost) {
+    ListedEntry entry = RecordEntry(listed, record);
+    renumbered[record] = AppendRecord(dense, entry.hostName, entry.dosName, entry.type);
+  }
+  dense.byHost.resize(listed.byHost.size());
+  dense.byDos.resize(listed.byDos.size());
+  for (std::size_t i = 0; i < listed.byHost.size(); ++i) dense.byHost[i] = renumbered[listed.byHost[i]];
+  for (std::size_t i = 0; i < listed.byDos.size(); ++i) dense.byDos[i] = renumbered[listed.byDos[i]];
+  listed = std::move(dense);
+}
+
+// Reads the names of an open directory (the descriptor is taken over) into
+// `buffer`, each followed by a NUL, with their types.
+Error ReadNames(int fd, std::vector<char>& buffer, std::vector<std::uint32_t>& starts,
+                std::vector<std::uint8_t>& types) {
   DIR* dir = host::FdOpenDir(fd);
   if (dir == nullptr) {
     int err = errno;
@@ -29,7 +102,9 @@ Error ReadNames(int fd, std::vector<std::string>& names) {
   errno = 0;
   while (dirent* entry = host::ReadDir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      names.emplace_back(entry->d_name);
+      starts.push_back(static_cast<std::uint32_t>(buffer.size()));
+      types.push_back(entry->d_type);
+      buffer.insert(buffer.end(), entry->d_name, entry->d_name + std::strlen(entry->d_name) + 1);
     }
     errno = 0;
   }
@@ -38,57 +113,112 @@ Error ReadNames(int fd, std::vector<std::string>& names) {
   return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WalkPath);
 }
 
-}  // namespace
-
-const std::vector<ListedEntry>& Listing::entries() const {
-  static const std::vector<ListedEntry> none;
-  return contents ? contents->entries : none;
-}
-
-namespace {
-
-std::int64_t WallClockNow() {
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
-}
-
 DirectoryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 // Reads, sorts and names the entries of the open directory `fd` (taken over).
 Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
-  std::vector<std::string> names;
-  if (Error error = ReadNames(fd, names)) return error;
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> dosNames;
-  AssignDosNames(id, names, dosNames);
-  out.entries.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    out.entries.push_back({std::move(names[i]), std::move(dosNames[i])});
+  std::vector<char> buffer;
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint8_t> readTypes;
+  if (Error error = ReadNames(fd, buffer, starts, readTypes)) return error;
+  std::vector<std::uint32_t> order(starts.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto nameOf = [&](std::uint32_t i) { return std::string_view(buffer.data() + starts[i]); };
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
+  std::vector<std::string_view> names(order.size());
+  std::vector<std::uint8_t> types(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    names[i] = nameOf(order[i]);
+    types[i] = readTypes[order[i]];
   }
-  out.byDosName.resize(out.entries.size());
-  for (std::size_t i = 0; i < out.byDosName.size(); ++i) out.byDosName[i] = static_cast<std::uint32_t>(i);
-  std::sort(out.byDosName.begin(), out.byDosName.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return out.entries[a].dosName < out.entries[b].dosName;
-  });
+  std::vector<DosNameText> dosNames;
+  AssignDosNameTexts(id, names, dosNames);
+  FillListing(out, names, dosNames, types);
   return NoError;
 }
 
 }  // namespace
 
+std::size_t EntryCount(const ListedDirectory& listed) { return listed.byHost.size(); }
+
+ListedEntry EntryAt(const ListedDirectory& listed, std::size_t k) {
+  return RecordEntry(listed, listed.byHost[k]);
+}
+
+ListedEntry RecordEntry(const ListedDirectory& listed, std::uint32_t record) {
+  return {HostNameOf(listed, record), DosNameOf(listed, record), listed.records[record].type};
+}
+
+std::int64_t FindHostRecord(const ListedDirectory& listed, std::string_view hostName) {
+  auto it = LowerBound(listed, listed.byHost, hostName, HostNameOf);
+  if (it == listed.byHost.end() || HostNameOf(listed, *it) != hostName) return -1;
+  return *it;
+}
+
+std::int64_t FindDosRecord(const ListedDirectory& listed, std::string_view dosName) {
+  auto it = LowerBound(listed, listed.byDos, dosName, DosNameOf);
+  if (it == listed.byDos.end() || DosNameOf(listed, *it) != dosName) return -1;
+  return *it;
+}
+
+void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& hostNames,
+                 const std::vector<DosNameText>& dosNames, const std::vector<std::uint8_t>& types) {
+  listed = ListedDirectory();
+  std::size_t bytes = 0;
+  for (std::string_view name : hostNames) bytes += name.size();
+  listed.names.reserve(bytes);
+  listed.records.reserve(hostNames.size());
+  for (std::size_t i = 0; i < hostNames.size(); ++i) AppendRecord(listed, hostNames[i], dosNames[i].View(), types[i]);
+  listed.byHost.resize(hostNames.size());
+  for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
+  listed.byDos = listed.byHost;
+  std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return DosNameOf(listed, a) < DosNameOf(listed, b);
+  });
+}
+
+void AddListedEntry(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
+                    std::uint8_t type) {
+  auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf) - listed.byHost.begin();
+  auto dos = LowerBound(listed, listed.byDos, dosName, DosNameOf) - listed.byDos.begin();
+  std::uint32_t record = AppendRecord(listed, hostName, dosName, type);
+  listed.byHost.insert(listed.byHost.begin() + host, record);
+  listed.byDos.insert(listed.byDos.begin() + dos, record);
+}
+
+bool RemoveListedEntry(ListedDirectory& listed, std::string_view hostName) {
+  auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf);
+  if (host == listed.byHost.end() || HostNameOf(listed, *host) != hostName) return false;
+  std::uint32_t record = *host;
+  auto dos = LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf);
+  listed.byDos.erase(dos);
+  listed.byHost.erase(host);
+  ListedDirectory::Record& gone = listed.records[record];
+  if (gone.aliasedOwnKey != 0) {
+    std::string key = AliasedOwnKey(hostName, DosNameOf(listed, record));
+    auto it = std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key);
+    if (it != listed.aliasedOwnKeys.end() && *it == key) listed.aliasedOwnKeys.erase(it);
+  }
+  // The number of its alias is free again, for its form or for another that
+  // writes the same name.
+  if (std::string_view(gone.dos, gone.dosLength).find('~') != std::string_view::npos) listed.takenBelow.clear();
+  listed.erasedBytes += gone.nameLength;
+  gone.nameLength = 0;
+  CompactIfSparse(listed);
+  return true;
+}
+
 Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   listing = Listing();
   struct stat st;
-  if (KeepsListings() && host::Stat(hostDirectory.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (auto kept = KeptListing(st)) {
-      listing.id = IdOf(st);
-      listing.contents = std::move(kept);
-      return NoError;
-    }
+  KeptLook look = LookForKeptListing(hostDirectory, st);
+  if (look.contents) {
+    listing.id = IdOf(st);
+    listing.contents = std::move(look.contents);
+    return NoError;
   }
-  std::int64_t readAt = WallClockNow();
   int fd = host::OpenDirectory(hostDirectory.c_str());
   if (fd < 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
   if (host::Fstat(fd, &st) != 0) {
@@ -96,32 +226,29 @@ Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
     host::CloseDirectory(fd);
     return DosErrorFromErrno(err, HostCall::WalkPath);
   }
+  // The watch goes on before the names are read, so that no change made while
+  // they are read can pass unseen.
+  KeptPlace place = PrepareToKeep(hostDirectory, fd, st, look);
   auto contents = std::make_shared<ListedDirectory>();
   if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
   listing.id = IdOf(st);
   listing.contents = contents;
-  // A remote directory's times come from a server whose clock is not this one, in
-  // steps as coarse as a second, and may be cached: that it did not change since
-  // cannot be told from them, so its listing is never kept.
-  if (KeepsListings() && !IsOnRemoteFileSystem(hostDirectory)) KeepListing(st, readAt, std::move(contents));
+  KeepListing(place, st, std::move(contents));
   return NoError;
 }
 
-const ListedEntry* FindDosName(const Listing& listing, std::string_view dosName) {
-  if (!listing.contents) return nullptr;
-  const ListedDirectory& d = *listing.contents;
-  auto it = std::lower_bound(d.byDosName.begin(), d.byDosName.end(), dosName,
-                             [&](std::uint32_t i, std::string_view name) { return d.entries[i].dosName < name; });
-  if (it == d.byDosName.end() || d.entries[*it].dosName != dosName) return nullptr;
-  return &d.entries[*it];
+std::optional<ListedEntry> FindDosName(const Listing& listing, std::string_view dosName) {
+  if (!listing.contents) return std::nullopt;
+  std::int64_t record = FindDosRecord(*listing.contents, dosName);
+  if (record < 0) return std::nullopt;
+  return RecordEntry(*listing.contents, static_cast<std::uint32_t>(record));
 }
 
-const ListedEntry* FindHostName(const Listing& listing, std::string_view hostName) {
-  const std::vector<ListedEntry>& entries = listing.entries();
-  auto it = std::lower_bound(
-      entries.begin(), entries.end(), hostName,
-      [](const ListedEntry& entry, std::string_view name) { return entry.hostName < name; });
-  return it != entries.end() && it->hostName == hostName ? &*it : nullptr;
+std::optional<ListedEntry> FindHostName(const Listing& listing, std::string_view hostName) {
+  if (!listing.contents) return std::nullopt;
+  std::int64_t record = FindHostRecord(*listing.contents, hostName);
+  if (record < 0) return std::nullopt;
+  return RecordEntry(*listing.contents, static_cast<std::uint32_t>(record));
 }
 
 std::string JoinHostPath(const std::string& directory, std::string_view name) {

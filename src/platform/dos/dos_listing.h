@@ -1,13 +1,16 @@
 // One host directory as MS-DOS sees it: its entries with their DOS names.
 //
 // Listings are kept (dos_listing_cache.h) and given again while the directory is
-// provably unchanged; otherwise the directory is listed again. Either way the
-// aliases stay put, through the memory of dos_names.h, and a kept listing gives
-// exactly the names a fresh one would.
+// known to be unchanged, edited in place for the program's own changes;
+// otherwise the directory is listed again. Either way the aliases stay put,
+// through the memory of dos_names.h, and a kept listing gives exactly the names
+// a fresh one would.
+// The listing itself is compact (dos_listed_directory.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,18 +24,18 @@ namespace dos {
 struct Listing {
   DirectoryId id{};                                 // device and inode of the directory
   std::shared_ptr<const ListedDirectory> contents;  // null before the first listing
-  const std::vector<ListedEntry>& entries() const;
+  std::size_t Count() const { return contents ? EntryCount(*contents) : 0; }
 };
 
 // Lists `hostDirectory`. Returns NoError, or the MS-DOS code of the failure as for a
 // directory of a path (3 missing or not a directory, 5 unreadable, ...).
 Error ListDirectory(const std::string& hostDirectory, Listing& listing);
 
-// The entry of `listing` whose DOS name is `dosName` (already upper case), or nullptr.
-const ListedEntry* FindDosName(const Listing& listing, std::string_view dosName);
+// The entry of `listing` whose DOS name is `dosName` (already upper case), if any.
+std::optional<ListedEntry> FindDosName(const Listing& listing, std::string_view dosName);
 
-// The entry whose host name is `hostName`, or nullptr.
-const ListedEntry* FindHostName(const Listing& listing, std::string_view hostName);
+// The entry whose host name is `hostName`, if any.
+std::optional<ListedEntry> FindHostName(const Listing& listing, std::string_view hostName);
 
 // `directory` + "/" + `name`, without doubling the slash of the host root.
 std::string JoinHostPath(const std::string& directory, std::string_view name);

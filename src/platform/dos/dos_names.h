@@ -76,8 +76,53 @@ struct DirectoryId {
 // The DOS name of every entry of one host directory. `hostNames` are the entries
 // in ascending byte order, each once, without "." and "..". `dosNames` gets one
 // name for each, in the same order.
-void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
+void AssignDosNames(DirectoryId directory, const std::vector<std::string_view>& hostNames,
                     std::vector<std::string>& dosNames);
+
+// A DOS name held in place, without an allocation of its own.
+struct DosNameText {
+  char text[ShortNameMax];
+  std::uint8_t length;
+  std::string_view View() const { return std::string_view(text, length); }
+};
+
+// AssignDosNames with the names held in place: for a folder of a hundred thousand
+// entries, strings would take more memory than its whole listing.
+void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_view>& hostNames,
+                        std::vector<DosNameText>& dosNames);
+
+// The same for names held as strings.
+inline void AssignDosNames(DirectoryId directory, const std::vector<std::string>& hostNames,
+                           std::vector<std::string>& dosNames) {
+  AssignDosNames(directory, std::vector<std::string_view>(hostNames.begin(), hostNames.end()), dosNames);
+}
+
+// The upper-cased name of a host entry as the naming compares it: "" when it has
+// none, or one longer than a DOS name.
+std::string ComparisonKey(std::string_view hostName);
+
+// The hash of `hostName` that the memory of aliases keeps (dos_alias_memory.h).
+std::uint64_t AliasMemoryHash(std::string_view hostName);
+
+// What the aliases of `hostName` share (their prefix and extension): the aliases
+// of one form are numbered together.
+std::string AliasFormOf(std::string_view hostName);
+
+// The program's own changes in a directory whose names it has (`listed`, as they
+// stood before the change), told to the naming so that it stands as a listing made
+// just after the change would leave it; the listing itself is edited by the caller.
+struct ListedDirectory;  // dos_listing.h
+
+// The entry `hostName` is gone: what was remembered of it is forgotten, so a new
+// entry of that host name is another file.
+void ForgetErasedEntry(DirectoryId directory, std::string_view hostName);
+
+// The new entry `hostName`, not in `listed`: its DOS name in `dosName`. False when
+// its coming changes other entries' names too (it takes an own name or an alias
+// that another entry shows, or is a case twin): then only a new listing of the
+// directory can tell, and nothing is remembered.
+bool NameNewEntry(DirectoryId directory, const ListedDirectory& listed, std::string_view hostName,
+                  std::string& dosName);
 
 // Tests and the fuzz target: the number of remembered aliases, and forgetting them.
 std::size_t RememberedAliasCount();

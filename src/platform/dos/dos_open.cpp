@@ -2,6 +2,7 @@
 //
 // Only regular files open. Every host open is non-blocking until fstat has shown
 // a regular file, so a fifo or a device never holds the program up.
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_handles.h"
+#include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
@@ -31,7 +34,7 @@ Error CheckExistingFile(const ResolvedPath& where, EntryStatus& status) {
 // same DOS name (a copy keeps its source's name), else the name in lower case.
 std::string HostNameForNew(const ResolvedPath& where) {
   const std::string* kept = HostNameOfOpen(where.name);
-  if (kept != nullptr && FindHostName(where.listing, *kept) == nullptr) return *kept;
+  if (kept != nullptr && !FindHostName(where.listing, *kept)) return *kept;
   return NewHostName(where.name);
 }
 
@@ -89,7 +92,7 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
   if (int err = OpenRegular(where.hostPath, O_RDWR, 0, fd, st)) {
     return DosErrorFromErrno(err, HostCall::OpenEntry);
   }
-  const ListedEntry& entry = where.Entry();
+  ListedEntry entry = where.Entry();
   // The attributes first: when the host refuses them, the old contents are
   // still there and the create fails as a whole.
   if (Error error = ChangeAttributes(where.hostPath, entry.hostName, attr | Archive)) {
@@ -101,14 +104,14 @@ Error TruncateExisting(const ResolvedPath& where, std::uint8_t attr, Handle& han
     host::Close(fd);
     return DosErrorFromErrno(err, HostCall::WriteData);
   }
-  return Register(fd, st, NoError, where, entry.dosName, entry.hostName, handle);
+  return Register(fd, st, NoError, where, entry.dosName, std::string(entry.hostName), handle);
 }
 
-Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
+Error CreateFresh(ResolvedPath& where, std::uint8_t attr, bool createNew, Handle& handle) {
   if (where.name.empty()) return AccessDenied;
   std::string hostName = HostNameForNew(where);
   // The host name is taken by an entry of another DOS name (a case twin).
-  if (FindHostName(where.listing, hostName) != nullptr) return createNew ? FileExistsError : AccessDenied;
+  if (FindHostName(where.listing, hostName)) return createNew ? FileExistsError : AccessDenied;
   std::string hostPath = JoinHostPath(where.hostDirectory, hostName);
   int fd;
   struct stat st;
@@ -121,8 +124,10 @@ Error CreateFresh(const ResolvedPath& where, std::uint8_t attr, bool createNew, 
   if (Error error = ChangeAttributes(hostPath, hostName, attr | Archive)) {
     host::Close(fd);
     host::Unlink(hostPath.c_str());
+    DropKeptListing(where.listing.id);
     return error;
   }
+  NoteEntryMade(where.listing, hostName, DT_REG);
   return Register(fd, st, NoError, where, where.name, hostName, handle);
 }
 
@@ -168,8 +173,8 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
     err = OpenRegular(where.hostPath, O_RDONLY, 0, fd, st);
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::OpenEntry);
-  const ListedEntry& entry = where.Entry();
-  return Register(fd, st, refusal, where, entry.dosName, entry.hostName, handle);
+  ListedEntry entry = where.Entry();
+  return Register(fd, st, refusal, where, entry.dosName, std::string(entry.hostName), handle);
 }
 
 Error Create(std::string_view path, std::uint8_t attr, Handle& handle) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_cache.h"
 #include "platform/host/host_calls.h"
 #include "platform/text/cp437.h"
 #include "platform/text/letter_case.h"
@@ -78,21 +80,128 @@ Error LexicalPath(const DriveRecord& drive, std::string_view rest, LastPart mode
   return NoError;
 }
 
+// A directory path resolved before, and the kept listings it went through: while
+// none of them changed, the same walk would give the same host path.
+struct ResolvedDirectory {
+  int drive = 0;
+  std::string root;  // the drive's host folder then
+  std::string dosDirectory;
+  std::string hostDirectory;
+  std::vector<std::pair<DirectoryId, std::uint64_t>> through;  // each listing and its generation
+  std::vector<std::string> names;  // the host name taken in each
+  DirectoryId id{};  // the directory itself
+  std::uint64_t lastUse = 0;
+};
+
+constexpr std::size_t ResolvedDirectoriesMax = 8;
+std::vector<ResolvedDirectory> Resolved;
+std::uint64_t ResolvedClock = 0;
+
+const ResolvedDirectory* StillResolved(int drive, const std::string& root, const std::string& dosDirectory) {
+  for (ResolvedDirectory& resolved : Resolved) {
+    if (resolved.drive != drive || resolved.dosDirectory != dosDirectory || resolved.root != root) continue;
+    for (const auto& [id, generation] : resolved.through) {
+      if (KeptGeneration(id) != generation) return nullptr;
+    }
+    resolved.lastUse = ++ResolvedClock;
+    return &resolved;
+  }
+  return nullptr;
+}
+
+void RememberResolved(ResolvedDirectory resolved) {
+  for (std::size_t i = 0; i < Resolved.size(); ++i) {
+    if (Resolved[i].drive == resolved.drive && Resolved[i].dosDirectory == resolved.dosDirectory) {
+      Resolved.erase(Resolved.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  if (Resolved.size() >= ResolvedDirectoriesMax) {
+    auto oldest = std::min_element(Resolved.begin(), Resolved.end(),
+                                   [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    Resolved.erase(oldest);
+  }
+  resolved.lastUse = ++ResolvedClock;
+  Resolved.push_back(std::move(resolved));
+}
+
 // Walks `components[0..count)` down from the drive's root; `host` is the result.
+// `through` gets the listings walked, when each is kept and watched.
 Error WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
-                      std::size_t count, std::string& host) {
+                      std::size_t count, std::string& host,
+                      std::vector<std::pair<DirectoryId, std::uint64_t>>* through = nullptr,
+                      std::vector<std::string>* names = nullptr) {
   host = drive.root;
   Listing listing;
   for (std::size_t i = 0; i < count; ++i) {
     if (Error error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
-    const ListedEntry* entry = FindDosName(listing, components[i]);
-    if (entry == nullptr) return PathNotFound;
+    std::optional<ListedEntry> entry = FindDosName(listing, components[i]);
+    if (!entry) return PathNotFound;
+    if (through != nullptr) {
+      through->emplace_back(listing.id, KeptGeneration(listing.id));
+      if (names != nullptr) names->emplace_back(entry->hostName);
+    }
     host = JoinHostPath(host, entry->hostName);
   }
   return NoError;
 }
 
+// The host path and the listing of the directory `components` names: from what
+// was resolved before where that still holds, without asking the host (the
+// listings on the way are watched, the directory's own is kept, and the host's
+// mount table did not change since), else by walking down from the root.
+Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+                       const std::string& dosDirectory, std::string& host, Listing& listing) {
+  bool keeping = KeepsListings();
+  if (keeping) {
+    ReadChangesOncePerCall();
+    if (const ResolvedDirectory* resolved = StillResolved(driveIndex, drive.root, dosDirectory)) {
+      if (auto contents = KeptWatchedListing(resolved->id)) {
+        host = resolved->hostDirectory;
+        listing = Listing{resolved->id, std::move(contents)};
+        return NoError;
+      }
+    }
+  }
+  ResolvedDirectory resolved{driveIndex, drive.root, dosDirectory, {}, {}, {}, {}, 0};
+  Error error = WalkDirectories(drive, components, components.size(), host, keeping ? &resolved.through : nullptr,
+                                &resolved.names);
+  if (!error) {
+    error = ListDirectory(host, listing);
+    if (error == FileNotFound) error = PathNotFound;
+  }
+  bool allKept = std::none_of(resolved.through.begin(), resolved.through.end(),
+                              [](const auto& step) { return step.second == 0; });
+  if (!error && keeping && allKept && KeptGeneration(listing.id) != 0) {
+    resolved.hostDirectory = host;
+    resolved.id = listing.id;
+    RememberResolved(std::move(resolved));
+  }
+  return error;
+}
+
 }  // namespace
+
+bool HasKeptRoot(int driveIndex) {
+  const DriveRecord* drive = DriveAt(driveIndex);
+  if (drive == nullptr || !KeepsListings()) return false;
+  ReadChangesOncePerCall();
+  const ResolvedDirectory* resolved = StillResolved(driveIndex, drive->root, std::string());
+  return resolved != nullptr && KeptWatchedListing(resolved->id) != nullptr;
+}
+
+void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {
+  for (std::size_t i = Resolved.size(); i-- > 0;) {
+    const ResolvedDirectory& resolved = Resolved[i];
+    for (std::size_t k = 0; k < resolved.through.size(); ++k) {
+      const DirectoryId& step = resolved.through[k].first;
+      if (step.device == id.device && step.inode == id.inode && resolved.names[k] == hostName) {
+        Resolved.erase(Resolved.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  }
+}
 
 int DriveOfPath(std::string_view path) {
   EnsureDrives();
@@ -128,20 +237,16 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
     return PathNotFound;
   }
   // A drive whose root lists is ready: only a failure needs the test of its own.
-  Error error = WalkDirectories(*drive, components, components.size(), out.hostDirectory);
-  if (!error) {
-    error = ListDirectory(out.hostDirectory, out.listing);
-    if (error == FileNotFound) error = PathNotFound;
-  }
+  Error error = ResolveDirectory(out.drive, *drive, components, out.dosDirectory, out.hostDirectory, out.listing);
   if (error) return IsDriveReady(*drive) ? NotReadyWhenGone(error, out.drive) : DriveNotReady;
   if (mode == LastPart::Pattern) return NoError;
   if (out.name.empty()) {
     out.hostPath = out.hostDirectory;
     return NoError;
   }
-  const ListedEntry* entry = FindDosName(out.listing, out.name);
-  if (entry != nullptr) out.entry = static_cast<int>(entry - out.listing.entries().data());
-  out.hostPath = JoinHostPath(out.hostDirectory, entry ? entry->hostName : NewHostName(out.name));
+  std::int64_t record = out.listing.contents ? FindDosRecord(*out.listing.contents, out.name) : -1;
+  out.entry = static_cast<int>(record);
+  out.hostPath = JoinHostPath(out.hostDirectory, record >= 0 ? out.Entry().hostName : NewHostName(out.name));
   return NoError;
 }
 
@@ -176,8 +281,8 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
     Listing listing;
     for (count = 0; count < components.size(); ++count) {
       if (ListDirectory(host, listing)) break;
-      const ListedEntry* entry = FindDosName(listing, components[count]);
-      if (entry == nullptr) break;
+      std::optional<ListedEntry> entry = FindDosName(listing, components[count]);
+      if (!entry) break;
       // A directory that can be entered but not listed still exists: it is kept,
       // and only what lies below it cannot be found again.
       std::string next = JoinHostPath(host, entry->hostName);

@@ -29,12 +29,12 @@ struct ResolvedPath {
   std::string hostDirectory;   // its host path
   Listing listing;             // its entries, as listed for this resolution
   std::string name;            // the last part cut to 8.3; "" when the path is a root
-  int entry = -1;              // index in listing of the entry called `name`; -1 none
+  int entry = -1;              // the record in listing of the entry called `name`; -1 none
   std::string hostPath;        // that entry's host path, or the one a new entry of
                                // that name gets; the root's host path for a root
   bool tooLong = false;        // refused because the directory part is too long
   bool Exists() const { return entry >= 0 || name.empty(); }
-  const ListedEntry& Entry() const { return listing.entries()[static_cast<std::size_t>(entry)]; }
+  ListedEntry Entry() const { return RecordEntry(*listing.contents, static_cast<std::uint32_t>(entry)); }
 };
 
 // The drive a path names (0 = A:): its drive letter, or the current drive.
@@ -51,6 +51,14 @@ Error RefuseReadOnlyDrive(std::string_view path);
 // DosPathLimit; 152 the drive is not ready; 5 a directory that cannot be listed.
 // A last part that does not exist is no error (entry stays -1).
 Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out);
+
+// The program removed or renamed the entry `hostName` of the directory `id`: a
+// resolution that went through it is walked again.
+void ForgetResolvedThrough(DirectoryId id, std::string_view hostName);
+
+// The root of drive `drive` was resolved and listed, and its listing is kept and
+// watched: it is there and readable, without a host call.
+bool HasKeptRoot(int drive);
 
 // The host path of the directory `dosDirectory` ("" root, "A\B") of drive `drive`.
 Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string& hostPath);

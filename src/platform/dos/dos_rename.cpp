@@ -1,4 +1,5 @@
 // 56h rename: within one drive, across host file systems as mv does.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include "platform/dos/dos_data_copy.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_cache.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_placement.h"
 #include "platform/host/host_calls.h"
@@ -112,12 +115,12 @@ Error MoveAcrossFileSystems(const std::string& from, const std::string& targetDi
 // the same (so a move of LONGFI~1.TXT keeps "long file name.txt"), else the new
 // DOS name in lower case. Empty when that name is taken on the host.
 std::string TargetHostName(const ResolvedPath& from, const ResolvedPath& to) {
-  const ListedEntry& source = from.Entry();
-  if (to.name == source.dosName && FindHostName(to.listing, source.hostName) == nullptr) {
-    return source.hostName;
+  ListedEntry source = from.Entry();
+  if (to.name == source.dosName && !FindHostName(to.listing, source.hostName)) {
+    return std::string(source.hostName);
   }
   std::string name = NewHostName(to.name);
-  return FindHostName(to.listing, name) == nullptr ? name : std::string();
+  return !FindHostName(to.listing, name) ? name : std::string();
 }
 
 Error CheckRenameDrives(std::string_view from, std::string_view to) {
@@ -139,9 +142,14 @@ Error Rename(std::string_view from, std::string_view to) {
   if (!source.Exists()) return FileNotFound;
   if (Error error = ResolvePath(to, LastPart::Name, target)) return error;
   if (target.name.empty() || target.Exists()) return AccessDenied;
-  EntryStatus status;
-  if (Error error = StatEntry(source.hostPath, status)) return error;
-  bool directory = !status.broken && S_ISDIR(status.st.st_mode);
+  // The listing tells a plain file from what needs a closer look (a directory, a
+  // link that may lead to one, a host that gives no types).
+  bool directory = false;
+  if (source.Entry().type != DT_REG) {
+    EntryStatus status;
+    if (Error error = StatEntry(source.hostPath, status)) return error;
+    directory = !status.broken && S_ISDIR(status.st.st_mode);
+  }
   if (directory && source.dosDirectory != target.dosDirectory) return AccessDenied;
   if (directory && HoldsCurrentDirectory(source.hostPath)) return CurrentDirectoryError;
   std::string hostName = TargetHostName(source, target);
@@ -149,6 +157,10 @@ Error Rename(std::string_view from, std::string_view to) {
   std::string hostTarget = JoinHostPath(target.hostDirectory, hostName);
   int err = RenameNoReplace(source.hostPath, hostTarget, directory);
   if (err == EXDEV && !directory) {
+    // Made and removed in steps of their own, with a temporary name at times:
+    // both directories are listed again.
+    DropKeptListing(source.listing.id);
+    DropKeptListing(target.listing.id);
     if (Error error = MoveAcrossFileSystems(source.hostPath, target.hostDirectory, hostName)) return error;
     // The copy is the program's own: only a file system that keeps no attributes
     // refuses the bit, and that is ignored as in every change of attributes.
@@ -158,8 +170,15 @@ Error Rename(std::string_view from, std::string_view to) {
   if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
   // Taken back rather than leave the entry shown without its hidden bit.
   Error error = KeepHiddenOfDotName(hostTarget, source.Entry().hostName, hostName);
-  if (error) (void)RenameNoReplace(hostTarget, source.hostPath, directory);
-  return error;
+  if (error) {
+    (void)RenameNoReplace(hostTarget, source.hostPath, directory);
+    DropKeptListing(source.listing.id);
+    DropKeptListing(target.listing.id);
+    return error;
+  }
+  std::string sourceName(source.Entry().hostName);
+  NoteEntryMoved(source.listing, sourceName, target.listing, hostName, false);
+  return NoError;
 }
 
 }  // namespace dos

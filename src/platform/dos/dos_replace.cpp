@@ -14,8 +14,10 @@
 #include "platform/dos/dos_data_copy.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_hidden_names.h"
+#include "platform/dos/dos_hidden_sweep.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_placement.h"
 #include "platform/host/host_calls.h"
@@ -32,6 +34,8 @@ struct Replacement {
   Handle source = 0;     // the file it is a copy of
   Placement placement;   // where it goes, and its descriptor
   DataCopy data;         // how far the source's data is copied
+  Listing listing;       // the listing of its directory, to be told of it; none for a
+                         // file a link leads to elsewhere
 };
 
 inline constexpr int MaxReplacements = 4;
@@ -93,7 +97,7 @@ Error ExistingTarget(const ResolvedPath& where, Target& t, ReplaceRefusal& refus
     return AccessDenied;
   }
   t.directory = where.hostDirectory;
-  t.name = where.Entry().hostName;
+  t.name = std::string(where.Entry().hostName);
   t.old = status.st;
   t.keepsOwner = true;
   if (!status.isLink) return NoError;
@@ -117,7 +121,7 @@ Error TargetOf(const ResolvedPath& where, Target& t, ReplaceRefusal& refusal) {
   t.directory = where.hostDirectory;
   t.name = HostNameForNew(where);
   // The host name is taken by an entry of another DOS name (a case twin).
-  return FindHostName(where.listing, t.name) != nullptr ? AccessDenied : NoError;
+  return FindHostName(where.listing, t.name) ? AccessDenied : NoError;
 }
 
 // The permission bits a new file starts with: `bits`, writable by its owner while
@@ -195,6 +199,7 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, Re
   }
   r->drive = where.drive;
   r->source = source;
+  if (t.directory == where.hostDirectory) r->listing = where.listing;
   r->data = StartDataCopy(from->fd, r->placement.fd, copied);
   if (Error error = Register(*r, where.name)) return error;
   handle = r->handle;
@@ -224,8 +229,14 @@ Error CommitReplacement(Handle handle, std::uint8_t attr, bool flush) {
   Error error = SetFreshAttributes(r->placement.fd, r->placement.name, attr);
   if (error != NoError) {
     DiscardPlacement(r->placement);
-  } else if (int err = PlaceFile(r->placement, flush)) {
-    error = DosErrorFromErrno(err, HostCall::WriteData);
+  } else {
+    std::string name = r->placement.name;
+    bool replaces = r->placement.replaces;
+    if (int err = PlaceFile(r->placement, flush)) {
+      error = DosErrorFromErrno(err, HostCall::WriteData);
+    } else if (r->listing.contents) {
+      NoteEntryPlaced(r->listing, name, replaces);
+    }
   }
   int drive = r->drive;
   Release(*r);

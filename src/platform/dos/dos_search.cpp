@@ -31,10 +31,10 @@ struct PendingEntries {
   std::string hostDirectory;
   int fd = -1;               // the directory, held open until the search ends
   std::shared_ptr<const ListedDirectory> contents;
-  std::uint64_t device = 0;  // of the directory, which tells mount roots
+  DirectoryId directory{};   // its device tells mount roots
   int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
-  std::vector<std::uint32_t> candidates;  // indexes into contents->entries
+  std::vector<std::uint32_t> candidates;  // records of contents
   std::size_t nextCandidate = 0;
 };
 
@@ -197,9 +197,10 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
 // stopped answering: the search ends there, with that error.
 Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
-    const ListedEntry& entry = pending.contents->entries[pending.candidates[pending.nextCandidate++]];
+    ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
+    std::string hostName(entry.hostName);
     EntryStatus status;
-    if (Error error = StatEntryAt(pending.fd, entry.hostName.c_str(), status)) {
+    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status)) {
       // Gone since the listing, or not to be looked at: left out.
       if (!IsDiskFault(error)) continue;
       // A drive that stopped answering ends the search: entries left out without a
@@ -208,11 +209,11 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
       return NotReadyWhenGone(error, pending.drive);
     }
     if (LeftOutByMode(status, pending.mask)) continue;
-    std::string hostPath = JoinHostPath(pending.hostDirectory, entry.hostName);
-    SearchRec rec = RecordOf(pending.fd, hostPath, entry.hostName, entry.dosName, status, pending.device);
+    std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
+    SearchRec rec = RecordOf(pending.fd, hostPath, hostName, entry.dosName, status, pending.directory.device);
     if (!FitsMask(rec.attr, pending.mask)) continue;
     out.push_back(rec);
-    found.push_back(FoundHost{entry.hostName, status.st, status.isLink});
+    found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
   }
   return NoError;
 }
@@ -250,12 +251,13 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   FcbName pattern = ToFcb(where.name);
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
-  pending.device = where.listing.id.device;
+  pending.directory = where.listing.id;
   pending.drive = where.drive;
   pending.mask = mask;
-  const std::vector<ListedEntry>& entries = where.listing.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (FcbMatches(pattern, ToFcb(entries[i].dosName))) pending.candidates.push_back(static_cast<std::uint32_t>(i));
+  if (!pending.contents) return;
+  const ListedDirectory& listed = *pending.contents;
+  for (std::uint32_t record : listed.byHost) {
+    if (FcbMatches(pattern, ToFcb(RecordEntry(listed, record).dosName))) pending.candidates.push_back(record);
   }
 }
 
@@ -358,6 +360,7 @@ bool LastFound(const SearchRec& rec, FoundEntry& found) {
   found.parentHostPath = slot->hostDirectory;
   found.parentStatus = slot->directoryStatus;
   found.parentStatusKnown = slot->directoryStatusKnown;
+  found.parentListing = Listing{slot->pending.directory, slot->pending.contents};
   found.host = host;
   return true;
 }

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_listing.h"
 
 namespace dos {
 
@@ -47,6 +48,7 @@ struct FoundEntry {
   std::string parentHostPath;  // the host path of the directory searched
   struct stat parentStatus {}; // the status of that directory, when its search had it
   bool parentStatusKnown = false;
+  Listing parentListing;       // the listing of that directory the search went by
   FoundHost host;
 };
 

@@ -11,6 +11,7 @@
 namespace host {
 
 bool faultsArmed = false;
+bool usualCourse = false;
 
 namespace {
 
@@ -42,6 +43,7 @@ std::function<void()> Actions[MaxFaults];
 // The slot of the fault armed; aborts when none is free.
 int Arm(Call call, int nth, Kind kind, int err, std::size_t bytes) {
   faultsArmed = true;
+  usualCourse = false;
   for (int i = 0; i < MaxFaults; ++i) {
     if (Faults[i].armed) continue;
     Faults[i] = {true, call, kind, Counts[static_cast<int>(call)] + std::max(nth, 1), err, bytes};
@@ -68,15 +70,25 @@ void InjectAction(Call call, int nth, std::function<void()> action) {
 
 void InjectNoSpaceAfter(std::int64_t bytes, int err) {
   faultsArmed = true;
+  usualCourse = false;
   Space = {true, std::max<std::int64_t>(bytes, 0), err};
 }
 
-void StartCounting() { faultsArmed = true; }
+void StartCounting() {
+  faultsArmed = true;
+  usualCourse = false;
+}
+
+void StartCountingUsualCourse() {
+  faultsArmed = true;
+  usualCourse = true;
+}
 
 std::int64_t CallCount(Call call) { return Counts[static_cast<int>(call)]; }
 
 void ClearFaults() {
   faultsArmed = false;
+  usualCourse = false;
   std::fill(std::begin(Faults), std::end(Faults), ArmedFault{});
   std::fill(std::begin(Counts), std::end(Counts), 0);
   for (std::function<void()>& action : Actions) action = nullptr;

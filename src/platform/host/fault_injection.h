@@ -40,8 +40,15 @@ void InjectShortWrite(int nth, std::size_t bytes);
 // could do between two calls.
 void InjectAction(Call call, int nth, std::function<void()> action);
 
-// Counts the uses of every kind of call from now on, without failing any.
+// Counts the uses of every kind of call from now on, without failing any. Nothing
+// is kept between the services' calls meanwhile (dos_listing_cache.h), so every
+// step the count finds is one a fault can then be armed at.
 void StartCounting();
+
+// Counts as StartCounting does, but leaves the program its usual course: listings
+// stay kept and watched, so the count is what a user's run makes. Arming a fault
+// afterwards ends that course.
+void StartCountingUsualCourse();
 
 // The uses of `call` counted since something was armed (0 when nothing is).
 std::int64_t CallCount(Call call);

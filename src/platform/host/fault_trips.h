@@ -12,6 +12,10 @@ namespace host {
 // True while anything is armed or counted.
 extern bool faultsArmed;
 
+// True while the calls are only counted, by StartCountingUsualCourse: the program
+// keeps what it keeps in a normal run.
+extern bool usualCourse;
+
 // Counts this use of `call`; returns the errno it must fail with, or 0 to make
 // the call. May end the process (InjectKill).
 int TripFault(Call call);

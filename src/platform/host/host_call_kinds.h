@@ -29,6 +29,7 @@ enum class Call : std::uint8_t {
   FreeSpace,      // statvfs, fstatfs
   Resolve,        // realpath
   CopyRange,      // copy_file_range
+  Watch,          // inotify_init1, inotify_add_watch, inotify_rm_watch, reads of its events, poll
   TerminalModes,  // tcsetattr
 };
 inline constexpr int CallKinds = static_cast<int>(Call::TerminalModes) + 1;

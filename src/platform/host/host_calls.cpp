@@ -4,8 +4,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <linux/fs.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -277,6 +280,31 @@ int StatFs(const char* path, struct statfs* fs) {
 int FStatFs(int fd, struct statfs* fs) {
   if (int err = Tripped(Call::FreeSpace)) return Fail(err);
   return ::fstatfs(fd, fs);
+}
+
+int WatchInit(int flags) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_init1(flags);
+}
+
+int AddWatch(int watchFd, const char* path, std::uint32_t mask) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_add_watch(watchFd, path, mask);
+}
+
+int RemoveWatch(int watchFd, int wd) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::inotify_rm_watch(watchFd, wd);
+}
+
+ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::read(watchFd, buffer, size);
+}
+
+int PollNow(struct pollfd* fds, unsigned long count) {
+  if (int err = Tripped(Call::Watch)) return Fail(err);
+  return ::poll(fds, count, 0);
 }
 
 char* RealPath(const char* path, char* resolved) {

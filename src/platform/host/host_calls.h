@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct pollfd;
 struct stat;
 struct statfs;
 struct statvfs;
@@ -92,6 +93,16 @@ int CloseDirectory(int fd);
 DIR* FdOpenDir(int fd);
 dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
+
+// The host's change notification (inotify): the instance, its watches, and the
+// reads of its queued events (non-blocking: -1 with EAGAIN when none waits).
+int WatchInit(int flags);
+int AddWatch(int watchFd, const char* path, std::uint32_t mask);
+int RemoveWatch(int watchFd, int wd);
+ssize_t ReadWatchEvents(int watchFd, void* buffer, std::size_t size);
+// poll with no wait, counted as Watch: whether events are queued, or the mount
+// table (an open /proc/self/mountinfo) changed.
+int PollNow(struct pollfd* fds, unsigned long count);
 
 // Counts the calls above that may have changed a directory or an entry's status
 // (creating opens, renames, links, removals, new directories, mode changes), made

@@ -3,9 +3,15 @@
 namespace {
 // Set by every service that is work rather than drawing; cleared by KeyPressed.
 bool active = true;
+unsigned long long marks = 0;
 }  // namespace
 
-void NoteActivity() { active = true; }
+void NoteActivity() {
+  active = true;
+  ++marks;
+}
+
+unsigned long long ActivityMarks() { return marks; }
 
 bool TakeActivity() {
   bool was = active;

@@ -14,3 +14,7 @@ void NoteActivity();
 
 // Reads and clears the mark; used by `KeyPressed`.
 bool TakeActivity();
+
+// How many times activity was noted: every MS-DOS call notes it once at its
+// start, so the kept listings read the host's queued changes once per call.
+unsigned long long ActivityMarks();

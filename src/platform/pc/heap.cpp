@@ -16,6 +16,7 @@ struct HeapState {
   bool configured = false;
   std::size_t capacity = DefaultHeapCapacity;
   std::size_t used = 0;
+  unsigned resets = 0;
 };
 HeapState heap;
 
@@ -88,6 +89,18 @@ void FreeMem(void* block, std::size_t size) {
   heap.used -= rounded;
 }
 
+void* GrowMem(void* block, std::size_t size, std::size_t newSize) {
+  Configure();
+  NoteActivity();
+  std::size_t rounded = Rounded(size);
+  std::size_t grown = Rounded(newSize);
+  if (grown < newSize || grown < rounded || grown - rounded > heap.capacity - heap.used) Halt(RunCode::HeapOverflow);
+  void* moved = std::realloc(block, grown);
+  if (moved == nullptr) Halt(RunCode::HeapOverflow);
+  heap.used += grown - rounded;
+  return moved;
+}
+
 std::size_t MaxAvail() {
   Configure();
   return heap.capacity - heap.used;
@@ -95,7 +108,12 @@ std::size_t MaxAvail() {
 
 std::size_t MemAvail() { return MaxAvail(); }
 
+unsigned HeapResets() { return heap.resets; }
+
+void FreeUncountedMem(void* block) { std::free(block); }
+
 void ResetHeap(std::size_t capacity) {
+  ++heap.resets;
   heap.configured = true;
   heap.capacity = capacity == 0 ? CapacityFromEnvironment() : capacity;
   heap.used = 0;

@@ -26,6 +26,11 @@ inline constexpr std::size_t DefaultHeapCapacity = 64u * 1024u * 1024u;
 // A size larger than all that is out halts the program with code 204.
 void FreeMem(void* block, std::size_t size);
 
+// Makes the block `block` of `size` bytes (from GetMem or GrowMem) `newSize` bytes
+// long, keeping what it holds; the heap needs only the difference. Halts with 203
+// when the capacity cannot supply it. Returns the block, which may have moved.
+[[nodiscard]] void* GrowMem(void* block, std::size_t size, std::size_t newSize);
+
 // The size of the largest block GetMem can give now.
 [[nodiscard]] std::size_t MaxAvail();
 
@@ -108,3 +113,8 @@ class HeapArray {
 // Tests: sets the capacity and forgets what was counted (blocks still out must not
 // be given back afterwards). 0 reads KX_HEAP again.
 void ResetHeap(std::size_t capacity = 0);
+
+// How many times ResetHeap ran: a block obtained before the last reset is no
+// longer counted, and goes back with FreeUncountedMem instead of FreeMem.
+[[nodiscard]] unsigned HeapResets();
+void FreeUncountedMem(void* block);

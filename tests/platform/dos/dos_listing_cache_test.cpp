@@ -62,8 +62,10 @@ void Dump(Transcript& out) {
     dos::Error error = dos::FindFirst(pattern, dos::AnyFile, rec);
     for (; !error; error = dos::FindNext(rec)) {
       char line[96];
-      std::snprintf(line, sizeof line, "%s %s %02x %lld %08x", pattern, rec.name, rec.attr,
-                    static_cast<long long>(rec.size), rec.time);
+      // Not the time: the two runs make their files in seconds of their own, and
+      // times are read afresh from the host either way.
+      std::snprintf(line, sizeof line, "%s %s %02x %lld", pattern, rec.name, rec.attr,
+                    static_cast<long long>(rec.size));
       out.push_back(line);
       std::string directory(pattern);
       std::string path = directory.substr(0, directory.rfind('\\') + 1) + rec.name;
@@ -224,7 +226,8 @@ TEST(RemoteDrives, ListingsOfAFuseDriveAreNeverKept) {
   EXPECT_FALSE(dos::IsOnRemoteFileSystem(local.Path()));
   for (const char* pattern : {"C:\\*.*", "D:\\*.*"}) {
     dos::SearchRec rec;
-    ASSERT_EQ(dos::FindFirst(pattern, dos::AnyFile, rec), dos::NoError) << pattern;
+    // A listing is kept from its directory's second listing on.
+    for (int look = 0; look < 2; ++look) ASSERT_EQ(dos::FindFirst(pattern, dos::AnyFile, rec), dos::NoError) << pattern;
     std::uint64_t hits = dos::KeptListingHits();
     ASSERT_EQ(dos::FindFirst(pattern, dos::AnyFile, rec), dos::NoError) << pattern;
     EXPECT_EQ(dos::KeptListingHits() - hits, pattern[0] == 'C' ? 1u : 0u) << pattern;

@@ -51,10 +51,10 @@ ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
 }
 
 // Copies `entry`; false when the drive filled up before the copy was whole. A file
-// that another program erased meanwhile, or one that cannot be read, is named in a
-// box and skipped.
+// that another program erased meanwhile is named in a box and skipped (and so is
+// one that cannot be read, by the copy).
 bool CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
-  if (!CanBeRead(ExpandedPath(entry.name))) return true;
+  if (!IsStillThere(ExpandedPath(entry.name))) return true;
   FilePath target = PathInDirectory(destination, NameOfCopy(entry, keepNames));
   FilePath source = ExpandedPath(entry.name);
   OpenProgressBox("Copying :", source, target);

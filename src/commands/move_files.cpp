@@ -34,18 +34,18 @@ bool CanWriteBothDrives(char sourceLetter) {
 // Only the file that was copied goes: a new version another program saved under its
 // name meanwhile stays. A source that this user may not erase (in a directory they
 // may not write) stays beside its copy and is named in a box.
-void EraseMovedSource(std::string_view source, const dos::FileIdentity& copied) {
-  IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source, copied));
+MoveResult EraseMovedSource(std::string_view source, const dos::FileIdentity& copied) {
+  return IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source, copied)) ? MoveResult::Moved
+                                                                                 : MoveResult::Kept;
 }
 
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself, nor when the drive filled up).
-// False when the drive filled up.
-bool MoveByCopy(std::string_view source, std::string_view destination) {
+MoveResult MoveByCopy(std::string_view source, std::string_view destination) {
   dos::FileIdentity copied;
   CopyResult result = CopyFile(source, destination, CopyFlush::WhenReplacing, &copied);
-  if (result == CopyResult::Copied) EraseMovedSource(source, copied);
-  return result != CopyResult::DriveFull;
+  if (result == CopyResult::Copied) return EraseMovedSource(source, copied);
+  return result == CopyResult::DriveFull ? MoveResult::DriveFull : MoveResult::Kept;
 }
 
 void MoveTargets(std::string_view destination, char sourceLetter) {
@@ -59,11 +59,11 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    // One that another program erased meanwhile is named in a box and skipped, and
-    // so is one that a move to another drive cannot read (it would be copied).
-    if (sameDrive ? IsStillThere(source) : CanBeRead(source)) {
+    // One that another program erased meanwhile is named in a box and skipped (and
+    // so is one that a move by copying cannot read, by the copy).
+    if (IsStillThere(source)) {
       OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
-      if (!MoveFile(source, target, sameDrive)) {
+      if (MoveFile(source, target, sameDrive) == MoveResult::DriveFull) {
         full = true;
         break;
       }
@@ -79,18 +79,17 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
 
 }  // namespace
 
-bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
+MoveResult MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
   if (FileTaken(destination)) {
-    return AskOverwrite(source, destination) != 'Y' || MoveByCopy(source, destination);
+    return AskOverwrite(source, destination) == 'Y' ? MoveByCopy(source, destination) : MoveResult::Kept;
   }
   if (!sameDrive) return MoveByCopy(source, destination);
   // A rename between two host file systems of the drive copies, and may fill the disk.
   dos::Error error = dos::Rename(source, destination);
-  if (error == dos::DiskWriteError) return false;
+  if (error == dos::DiskWriteError) return MoveResult::DriveFull;
   // A directory of that name there, a directory this user may not write: the file
   // stays where it was.
-  IsDoneOrFileRefusalShown(source, error);
-  return true;
+  return IsDoneOrFileRefusalShown(source, error) ? MoveResult::Moved : MoveResult::Kept;
 }
 
 void MoveFiles() {

@@ -69,10 +69,11 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   int Move() {
     bool same = SameDrive();
     std::string to = TargetPath();
-    return RunProgram([&] { MoveFile("C:\\F.DAT", to, same); });
+    result = MoveResult::Kept;
+    return RunProgram([&] { result = MoveFile("C:\\F.DAT", to, same); });
   }
 
-  // What must hold after a move that ended with `code` (-1: killed).
+  // What must hold after a move that ended with `code` (-1: killed) and `result`.
   void ExpectAWholeCopy(int code, const std::string& what) {
     SCOPED_TRACE(what);
     HostFilePicture from = PictureOf(source, "f.dat");
@@ -82,8 +83,13 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     if (!from.exists) {
       EXPECT_EQ(to.bytes, bytes);
     }
-    if (code == 0) {
+    // Ended normally: moved, or refused in a box with both files as they were.
+    if (code == 0 && result == MoveResult::Moved) {
       EXPECT_FALSE(from.exists);
+    } else if (code == 0) {
+      EXPECT_EQ(result, MoveResult::Kept);
+      EXPECT_EQ(from, sourceBefore);
+      EXPECT_EQ(to, targetBefore);
     }
     std::vector<std::string> left = NamesIn(source);
     std::erase(left, "sub");
@@ -103,6 +109,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   std::unique_ptr<TmpfsFolder> tmpfs;
   std::string bytes = PatternBytes(140000, 5);
   HostFilePicture sourceBefore, targetBefore;
+  MoveResult result = MoveResult::Kept;
 };
 
 TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
@@ -126,17 +133,18 @@ TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
   for (std::int64_t room : {std::int64_t{0}, std::int64_t{70000}}) {
     MakeFiles();
     host::InjectNoSpaceAfter(room);
-    bool moved = true;
+    MoveResult moved = MoveResult::Moved;
     int code = RunProgram([&] { moved = MoveFile("C:\\F.DAT", TargetPath(), SameDrive()); });
     host::ClearFaults();
     EXPECT_EQ(code, 0);
     if (GetParam().kind == MoveKind::Rename) {
       // A rename writes no data: a full disk is no reason to refuse it.
-      EXPECT_TRUE(moved);
+      EXPECT_EQ(moved, MoveResult::Moved);
+      result = moved;
       ExpectAWholeCopy(0, "room " + std::to_string(room));
       continue;
     }
-    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved, MoveResult::DriveFull);
     ExpectAWholeCopy(1, "room " + std::to_string(room));
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
     EXPECT_EQ(PictureOf(TargetFolder(), TargetRelative()), targetBefore);
@@ -161,6 +169,7 @@ TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
           std::filesystem::remove(source.Join("sub/" + name));
         }
       }
+      result = MoveResult::Moved;  // the child that was not killed ended its move
       ExpectAWholeCopy(killed ? -1 : 0, what);
     }
   }

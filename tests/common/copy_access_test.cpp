@@ -141,7 +141,7 @@ TEST_F(CopyAccess, AMovedFileKeepsItsOwnerAndGroup) {
     // One drive: the first rename finds another file system, as across a mount.
     if (oneDrive) host::InjectFault(host::Call::Rename, 1, EXDEV);
     std::string to = oneDrive ? "C:\\SUB\\OWNED.TXT" : "D:\\OWNED.TXT";
-    EXPECT_EQ(RunProgram([&] { EXPECT_TRUE(MoveFile("C:\\OWNED.TXT", to, oneDrive)); }), 0);
+    EXPECT_EQ(RunProgram([&] { EXPECT_EQ(MoveFile("C:\\OWNED.TXT", to, oneDrive), MoveResult::Moved); }), 0);
     host::ClearFaults();
     std::string moved = oneDrive ? source.Join("sub/owned.txt") : target.Join("owned.txt");
     struct stat st = StatOf(moved);
@@ -199,7 +199,7 @@ TEST_P(OutsideLink, IsReplacedAsALinkAndItsFileStaysAsItWas) {
   HeadlessKeys("Y");  // the warning of the move
 
   if (move) {
-    EXPECT_EQ(RunProgram([] { EXPECT_TRUE(MoveFile("C:\\CONF.TXT", "D:\\CONF.TXT", false)); }), 0);
+    EXPECT_EQ(RunProgram([] { EXPECT_EQ(MoveFile("C:\\CONF.TXT", "D:\\CONF.TXT", false), MoveResult::Moved); }), 0);
   } else {
     EXPECT_EQ(CopyFile("C:\\CONF.TXT", "D:\\CONF.TXT"), CopyResult::Copied);
   }

@@ -218,15 +218,17 @@ void FifoInPlaceOfA(const TempFolder& c, const TempFolder&) {
   ASSERT_EQ(mkfifo(c.Join("a.txt").c_str(), 0644), 0);
 }
 
+// A.TXT and B.TXT are there on D: too: the overwrite warning of each comes first,
+// and Y; the refusal of A.TXT follows its warning.
 void CopyBothToD() {
   Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
-  LookAtTheScreen(); Keys("k"); Pause();
-  Keys("y");  // B.TXT is there on D: too: the overwrite warning
+  Keys("y"); LookAtTheScreen(); Keys("k"); Pause();
+  Keys("y");
 }
 
 void MoveBothToD() {
   Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
-  LookAtTheScreen(); Keys("k"); Pause();
+  Keys("y"); LookAtTheScreen(); Keys("k"); Pause();
   Keys("y");
 }
 
@@ -244,15 +246,15 @@ const HostRefusal HostRefusals[] = {
        std::filesystem::remove(d.Join("a.txt"));
        std::filesystem::create_directory(d.Join("a.txt"));
      },
-     CopyBothToD, "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "a.txt", "a.txt"},
-    {"CopyOverAnImmutableFile",
-     [](const TempFolder&, const TempFolder& d) { ASSERT_TRUE(SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, true)); },
      [] {
+       // A directory of that name is no file to warn about.
        Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
-       Keys("y");  // the overwrite warning of A.TXT
        LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
      },
-     "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt", "old a.txt",
+     "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "a.txt", "a.txt"},
+    {"CopyOverAnImmutableFile",
+     [](const TempFolder&, const TempFolder& d) { ASSERT_TRUE(SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, true)); },
+     CopyBothToD, "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt", "old a.txt",
      [](const TempFolder&, const TempFolder& d) { SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, false); }},
     {"MoveOfAFifoToAnotherDrive", FifoInPlaceOfA, MoveBothToD, "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt",
      "d/a.txt", "old a.txt"},

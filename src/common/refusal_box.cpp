@@ -31,11 +31,21 @@ void ShowRefusal(std::string_view name, std::string_view text) {
   ReadWholeKey();
 }
 
-bool IsDoneOrShown(std::string_view name, dos::Error error) {
+namespace {
+
+// True for NoError; a refusal (`isRefusal`) is shown with its text in the refusal
+// box and gives false; any other failure ends the program with its code.
+bool IsDoneOrShownAs(std::string_view name, dos::Error error, bool isRefusal) {
   if (!error) return true;
-  if (!IsOrdinaryRefusal(error)) FatalDosError(error);
+  if (!isRefusal) FatalDosError(error);
   ShowRefusal(name, ErrorText(error.Number()).View());
   return false;
+}
+
+}  // namespace
+
+bool IsDoneOrShown(std::string_view name, dos::Error error) {
+  return IsDoneOrShownAs(name, error, IsOrdinaryRefusal(error));
 }
 
 bool IsStillThere(std::string_view name) {
@@ -45,10 +55,7 @@ bool IsStillThere(std::string_view name) {
 }
 
 bool IsDoneOrFileRefusalShown(std::string_view name, dos::Error error) {
-  if (!error) return true;
-  if (!IsRefusalOfFile(error)) FatalDosError(error);
-  ShowRefusal(name, ErrorText(error.Number()).View());
-  return false;
+  return IsDoneOrShownAs(name, error, IsRefusalOfFile(error));
 }
 
 bool CanBeRead(std::string_view name) {

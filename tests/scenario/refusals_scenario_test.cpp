@@ -84,10 +84,16 @@ class TwoDrivesScenario : public KernelScenario {
     return name.substr(0, 2) == "d/" ? other.Join(name.substr(2)) : folder.Join(name);
   }
 
-  // The checks every case makes once the program ended: a box naming `boxName`
-  // with `boxText`, and the host file `done` holding `doneText` (none for "").
-  void ExpectBoxAndTheNextFileDone(const char* boxName, const char* boxText, const char* done,
-                                   const char* doneText) {
+  // Runs the program on the keys of `script`, then Esc: it ends normally with every
+  // key read, having shown a box naming `boxName` with `boxText`, and left the host
+  // file `done` holding `doneText` (none for "").
+  void RunExpectingTheBox(const std::function<void()>& script, const char* boxName, const char* boxText,
+                          const char* done, const char* doneText) {
+    script();
+    Pause();
+    Keys("\x1b");
+    EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
+    EXPECT_TRUE(HeadlessScriptEmpty());
     const std::string& seen = SeenScreens();
     EXPECT_NE(seen.find(" Sys-Error "), std::string::npos) << seen;
     EXPECT_NE(seen.find(boxName), std::string::npos) << seen;
@@ -110,12 +116,7 @@ TEST_P(RefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
     Keys("  ");
     HeadlessAction([erased] { std::filesystem::remove(erased); });
   }
-  c.script();
-  Pause();
-  Keys("\x1b");
-  EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
-  EXPECT_TRUE(HeadlessScriptEmpty());
-  ExpectBoxAndTheNextFileDone(c.boxName, c.boxText, c.done, c.doneText);
+  RunExpectingTheBox(c.script, c.boxName, c.boxText, c.done, c.doneText);
 }
 
 const Refusal Refusals[] = {
@@ -284,12 +285,7 @@ TEST_P(HostRefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
   const HostRefusal& c = GetParam();
   c.prepare(folder, other);
   Keys("  ");
-  c.script();
-  Pause();
-  Keys("\x1b");
-  EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
-  EXPECT_TRUE(HeadlessScriptEmpty());
-  ExpectBoxAndTheNextFileDone(c.boxName, c.boxText, c.done, c.doneText);
+  RunExpectingTheBox(c.script, c.boxName, c.boxText, c.done, c.doneText);
   if (c.kept[0] != '\0') {
     EXPECT_EQ(ReadHostFile(HostFile(c.kept)), c.keptText) << c.kept;
   }

@@ -176,19 +176,24 @@ void DestroyTree(std::string_view path) {
   AddProgressLine(path);
 }
 
-void DestroyTarget(std::string_view target) {
+void DestroyFoundTarget(std::string_view target, const dos::SearchRec* found) {
   Progress = ProgressLines{{}, 0, 0, -1};
-  dos::SearchRec entry;
-  if (dos::FindFirst(target, dos::AnyFile, entry) != dos::NoError) {
+  if (found == nullptr) {
     DestroyTree(target);  // not found: the walk's removal reports it
-  } else if (entry.isLink) {
-    EraseFoundEntry(entry, target);
-  } else if (entry.isMountRoot) {
+  } else if (found->isLink) {
+    EraseFoundEntry(*found, target);
+  } else if (found->isMountRoot) {
     // Refused before the warnings; one mounted since is not entered either, and its
     // removal is refused.
-    IsGoneOrStopped(target, dos::RemoveFoundDirectory(entry));
+    IsGoneOrStopped(target, dos::RemoveFoundDirectory(*found));
   } else {
-    DestroyFoundDirectory(entry, target);
+    DestroyFoundDirectory(*found, target);
   }
   ShowProgress();
+}
+
+void DestroyTarget(std::string_view target) {
+  dos::SearchRec entry;
+  bool found = dos::FindFirst(target, dos::AnyFile, entry) == dos::NoError;
+  DestroyFoundTarget(target, found ? &entry : nullptr);
 }

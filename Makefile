@@ -28,7 +28,7 @@ TEST_OPTIONS := -DKX_TESTS=ON -DKX_WERROR=ON
 TEST_BUILD_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) -DKX_BENCH=ON \
                       -DKX_SANITIZE=OFF -DKX_FUZZ=OFF
 
-.PHONY: all build run install deb test test-fast test-asan test-fuzz bench picture clean
+.PHONY: all build run install deb test test-fast test-asan test-fuzz soak bench picture clean
 
 all: build
 
@@ -58,11 +58,24 @@ test-fast:
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && $(CTEST) --output-on-failure -j $(JOBS)
 
+SANITIZER_OPTIONS := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 test-asan:
 	$(CMAKE) -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON $(TEST_OPTIONS) -DKX_BENCH=OFF
 	$(CMAKE) --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(CTEST) --output-on-failure -j $(JOBS)
+	cd build-asan && $(SANITIZER_OPTIONS) $(CTEST) --output-on-failure -j $(JOBS)
+
+# The long soak under the sanitizers: headless cases from random seeds and, beside
+# them, runs of kx in tmux with kills, until stopped (Ctrl+C) or for SOAK_SECONDS
+# seconds; both print their keys, faults, kills and runs per second as they go.
+SOAK_SECONDS ?=
+soak:
+	$(CMAKE) -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON $(TEST_OPTIONS) -DKX_BENCH=OFF
+	$(CMAKE) --build build-asan -j $(JOBS) --target soak_tests
+	cd build-asan && export SOAK_SECONDS="$(SOAK_SECONDS)" $(SANITIZER_OPTIONS); \
+	  tests/soak_tests --gtest_also_run_disabled_tests --gtest_filter=KxSoak.DISABLED_UntilStopped & kx=$$!; \
+	  tests/soak_tests --gtest_also_run_disabled_tests --gtest_filter=Soak.DISABLED_UntilStopped; headless=$$?; \
+	  wait $$kx; loader=$$?; test $$headless -eq 0 && test $$loader -eq 0
 
 test-fuzz:
 	@if [ -z "$(CLANG_CXX)" ]; then echo "clang++ is needed for the fuzz targets" >&2; exit 1; fi

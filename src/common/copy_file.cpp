@@ -14,6 +14,8 @@
 #include "platform/pc/heap.h"
 #include "platform/pc/monotonic_clock.h"
 
+bool PlantedShortCopy = false;
+
 namespace {
 
 // The pieces the host is asked to copy at once: the first one small, then twice as
@@ -90,8 +92,10 @@ dos::Error StreamData(CopyHold& hold, CopyProgress& progress) {
   std::int64_t lookedForBreak = MonotonicNanoseconds() - BreakInterval;
   for (;;) {
     std::int64_t started = MonotonicNanoseconds();
-    std::int64_t done = 0;
-    if (dos::Error error = dos::CopyPiece(hold.source, hold.replacement, hold.buffer.Data(), size, piece, done)) {
+    std::int64_t done = 0, most = piece;
+    if (PlantedShortCopy) most = std::min(most, progress.total - 1 - copied);
+    if (most <= 0) return dos::NoError;
+    if (dos::Error error = dos::CopyPiece(hold.source, hold.replacement, hold.buffer.Data(), size, most, done)) {
       return error;
     }
     if (done == 0) return dos::NoError;

@@ -36,6 +36,11 @@ inline constexpr unsigned CopyBufferLimit = 65521;
 // what they replace, and Always is kept for measuring that choice again.
 enum class CopyFlush { WhenReplacing, Always };
 
+// Tests only, off unless a test sets it: every copy leaves out the last byte of
+// its file and says nothing, the fault the soak must be able to find. Nothing a
+// user can do reaches it.
+extern bool PlantedShortCopy;
+
 enum class CopyResult {
   Copied,     // the destination is the whole copy
   Skipped,    // refused with a box: the destination is as it was

@@ -37,6 +37,7 @@ void WriteHeader() {
   Write(":");
 }
 
+
 }  // namespace
 
 Text TreeLine(const TreeNode* node, const TreeNode* root) {

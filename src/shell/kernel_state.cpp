@@ -1,6 +1,7 @@
 #include "shell/kernel_state.h"
 
 #include "common/compare_report.h"
+#include "common/copy_file.h"
 #include "common/drive_tests.h"
 #include "common/overwrite_warning.h"
 #include "core/fatal_error.h"
@@ -53,6 +54,7 @@ void ResetKernelState(int cursorRow) {
   ResetShellState();
   ResetPanelState();
   SeedProbeLetters(0);
+  PlantedShortCopy = false;
   OverwriteComparison = CompareWithReport;
   StopKey = 0;
 }

@@ -27,6 +27,7 @@
 //   core/mailbox.h             Mailbox, the loader's link
 //   panel/panel_state.h        the file table, cursor, totals, filter, order, the
 //                              display choice and LastDosError
+//   common/copy_file.h         PlantedShortCopy, a test's planted fault (off)
 //   common/drive_tests.cpp     the letters' generator of the write test's scratch names
 //   common/overwrite_warning.h OverwriteComparison, what the warning's C answer runs
 //   directories/tree_destroy.h StopKey, the tree deletion's key

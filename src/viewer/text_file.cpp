@@ -177,14 +177,12 @@ void ReopenTextFile(TextFile& file, std::string_view name) {
 }
 
 void CloseTextFile(TextFile& file) {
-  if (!file.isOpen) return;
+  // A reopen refused halfway leaves the buffer without a handle.
   file.buffer.Free();
-  CloseHandle(file);
+  if (file.isOpen) CloseHandle(file);
 }
 
 void AbandonTextFile(TextFile& file) {
-  // Also when a refused close of a reopening ended the program: the handle is
-  // given up then, but the buffer is still held.
   file.buffer.Free();
   if (!file.isOpen) return;
   file.isOpen = false;

@@ -68,7 +68,7 @@ struct LineStarts {
 void OpenTextFile(TextFile& file, std::string_view name);
 // Closes the file and opens `name` again, at its start; the buffer is kept.
 void ReopenTextFile(TextFile& file, std::string_view name);
-// Closes the file and gives the buffer back. Does nothing when the file is not open.
+// Closes the file and gives the buffer back, each of them that is still held.
 void CloseTextFile(TextFile& file);
 // The same for a file the program leaves while it halts: the close's answer is not
 // looked at (the file was only read, and the drive may be gone), since nothing may

@@ -11,6 +11,7 @@
 
 #include "directories/tree_fixture.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/keys.h"
 
@@ -152,6 +153,19 @@ TEST_F(TreeViewTest, TheViewShowsHeaderTreeAndExitPromptThenGivesTheScreenBack) 
   EXPECT_EQ(CursorX(), 4);
   EXPECT_EQ(CursorY(), 5);
   EXPECT_EQ(MaxAvail(), 1u << 20);
+}
+
+// Ctrl+Break at the page prompt or at the exit prompt ends the program; the
+// tree's nodes still come back to the heap.
+TEST_F(TreeViewTest, CtrlBreakAtAPromptGivesTheNodesBack) {
+  MakeFlatDrive(25);
+  for (int keysBefore : {0, 1}) {
+    HeadlessKeys(std::string(static_cast<std::size_t>(keysBefore), 'x'));
+    HeadlessBreak();
+    EXPECT_EQ(RunProgram([] { ShowDirectoryTree(); }), 255);
+    EXPECT_EQ(MaxAvail(), 1u << 20) << keysBefore << " pages turned";
+    ResetHeap(1u << 20);
+  }
 }
 
 TEST_F(TreeViewTest, ADriveWithoutSubdirectoriesShowsTheRootLineAlone) {

@@ -22,6 +22,7 @@ class TmpfsFolder {
 
   bool Mounted() const { return mounted_; }
   TempFolder& Folder() { return folder_; }
+  const TempFolder& Folder() const { return folder_; }
 
  private:
   TempFolder folder_;

@@ -17,6 +17,7 @@
 
 #include "platform/console/headless.h"
 #include "platform/dos/dos_drives.h"
+#include "platform/host/fault_injection.h"
 #include "platform/pc/halt.h"
 #include "platform/pc/heap.h"
 #include "support/requirement.h"
@@ -201,6 +202,37 @@ TEST_F(TextFileTest, CtrlBreakEndsTheProgramWhileLinesAreCounted) {
   EXPECT_EQ(code, 255);
   EXPECT_TRUE(HeadlessScriptEmpty());
   CloseTextFile(file);
+}
+
+// A reopen whose close or open is refused ends the program with the handle gone;
+// the close after the end still gives the buffer back (the fixture checks the heap).
+TEST_F(TextFileTest, AReopenRefusedStillLeavesTheBufferToGiveBack) {
+  folder_.MakeFile("t.txt", "one\r\ntwo\r\n");
+  for (host::Call call : {host::Call::Close, host::Call::Open}) {
+    TextFile file{};
+    int code = RunProgram([&] {
+      OpenTextFile(file, "T.TXT");
+      host::InjectFault(call, 1, EIO);
+      ReopenTextFile(file, "T.TXT");
+    });
+    host::ClearFaults();
+    EXPECT_NE(code, 0) << static_cast<int>(call);
+    CloseTextFile(file);
+    EXPECT_EQ(MaxAvail(), DefaultHeapCapacity) << static_cast<int>(call);
+  }
+}
+
+// After the program has ended (the viewer's AbandonViewer), a refused close is not
+// a second fatal end outside the program: the file and the buffer are just given up.
+TEST_F(TextFileTest, AnAbandonedFileIsGivenUpThoughItsCloseIsRefused) {
+  folder_.MakeFile("t.txt", "one\r\n");
+  TextFile file{};
+  OpenTextFile(file, "T.TXT");
+  host::InjectFault(host::Call::Close, 1, EIO);
+  EXPECT_NO_THROW(AbandonTextFile(file));
+  EXPECT_EQ(host::CallCount(host::Call::Close), 1);
+  host::ClearFaults();
+  EXPECT_FALSE(file.isOpen);
 }
 
 TEST_F(TextFileTest, ReadingCountingAndSkippingAgreeOnRandomText) {

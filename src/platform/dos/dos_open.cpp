@@ -50,6 +50,8 @@ int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd, st
   if (err != 0) {
     host::Close(fd);
     fd = -1;
+    // An exclusive create made the file itself: a failed create leaves none.
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) host::Unlink(hostPath.c_str());
     return err;
   }
   // The descriptor stays non-blocking. Reads of files on disk never block anyway,
@@ -147,7 +149,9 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   NoteActivity();
   std::uint8_t access = mode & 0x07;  // the sharing and inheritance bits do not apply
   if (access > OpenForBoth) return InvalidAccessCode;
-  bool readOnlyDrive = static_cast<bool>(RefuseReadOnlyDrive(path));
+  Error driveRefusal = RefuseReadOnlyDrive(path);
+  if (driveRefusal == DriveNotReady) return driveRefusal;
+  bool readOnlyDrive = static_cast<bool>(driveRefusal);
   if (readOnlyDrive && access == OpenForWriting) return WriteProtected;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;

@@ -216,7 +216,10 @@ int DriveOfPath(std::string_view path) {
 
 Error RefuseReadOnlyDrive(std::string_view path) {
   const DriveRecord* drive = DriveAt(DriveOfPath(path));
-  return drive != nullptr && drive->readOnly && IsDriveReady(*drive) ? WriteProtected : NoError;
+  if (drive == nullptr || !drive->readOnly) return NoError;
+  // Not ready is said here too: a probe that failed for a moment must not let the
+  // change through to a folder that is there after all.
+  return IsDriveReady(*drive) ? WriteProtected : DriveNotReady;
 }
 
 Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {

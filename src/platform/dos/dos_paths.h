@@ -42,8 +42,7 @@ int DriveOfPath(std::string_view path);
 
 // 150 when the drive of `path` is configured read-only, else NoError (before
 // anything on the host is changed). A read-only drive that is not ready gives
-// NoError, so that the service goes on to report 152: without its disk a drive
-// cannot tell whether the disk is write-protected.
+// 152: without its disk a drive cannot tell whether the disk is write-protected.
 Error RefuseReadOnlyDrive(std::string_view path);
 
 // Resolves `path`. Errors: 3 an unknown drive, an illegal component, a directory

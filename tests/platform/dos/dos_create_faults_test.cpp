@@ -1,5 +1,6 @@
 // Create with attributes that the host refuses: the create fails as a whole.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -36,6 +37,23 @@ TEST_F(DosCreateFaults, RefusedAttributesFailTheCreateAndLeaveNothingBehind) {
     EXPECT_EQ(disk.Read("old.txt"), "old contents") << "the old contents are kept";
     EXPECT_EQ(dos::Close(h), dos::InvalidHandle) << "no handle is left open";
     host::ClearFaults();
+  }
+}
+
+// Whichever look at the new file the host refuses (the check that it is a regular
+// file among them), a create that fails leaves no empty file behind.
+TEST_F(DosCreateFaults, AFailedCreateNewLeavesNoEmptyFile) {
+  for (int nth = 1; nth < 50; ++nth) {
+    host::InjectFault(Call::Stat, nth, EIO);
+    dos::Handle h = 0;
+    dos::Error error = dos::CreateNew("C:\\NEW.TXT", 0, h);
+    host::ClearFaults();
+    if (!error) {
+      EXPECT_EQ(dos::Close(h), dos::NoError);
+      break;
+    }
+    EXPECT_FALSE(disk.Exists("new.txt")) << "Stat " << nth << " refused";
+    unlink(disk.Join("new.txt").c_str());
   }
 }
 

@@ -160,6 +160,21 @@ TEST_F(DosDrives, AReadOnlyDriveRefusesEveryChangeBeforeTouchingTheHost) {
   EXPECT_FALSE(disk.Exists("new.txt"));
 }
 
+// When the probe of whether the drive is ready fails (a listing refused for a
+// moment), a read-only drive answers that it is not ready: the change never
+// reaches the host folder behind it.
+TEST_F(DosDrives, AReadOnlyDriveWhoseReadinessCannotBeToldStillChangesNothing) {
+  disk.MakeFile("f.txt", "data");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ",ro", disk.Path()));
+  dos::Handle h;
+  host::InjectFault(host::Call::ListDirectory, 1, ENOMEM);
+  EXPECT_EQ(dos::CreateNew("C:\\NEW.TXT", 0, h), dos::DriveNotReady);
+  host::InjectFault(host::Call::ListDirectory, 1, ENOMEM);
+  EXPECT_EQ(dos::Delete("C:\\F.TXT"), dos::DriveNotReady);
+  EXPECT_FALSE(disk.Exists("new.txt"));
+  EXPECT_EQ(disk.Read("f.txt"), "data");
+}
+
 TEST_F(DosDrives, AMissingRootIsNotReady) {
   std::string gone = disk.Join("gone");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";A=" + gone, disk.Path()));

@@ -109,7 +109,7 @@ void CompareFiles() {
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
       // One that another program erased meanwhile, or one that cannot be read, is
       // named in a box and passed over.
-      if (IsReadable(name.View())) {
+      if (CanBeRead(name.View())) {
         entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
       } else {
         vanished = true;

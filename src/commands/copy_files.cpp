@@ -51,7 +51,8 @@ ShortText<12> NameOfCopy(const FileEntry& entry, bool keepNames) {
 }
 
 // Copies `entry`; false when the drive filled up before the copy was whole. A file
-// that another program erased meanwhile is named in a box and skipped.
+// that another program erased meanwhile is named in a box and skipped (and so is
+// one that cannot be read, by the copy).
 bool CopyTarget(const FileEntry& entry, std::string_view destination, bool keepNames) {
   if (!IsStillThere(ExpandedPath(entry.name))) return true;
   FilePath target = PathInDirectory(destination, NameOfCopy(entry, keepNames));

@@ -31,15 +31,21 @@ bool CanWriteBothDrives(char sourceLetter) {
 // Erases the source of a finished copy. Clearing its read-only bit first and
 // erasing it then is one step of the platform, so that a program ended between
 // the two never leaves the source with a changed attribute.
-void EraseMovedSource(std::string_view source) { RequireDosSuccess(dos::DeleteMovedFile(source)); }
+// Only the file that was copied goes: a new version another program saved under its
+// name meanwhile stays. A source that this user may not erase (in a directory they
+// may not write) stays beside its copy and is named in a box.
+MoveResult EraseMovedSource(std::string_view source, const dos::FileIdentity& copied) {
+  return IsDoneOrFileRefusalShown(source, dos::DeleteMovedFile(source, copied)) ? MoveResult::Moved
+                                                                                 : MoveResult::Kept;
+}
 
 // Moves by copying; the source goes only when the copy was made (not when the
 // destination turned out to be the source itself, nor when the drive filled up).
-// False when the drive filled up.
-bool MoveByCopy(std::string_view source, std::string_view destination) {
-  CopyResult result = CopyFile(source, destination);
-  if (result == CopyResult::Copied) EraseMovedSource(source);
-  return result != CopyResult::DriveFull;
+MoveResult MoveByCopy(std::string_view source, std::string_view destination) {
+  dos::FileIdentity copied;
+  CopyResult result = CopyFile(source, destination, CopyFlush::WhenReplacing, &copied);
+  if (result == CopyResult::Copied) return EraseMovedSource(source, copied);
+  return result == CopyResult::DriveFull ? MoveResult::DriveFull : MoveResult::Kept;
 }
 
 void MoveTargets(std::string_view destination, char sourceLetter) {
@@ -53,10 +59,11 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    // One that another program erased meanwhile is named in a box and skipped.
+    // One that another program erased meanwhile is named in a box and skipped (and
+    // so is one that a move by copying cannot read, by the copy).
     if (IsStillThere(source)) {
       OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
-      if (!MoveFile(source, target, sameDrive)) {
+      if (MoveFile(source, target, sameDrive) == MoveResult::DriveFull) {
         full = true;
         break;
       }
@@ -72,16 +79,17 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
 
 }  // namespace
 
-bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
+MoveResult MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
   if (FileTaken(destination)) {
-    return AskOverwrite(source, destination) != 'Y' || MoveByCopy(source, destination);
+    return AskOverwrite(source, destination) == 'Y' ? MoveByCopy(source, destination) : MoveResult::Kept;
   }
   if (!sameDrive) return MoveByCopy(source, destination);
   // A rename between two host file systems of the drive copies, and may fill the disk.
   dos::Error error = dos::Rename(source, destination);
-  if (error == dos::DiskWriteError) return false;
-  RequireDosSuccess(error);
-  return true;
+  if (error == dos::DiskWriteError) return MoveResult::DriveFull;
+  // A directory of that name there, a directory this user may not write: the file
+  // stays where it was.
+  return IsDoneOrFileRefusalShown(source, error) ? MoveResult::Moved : MoveResult::Kept;
 }
 
 void MoveFiles() {

@@ -15,10 +15,16 @@ void MoveFiles();
 inline constexpr CommandRow MoveFilesRow = {
     .item = "(M)ove", .enabled = EnabledWhen::HasFiles, .run = MoveFiles};
 
+enum class MoveResult {
+  Moved,      // the file is at the destination
+  Kept,       // it stays where it was: N to the warning, or a refusal shown in a box
+              // (where only its erase was refused, a whole copy is at the destination)
+  DriveFull,  // the destination's disk filled up: nothing of it is there
+};
+
 // Moves one file (full paths; `sameDrive` when both lie on one drive). Onto an
 // existing file, after Y to the warning, and to another drive: a copy, then the
 // source erased - only once the copy is whole and closed. On one drive without
 // such a file: a rename, no data copied (but between two host file systems of the
-// drive). False when the destination's disk filled up: the file is then where it
-// was, and nothing of it is at the destination.
-bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive);
+// drive).
+MoveResult MoveFile(std::string_view source, std::string_view destination, bool sameDrive);

@@ -33,11 +33,10 @@ ShortText<12> FreeAsideName() {
 
 // What a rename that changed nothing yet may be refused for without ending the
 // program: what the user typed (a character MS-DOS refuses, a directory or another
-// drive named), a file gone meanwhile, a folder the user may not write in. A drive
-// that stops answering still ends it.
-bool IsRenameRefusal(dos::Error error) {
-  return IsOrdinaryRefusal(error) || error == dos::AccessDenied || error == dos::NotSameDevice;
-}
+// drive named), a file gone meanwhile, a folder the user may not write in, a
+// read-only file system mounted inside the drive. A drive that stops answering
+// still ends it.
+bool IsRenameRefusal(dos::Error error) { return IsRefusalOfFile(error) || error == dos::NotSameDevice; }
 
 // Shows the refusal of renaming `old` to `renamed` in the box, naming the file that
 // is missing, else the name that was refused; false then. True for NoError; a

@@ -12,10 +12,10 @@ void ViewFiles() {
   ScreenCover cover;
   bool vanished = false;
   for (TargetWalk walk = FirstTarget(); walk.current != 0; NextTarget(walk, walk.current)) {
-    // One that another program erased meanwhile, or one that cannot be read, is
-    // named in a box and passed over.
+    // One that another program erased meanwhile, or that cannot be read (a fifo, a
+    // device, another user's file), is named in a box and passed over.
     std::string_view name = FileTable[walk.current].name.View();
-    if (IsReadable(name)) {
+    if (CanBeRead(name)) {
       ViewFile(name);
     } else {
       vanished = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/copy_progress.h"
+#include "common/refusal_box.h"
 #include "console/boxes.h"
 #include "console/screen_cover.h"
 #include "core/fatal_error.h"
@@ -119,15 +120,21 @@ bool DiskIsFull(CopyHold& hold, dos::Error code) {
 
 // Opens the replacement of `destination` and the buffer: Copied when the copy
 // can go on, else what became of it (refused with a box, or no room).
-CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
+CopyResult StartReplacement(CopyHold& hold, std::string_view destination, bool moving) {
   // The destination is never opened for writing when it is the source itself
   // (under another name, a hard link, two drives on one folder): the open source
   // is what the replacement recognises it by.
   dos::ReplaceRefusal refusal = dos::ReplaceRefusal::None;
-  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal);
+  dos::Error created = dos::CreateReplacement(destination, hold.source, hold.replacement, refusal, moving);
   if (refusal != dos::ReplaceRefusal::None) {
     ShowCopyRefusal(destination, refusal == dos::ReplaceRefusal::SameFile ? "onto itself !"
                                                                            : "its owner cannot be kept !");
+    return CopyResult::Skipped;
+  }
+  // A directory of that name, a directory this user may not write in, a read-only
+  // mount below the drive's root, one removed meanwhile: that file is not copied.
+  if (IsRefusalOfFile(created)) {
+    IsDoneOrFileRefusalShown(destination, created);
     return CopyResult::Skipped;
   }
   if (DiskIsFull(hold, created)) return CopyResult::DriveFull;
@@ -137,17 +144,25 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination) {
 
 }  // namespace
 
-CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush) {
+CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush,
+                    dos::FileIdentity* moved) {
   // What comes may take long: the box of this file must be what the user sees.
   Delay(0);
   CopyProgress progress;
   StartCopyProgress(progress, 0);
   CopyHold hold;
-  RequireDosSuccess(dos::Open(source, dos::OpenForReading, hold.source));
+  // A fifo, a device, a dangling link or a file this user may not read is named in
+  // a box and not copied.
+  if (!IsDoneOrFileRefusalShown(source, dos::Open(source, dos::OpenForReading, hold.source))) {
+    return CopyResult::Skipped;
+  }
+  if (moved != nullptr) Require(hold, dos::GetOpenFileIdentity(hold.source, *moved));
   std::uint8_t attr = 0;
   Require(hold, dos::GetOpenFileAttributes(hold.source, attr));
   progress.total = SizeOf(hold);
-  if (CopyResult started = StartReplacement(hold, destination); started != CopyResult::Copied) return started;
+  if (CopyResult started = StartReplacement(hold, destination, moved != nullptr); started != CopyResult::Copied) {
+    return started;
+  }
   if (DiskIsFull(hold, StreamData(hold, progress))) return CopyResult::DriveFull;
   Require(hold, dos::CopyFileTime(hold.source, hold.replacement));
   dos::Handle input = hold.source;
@@ -156,5 +171,10 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, CopyF
   dos::Handle replacement = hold.replacement;
   hold.replacement = 0;
   dos::Error committed = dos::CommitReplacement(replacement, attr, flush == CopyFlush::Always);
+  // An immutable file in the destination's place stays as it was.
+  if (IsRefusalOfFile(committed)) {
+    IsDoneOrFileRefusalShown(destination, committed);
+    return CopyResult::Skipped;
+  }
   return DiskIsFull(hold, committed) ? CopyResult::DriveFull : CopyResult::Copied;
 }

@@ -12,12 +12,17 @@
 // in the middle of a large file too.
 //
 // A full disk (or quota) is no fault of the program: the copy is discarded and the
-// caller told, to stop as at a file that does not fit. Every other failure is
-// fatal, after the replacement is discarded: the program ends with the error code,
-// and nothing partial is left.
+// caller told, to stop as at a file that does not fit. A source that cannot be read
+// (a fifo, a device, a dangling link, another user's file) and a destination the
+// host refuses (a directory of that name, a folder this user may not write, an
+// immutable file, a read-only mount) are named in a box and skipped. Every other
+// failure is fatal, after the replacement is discarded: the program ends with the
+// error code, and nothing partial is left.
 #pragma once
 
 #include <string_view>
+
+#include "platform/dos/dos.h"
 
 // The buffer each file is streamed through: the largest block the heap has, but
 // never more than this.
@@ -48,6 +53,8 @@ enum class CopyResult {
 // opened for writing, and a file whose owner, group or mode the copy could not
 // keep is not replaced: the file is skipped with a " Sys-Error " box and a key. A
 // large file shows its progress on row 6 of the current window (the progress
-// box's inside).
+// box's inside). `moved`, given for a move, is set to the file that was read, and a
+// new copy is that file in another place: it keeps its owner and group where the
+// host lets it, as a rename keeps them.
 CopyResult CopyFile(std::string_view source, std::string_view destination,
-                    CopyFlush flush = CopyFlush::WhenReplacing);
+                    CopyFlush flush = CopyFlush::WhenReplacing, dos::FileIdentity* moved = nullptr);

@@ -14,6 +14,10 @@ bool IsOrdinaryRefusal(dos::Error error) {
   return error == dos::FileNotFound || error == dos::PathNotFound;
 }
 
+bool IsRefusalOfFile(dos::Error error) {
+  return IsOrdinaryRefusal(error) || error == dos::AccessDenied || error == dos::WriteProtected;
+}
+
 void ShowRefusal(std::string_view name, std::string_view text) {
   ScreenCover cover;
   // 59 columns inside: a path of 79 characters goes on on the second row.
@@ -27,11 +31,21 @@ void ShowRefusal(std::string_view name, std::string_view text) {
   ReadWholeKey();
 }
 
-bool IsDoneOrShown(std::string_view name, dos::Error error) {
+namespace {
+
+// True for NoError; a refusal (`isRefusal`) is shown with its text in the refusal
+// box and gives false; any other failure ends the program with its code.
+bool IsDoneOrShownAs(std::string_view name, dos::Error error, bool isRefusal) {
   if (!error) return true;
-  if (!IsOrdinaryRefusal(error)) FatalDosError(error);
+  if (!isRefusal) FatalDosError(error);
   ShowRefusal(name, ErrorText(error.Number()).View());
   return false;
+}
+
+}  // namespace
+
+bool IsDoneOrShown(std::string_view name, dos::Error error) {
+  return IsDoneOrShownAs(name, error, IsOrdinaryRefusal(error));
 }
 
 bool IsStillThere(std::string_view name) {
@@ -40,15 +54,14 @@ bool IsStillThere(std::string_view name) {
   return IsDoneOrShown(name, dos::CheckEntry(name));
 }
 
-bool IsReadable(std::string_view name) {
+bool IsDoneOrFileRefusalShown(std::string_view name, dos::Error error) {
+  return IsDoneOrShownAs(name, error, IsRefusalOfFile(error));
+}
+
+bool CanBeRead(std::string_view name) {
   dos::Handle handle = 0;
-  dos::Error opened = dos::Open(name, dos::OpenForReading, handle);
-  if (opened == dos::AccessDenied) {
-    ShowRefusal(name, ErrorText(opened.Number()).View());
-    return false;
-  }
-  if (!IsDoneOrShown(name, opened)) return false;
+  dos::Error error = dos::Open(name, dos::OpenForReading, handle);
   // Opened only to see that it can be: its close has nothing to tell.
-  static_cast<void>(dos::Close(handle));
-  return true;
+  if (!error) (void)dos::Close(handle);
+  return IsDoneOrFileRefusalShown(name, error);
 }

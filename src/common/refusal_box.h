@@ -17,6 +17,12 @@ bool IsOrdinaryRefusal(dos::Error error);
 // under it, then one key; the screen and the window come back afterwards.
 void ShowRefusal(std::string_view name, std::string_view text);
 
+// What the host refuses to do with one file in any sound run, besides the ordinary
+// refusals: 5 for an entry that is not a regular file (a fifo, a device, a dangling
+// link, a directory of that name), for a file or directory this user may not read or
+// change, and 150 for a read-only file system mounted below the drive's root.
+bool IsRefusalOfFile(dos::Error error);
+
 // True for NoError. An ordinary refusal is shown with its text in the refusal box and
 // gives false; any other failure ends the program with its code.
 bool IsDoneOrShown(std::string_view name, dos::Error error);
@@ -25,7 +31,10 @@ bool IsDoneOrShown(std::string_view name, dos::Error error);
 // program erased or moved meanwhile is named in the refusal box (false).
 bool IsStillThere(std::string_view name);
 
-// The same for a command that reads the file: one that the system will not open for
-// reading (no permission to read it; a pipe, a socket or a device, which never
-// open) is named in the refusal box too, with "File access denied" (false).
-bool IsReadable(std::string_view name);
+// True for NoError; a refusal of the file (IsRefusalOfFile) is shown as
+// IsDoneOrShown shows an ordinary one and gives false; any other ends the program.
+bool IsDoneOrFileRefusalShown(std::string_view name, dos::Error error);
+
+// Whether the file `name` can be opened for reading: one that cannot (gone, not a
+// regular file, not readable by this user) is named in the refusal box (false).
+bool CanBeRead(std::string_view name);

@@ -29,12 +29,6 @@ void RefuseTarget(std::string_view target, std::string_view why) {
   ReadKey();
 }
 
-// The root of another file system mounted there: deleting the tree would empty
-// that file system, which is no part of the drive's tree.
-bool IsMountedHere(std::string_view target) {
-  dos::SearchRec rec;
-  return target.size() > 3 && dos::FindFirst(target, dos::AnyFile, rec) == dos::NoError && rec.isMountRoot;
-}
 
 }  // namespace
 
@@ -56,7 +50,14 @@ void TreeWarning(std::string_view heading, std::string_view target) {
 }
 
 void ConfirmDeleteTree(std::string_view target) {
-  if (IsMountedHere(target)) {
+  // Found once, now, and held by its search until the walk: another program that
+  // puts a link to another folder in the place of a folder above it while the
+  // warnings wait cannot turn the deletion onto a tree of that other folder.
+  dos::SearchRec found;
+  bool isFound = target.size() > 3 && dos::FindFirst(target, dos::AnyFile, found) == dos::NoError;
+  // The root of another file system mounted there: deleting the tree would empty
+  // that file system, which is no part of the drive's tree.
+  if (isFound && found.isMountRoot) {
     RefuseTarget(target, "another file system is mounted here");
     return;
   }
@@ -79,7 +80,7 @@ void ConfirmDeleteTree(std::string_view target) {
     RequireDosSuccess(dos::ChangeDirectory("\\"));
   }
   OpenAlertBox(10, 15, 70, 22, " Destroying... ", " ESC=STOP ");
-  DestroyTarget(target);
+  DestroyFoundTarget(target, isFound ? &found : nullptr);
 }
 
 void DeleteTree() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/refusal_box.h"
+#include "console/message_texts.h"
 #include "core/fatal_error.h"
 #include "core/path_texts.h"
 #include "platform/console/console.h"
@@ -77,6 +78,24 @@ void PollStopKey() {
 
 void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error);
 
+// Names `path` with `why` in a box and stops the walk there as after Esc.
+void StopWithRefusal(std::string_view path, std::string_view why) {
+  ShowProgress();
+  ShowRefusal(path, why);
+  StopKey = Key::Esc;
+}
+
+// Whether the erase or removal of `path` went through. One the host refuses in a
+// sound run (another user's file, an immutable one, a directory that still holds
+// another file system or what could not be read) is named in a box and stops the
+// walk there as Esc does; a disk that stops answering still ends the program.
+bool IsGoneOrStopped(std::string_view path, dos::Error error) {
+  if (!error) return true;
+  if (!IsRefusalOfFile(error)) FatalDosError(error);
+  StopWithRefusal(path, ErrorText(error.Number()).View());
+  return false;
+}
+
 // The owner's write permission that a read-only directory is lent while its entries
 // go, as the host would keep them otherwise. It is given back whenever the
 // directory stays - after Esc, and when a refusal ends the program on the way - so
@@ -112,23 +131,14 @@ void DestroyFoundDirectory(const dos::SearchRec& found, std::string_view path) {
   std::optional<LentWritePermission> lent;
   if (!error) lent.emplace(found);
   DestroyEntries(path, entry, error);
-  if (StopKey == Key::Esc) return;
-  RequireDosSuccess(dos::RemoveFoundDirectory(found));
+  if (StopKey == Key::Esc || !IsGoneOrStopped(path, dos::RemoveFoundDirectory(found))) return;
   if (lent) lent->Forget();
   AddProgressLine(path);
 }
 
-// A directory deeper than MS-DOS's paths reach cannot be searched: the walk says so
-// and stops there as after Esc, what was erased staying erased.
-void StopAtTooDeep(std::string_view path) {
-  ShowProgress();
-  ShowRefusal(path, "is deeper than MS-DOS's paths reach");
-  StopKey = Key::Esc;
-}
 
 void EraseFoundEntry(const dos::SearchRec& found, std::string_view path) {
-  RequireDosSuccess(dos::EraseFound(found));
-  AddProgressLine(path);
+  if (IsGoneOrStopped(path, dos::EraseFound(found))) AddProgressLine(path);
 }
 
 void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
@@ -141,7 +151,8 @@ void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
   } else if (entry.isMountRoot) {
     // Another file system: never entered, so the directories that hold it stay.
   } else if (path.Length() > static_cast<std::size_t>(3 + dos::DosPathLimit)) {
-    StopAtTooDeep(path);
+    // It cannot be searched: what was erased stays erased.
+    StopWithRefusal(path, "is deeper than MS-DOS's paths reach");
   } else {
     DestroyFoundDirectory(entry, path);
   }
@@ -161,24 +172,28 @@ void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error err
 void DestroyTree(std::string_view path) {
   dos::SearchRec entry;
   DestroyEntries(path, entry, dos::FindFirst(PathInDirectory(path, "*.*"), dos::AnyFile, entry));
-  if (StopKey == Key::Esc) return;
-  RequireDosSuccess(dos::RemoveDirectory(path));
+  if (StopKey == Key::Esc || !IsGoneOrStopped(path, dos::RemoveDirectory(path))) return;
   AddProgressLine(path);
 }
 
-void DestroyTarget(std::string_view target) {
+void DestroyFoundTarget(std::string_view target, const dos::SearchRec* found) {
   Progress = ProgressLines{{}, 0, 0, -1};
-  dos::SearchRec entry;
-  if (dos::FindFirst(target, dos::AnyFile, entry) != dos::NoError) {
+  if (found == nullptr) {
     DestroyTree(target);  // not found: the walk's removal reports it
-  } else if (entry.isLink) {
-    EraseFoundEntry(entry, target);
-  } else if (entry.isMountRoot) {
+  } else if (found->isLink) {
+    EraseFoundEntry(*found, target);
+  } else if (found->isMountRoot) {
     // Refused before the warnings; one mounted since is not entered either, and its
     // removal is refused.
-    RequireDosSuccess(dos::RemoveFoundDirectory(entry));
+    IsGoneOrStopped(target, dos::RemoveFoundDirectory(*found));
   } else {
-    DestroyFoundDirectory(entry, target);
+    DestroyFoundDirectory(*found, target);
   }
   ShowProgress();
+}
+
+void DestroyTarget(std::string_view target) {
+  dos::SearchRec entry;
+  bool found = dos::FindFirst(target, dos::AnyFile, entry) == dos::NoError;
+  DestroyFoundTarget(target, found ? &entry : nullptr);
 }

@@ -8,7 +8,8 @@
 // never what it points to, wherever that is, and nothing of its target's mode or
 // attributes changes); the root of another mounted file system is never entered,
 // so nothing on it is touched (the directories that hold it then cannot be removed,
-// which ends the program as any refused removal does); a hard-linked file loses this
+// which stops the walk as any refused erase or removal does: named in a box, as
+// after Esc; a disk that fails ends the program); a hard-linked file loses this
 // name only, with its mode and attributes as they were for its other names. Each
 // directory is held open by its search while its entries go, entered and removed
 // by its name in its parent's (dos.h, FindFirstIn): another program that renames a
@@ -30,13 +31,20 @@ extern std::uint8_t StopKey;
 
 // Erases everything in `path` (a directory of at most 67 characters) and below,
 // then removes `path`, unless StopKey is or becomes Esc. Writes into the current
-// window, the progress box's inside. A refusal of the host to erase or remove
-// anything, and a directory it cannot search whose removal then fails, end the
-// program with the MS-DOS code (the fatal-error exit). For a target that no search
-// finds; DestroyTarget walks the others.
+// window, the progress box's inside. For a target that no search finds;
+// DestroyTarget walks the others.
 void DestroyTree(std::string_view path);
 
-// The start of the walk on the chosen target: a target that is itself a symbolic
-// link is erased as an entry, so that what it points to is never walked; any other
-// target is walked by DestroyTree. The progress lines are all shown at the end.
+namespace dos {
+struct SearchRec;
+}
+
+// The start of the walk on the chosen target, `found` by a search of it (held since,
+// so that the tree walked is the one found, whatever another program does to the
+// folders above it meanwhile); `found` null when no search found it. A target that
+// is itself a symbolic link is erased as an entry, so that what it points to is
+// never walked. The progress lines are all shown at the end.
+void DestroyFoundTarget(std::string_view target, const dos::SearchRec* found);
+
+// The same, with the target searched for now.
 void DestroyTarget(std::string_view target);

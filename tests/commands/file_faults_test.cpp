@@ -196,14 +196,37 @@ TEST_F(RenameOntoTakenFaults, ReplacingANameLeavesTheFileOfItsOtherNameAsItWas) 
   EXPECT_EQ(folder.Read("taken.txt"), "old contents");
 }
 
-TEST_F(FileFaultsTest, ARefusedPlainRenameEndsWithItsCodeAndTheFileStays) {
+// A read-only file system mounted inside the drive, or a folder this user may not
+// write, refuses the rename: named in a box. A disk fault ends the program.
+TEST_F(FileFaultsTest, ARefusedPlainRenameLeavesTheFileAndEndsTheProgramOnlyOnADiskFault) {
+  struct Case {
+    int err;
+    int code;
+    const char* box;  // the refusal's text
+  } cases[] = {
+      {EIO, 162, ""},
+      {EROFS, 0, "Disk is Write Protected"},
+      {EPERM, 0, "File access denied"},
+  };
   folder.MakeFile("old.txt", "old contents");
-  RefreshPanel();
-  HostFiles before = Snapshot();
-  host::InjectFault(Call::Rename, 1, EIO);
-  HeadlessKeys(std::string(12, '\b') + "new.txt\r");
-  EXPECT_EQ(RunCommand(RenameFiles), 162);
-  EXPECT_EQ(Snapshot(), before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    UseHeadlessBackend();
+    SetTextMode();
+    RefreshPanel();
+    HostFiles before = Snapshot();
+    host::InjectFault(Call::Rename, 1, c.err);
+    HeadlessKeys(std::string(12, '\b') + "new.txt\r");
+    std::string shown;
+    if (c.code == 0) {
+      HeadlessAction([&] { shown = BoxText(11, 12, 2, 3, 23); });
+      HeadlessKeys("k");
+    }
+    EXPECT_EQ(RunCommand(RenameFiles), c.code);
+    host::ClearFaults();
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), c.box);
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 // --- Delete --------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // After every fault at least one whole copy of the file is left: the source as it
 // was, or the destination complete; a destination that existed is old or new as a
 // whole, nothing temporary stays, and a failure ends with an error code.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "commands/move_files.h"
@@ -67,10 +69,11 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   int Move() {
     bool same = SameDrive();
     std::string to = TargetPath();
-    return RunProgram([&] { MoveFile("C:\\F.DAT", to, same); });
+    result = MoveResult::Kept;
+    return RunProgram([&] { result = MoveFile("C:\\F.DAT", to, same); });
   }
 
-  // What must hold after a move that ended with `code` (-1: killed).
+  // What must hold after a move that ended with `code` (-1: killed) and `result`.
   void ExpectAWholeCopy(int code, const std::string& what) {
     SCOPED_TRACE(what);
     HostFilePicture from = PictureOf(source, "f.dat");
@@ -80,8 +83,13 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     if (!from.exists) {
       EXPECT_EQ(to.bytes, bytes);
     }
-    if (code == 0) {
+    // Ended normally: moved, or refused in a box with both files as they were.
+    if (code == 0 && result == MoveResult::Moved) {
       EXPECT_FALSE(from.exists);
+    } else if (code == 0) {
+      EXPECT_EQ(result, MoveResult::Kept);
+      EXPECT_EQ(from, sourceBefore);
+      EXPECT_EQ(to, targetBefore);
     }
     std::vector<std::string> left = NamesIn(source);
     std::erase(left, "sub");
@@ -101,6 +109,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   std::unique_ptr<TmpfsFolder> tmpfs;
   std::string bytes = PatternBytes(140000, 5);
   HostFilePicture sourceBefore, targetBefore;
+  MoveResult result = MoveResult::Kept;
 };
 
 TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
@@ -124,17 +133,18 @@ TEST_P(MoveFaults, AFullDiskKeepsTheSource) {
   for (std::int64_t room : {std::int64_t{0}, std::int64_t{70000}}) {
     MakeFiles();
     host::InjectNoSpaceAfter(room);
-    bool moved = true;
+    MoveResult moved = MoveResult::Moved;
     int code = RunProgram([&] { moved = MoveFile("C:\\F.DAT", TargetPath(), SameDrive()); });
     host::ClearFaults();
     EXPECT_EQ(code, 0);
     if (GetParam().kind == MoveKind::Rename) {
       // A rename writes no data: a full disk is no reason to refuse it.
-      EXPECT_TRUE(moved);
+      EXPECT_EQ(moved, MoveResult::Moved);
+      result = moved;
       ExpectAWholeCopy(0, "room " + std::to_string(room));
       continue;
     }
-    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved, MoveResult::DriveFull);
     ExpectAWholeCopy(1, "room " + std::to_string(room));
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
     EXPECT_EQ(PictureOf(TargetFolder(), TargetRelative()), targetBefore);
@@ -159,10 +169,33 @@ TEST_P(MoveFaults, AKillAtAnyStepLeavesAWholeCopy) {
           std::filesystem::remove(source.Join("sub/" + name));
         }
       }
+      result = MoveResult::Moved;  // the child that was not killed ended its move
       ExpectAWholeCopy(killed ? -1 : 0, what);
     }
   }
   EXPECT_GT(kills, 10);  // the kills did strike
+}
+
+// Another program saves a new version under the source's name while the move copies
+// the old one (written aside and renamed over it, as editors save): the move takes
+// the file it copied, and the new version stays where it was saved.
+std::string savedOver;
+void SaveANewVersion() {
+  std::ofstream(savedOver + ".new") << "a new version";
+  std::filesystem::rename(savedOver + ".new", savedOver);
+}
+
+TEST_P(MoveFaults, ANewVersionSavedUnderTheSourcesNameMeanwhileIsNotErased) {
+  // A rename moves the entry itself, whatever it holds at that moment.
+  if (GetParam().kind == MoveKind::Rename) return;
+  MakeFiles();
+  savedOver = source.Join("f.dat");
+  // The copy's time is set once its data is whole, before the source is erased.
+  host::InjectAction(Call::Utimes, 1, SaveANewVersion);
+  EXPECT_EQ(Move(), 0);
+  host::ClearFaults();
+  EXPECT_EQ(source.Read("f.dat"), "a new version");
+  EXPECT_EQ(TargetFolder().Read(TargetRelative()), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,

@@ -125,6 +125,33 @@ TEST_F(CopyAccess, AFileWhoseOwnerCannotBeKeptIsNotReplaced) {
   EXPECT_EQ(st.st_uid, 2345u);
 }
 
+// A move is the same file in another place: moved by the super-user to another
+// drive, or between two file systems of one drive, another user's file keeps its
+// owner and group, as a rename keeps them, instead of becoming the mover's (which
+// its owner could no longer read).
+TEST_F(CopyAccess, AMovedFileKeepsItsOwnerAndGroup) {
+  TEST_NEEDS(geteuid() == 0) << "giving a file another owner needs root";
+  for (bool oneDrive : {false, true}) {
+    SCOPED_TRACE(oneDrive ? "between two file systems of one drive" : "to another drive");
+    source.MakeFile("owned.txt", "theirs");
+    std::string path = source.Join("owned.txt");
+    ASSERT_EQ(chown(path.c_str(), 2345, 2346), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    source.MakeFolder("sub");
+    // One drive: the first rename finds another file system, as across a mount.
+    if (oneDrive) host::InjectFault(host::Call::Rename, 1, EXDEV);
+    std::string to = oneDrive ? "C:\\SUB\\OWNED.TXT" : "D:\\OWNED.TXT";
+    EXPECT_EQ(RunProgram([&] { EXPECT_EQ(MoveFile("C:\\OWNED.TXT", to, oneDrive), MoveResult::Moved); }), 0);
+    host::ClearFaults();
+    std::string moved = oneDrive ? source.Join("sub/owned.txt") : target.Join("owned.txt");
+    struct stat st = StatOf(moved);
+    EXPECT_EQ(st.st_uid, 2345u);
+    EXPECT_EQ(st.st_gid, 2346u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(source.Exists("owned.txt"));
+  }
+}
+
 // The host's own modification time, whatever the year and to the nanosecond; the
 // DOS date that the panel shows stays the packed one of both.
 TEST_F(CopyAccess, ACopyKeepsItsSourcesTimeToTheNanosecond) {
@@ -172,7 +199,7 @@ TEST_P(OutsideLink, IsReplacedAsALinkAndItsFileStaysAsItWas) {
   HeadlessKeys("Y");  // the warning of the move
 
   if (move) {
-    EXPECT_EQ(RunProgram([] { EXPECT_TRUE(MoveFile("C:\\CONF.TXT", "D:\\CONF.TXT", false)); }), 0);
+    EXPECT_EQ(RunProgram([] { EXPECT_EQ(MoveFile("C:\\CONF.TXT", "D:\\CONF.TXT", false), MoveResult::Moved); }), 0);
   } else {
     EXPECT_EQ(CopyFile("C:\\CONF.TXT", "D:\\CONF.TXT"), CopyResult::Copied);
   }

@@ -104,12 +104,21 @@ TEST_F(CopyDrives, ABufferAsSmallAsTheHeapStillCopiesEveryByte) {
   EXPECT_EQ(MemAvail(), 3000u);  // the buffer was given back
 }
 
-TEST_F(CopyDrives, AWriteProtectedDestinationEndsTheProgramWithNothingWritten) {
+// Only a read-only file system mounted below a drive's root gets past the commands'
+// write test: the copy is named in a box and nothing is written.
+TEST_F(CopyDrives, AWriteProtectedDestinationIsNamedInABoxWithNothingWritten) {
   source.MakeFile("a.txt", "data");
   HostFilePicture before = PictureOf(source, "a.txt");
   ASSERT_TRUE(dos::ConfigureDrives("C=" + source.Path() + ";D=" + target.Path() + ",ro", source.Path()));
+  std::string shown;
+  HeadlessAction([&] { shown = ScreenText(12, 14, 58); });
+  HeadlessKeys("k");
+  CopyResult result = CopyResult::Copied;
 
-  EXPECT_EQ(RunProgram([] { CopyFile("C:\\A.TXT", "D:\\A.TXT"); }), dos::WriteProtected.Number());
+  EXPECT_EQ(RunProgram([&] { result = CopyFile("C:\\A.TXT", "D:\\A.TXT"); }), 0);
+
+  EXPECT_EQ(result, CopyResult::Skipped);
+  EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "Disk is Write Protected");
 
   EXPECT_TRUE(NamesIn(target).empty());
   EXPECT_EQ(PictureOf(source, "a.txt"), before);

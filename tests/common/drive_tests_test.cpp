@@ -201,16 +201,7 @@ TEST_F(DriveTestsTest, ARefusedCloseOrDeleteEndsTheProgramAndTouchesNoUserFile) 
 
 // Sets or clears the append-only flag of a folder (chattr +a); false where the host
 // refuses (not the super-user, or a file system without the flag).
-bool SetAppendOnly(const std::string& folder, bool on) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
+bool SetAppendOnly(const std::string& folder, bool on) { return SetInodeFlags(folder, FS_APPEND_FL, on); }
 
 // A root that refuses erasing would keep a scratch file for good: the write test
 // makes none there, and the drive can be written.

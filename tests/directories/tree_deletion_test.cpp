@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,31 @@ TEST_F(TreeDeletionTest, TheCurrentDirectoryInsideTheTreeOrSharingItsTextGoesToT
     EXPECT_TRUE(folder.Exists(c.stays));
     EXPECT_EQ(CurrentDirectoryText().Str(), "C:\\");
   }
+}
+
+// While the warnings wait, someone who may write in the folder that holds the tree
+// renames that folder and puts a link to another folder in its place, one holding a
+// tree of the same name: the deletion never turns onto the tree the link leads to.
+// The tree chosen is held by its search, but its name now leads elsewhere: it is
+// named in a box, and the walk stops there.
+TEST_F(TreeDeletionTest, AFolderSwappedForALinkWhileTheWarningsWaitNeverTurnsTheDeletionElsewhere) {
+  TempFolder outside;
+  outside.MakeFile("ssl/certs/ca.pem", "precious");
+  folder.MakeFile("junk/ssl/x.txt", "chosen");
+  std::string junk = folder.Join("junk"), moved = folder.Join("moved"), elsewhere = outside.Path();
+  HeadlessKeys("y");
+  HeadlessAction([junk, moved, elsewhere] {
+    std::filesystem::rename(junk, moved);
+    std::filesystem::create_directory_symlink(elsewhere, junk);
+  });
+  HeadlessKeys("y");
+  std::string box;
+  HeadlessAction([&box] { box = ScreenText(12, 12, 11) + "|" + ScreenText(12, 14, 18); });
+  HeadlessKeys("k");
+  EXPECT_EQ(Confirm("C:\\JUNK\\SSL"), 0);
+  EXPECT_EQ(outside.Read("ssl/certs/ca.pem"), "precious");
+  EXPECT_EQ(box, "C:\\JUNK\\SSL|File access denied");
+  EXPECT_EQ(folder.Read("moved/ssl/x.txt"), "chosen");
 }
 
 TEST_F(TreeDeletionTest, EscInsideASubdirectoryKeepsItItsParentsAndTheTarget) {

@@ -1,6 +1,7 @@
 // The tree deletion when the host refuses a step or the program is killed there:
-// what was erased stays erased, everything else stays whole, and a refusal ends the
-// program with its MS-DOS code.
+// what was erased stays erased, everything else stays whole; a file or directory
+// the host will not let go is named in a box that stops the walk, and a disk fault
+// ends the program with its MS-DOS code.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -55,23 +56,31 @@ class TreeFaultsTest : public PanelTest {
   }
 };
 
-TEST_F(TreeFaultsTest, ARefusedEraseEndsTheWalkThereWithItsCode) {
+// Another user's file, an immutable one: named in a box, and the walk stops there
+// as after Esc. A disk that fails ends the program with its code.
+TEST_F(TreeFaultsTest, ARefusedEraseStopsTheWalkThereWithABoxAndADiskFaultEndsIt) {
   struct Case {
     int nth;
     int err;
     int code;
+    const char* box;
     const char* remaining;
   };
   const Case cases[] = {
-      {1, EACCES, 5, "tree/a.txt tree/b.txt tree/sub/c.txt tree/sub/d.txt tree/x.txt "},
-      {3, EIO, 162, "tree/sub/c.txt tree/sub/d.txt tree/x.txt "},
-      {5, EPERM, 5, "tree/x.txt "},
+      {1, EACCES, 0, "C:\\TREE\\A.TXT|File access denied",
+       "tree/a.txt tree/b.txt tree/sub/c.txt tree/sub/d.txt tree/x.txt "},
+      {3, EIO, 162, "", "tree/sub/c.txt tree/sub/d.txt tree/x.txt "},
+      {5, EPERM, 0, "C:\\TREE\\X.TXT|File access denied", "tree/x.txt "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nth);
+    StopKey = 'Y';
+    PendingIoResult = 0;
     host::InjectFault(Call::Unlink, c.nth, c.err);
-    EXPECT_EQ(Walk(), c.code);
+    WalkBox walked = WalkWatchingForABox([this] { return Walk(); });
+    EXPECT_EQ(walked.code, c.code);
     EXPECT_EQ(PendingIoResult, c.code);
+    EXPECT_EQ(walked.box, c.box);
     EXPECT_EQ(Remaining(), c.remaining);
     EXPECT_TRUE(folder.Exists("tree"));
     host::ClearFaults();
@@ -84,15 +93,19 @@ TEST_F(TreeFaultsTest, ARefusedEraseEndsTheWalkThereWithItsCode) {
 
 TEST_F(TreeFaultsTest, ARefusedRemovalKeepsTheEmptiedDirectoryAndWhatFollows) {
   host::InjectFault(Call::Rmdir, 1, EBUSY);
-  EXPECT_EQ(Walk(), 5);
+  WalkBox walked = WalkWatchingForABox([this] { return Walk(); });
+  EXPECT_EQ(walked.code, 0);
+  EXPECT_EQ(walked.box, "C:\\TREE\\SUB|File access denied");
   EXPECT_EQ(Remaining(), "tree/x.txt ");
   EXPECT_TRUE(folder.Exists("tree/sub"));
 
   host::ClearFaults();
   // Again on what is left, now with the target's own removal refused: SUB goes first.
   host::InjectFault(Call::Rmdir, 2, EACCES);
-  for (int k = 0; k < 50; ++k) HeadlessAction([] {});
-  EXPECT_EQ(Walk(), 5);
+  StopKey = 'Y';
+  walked = WalkWatchingForABox([this] { return Walk(); });
+  EXPECT_EQ(walked.code, 0);
+  EXPECT_EQ(walked.box, "C:\\TREE|File access denied");
   EXPECT_EQ(Remaining(), "");
   EXPECT_TRUE(folder.Exists("tree"));
   EXPECT_FALSE(folder.Exists("tree/sub"));
@@ -137,10 +150,9 @@ TEST_F(TreeFaultsTest, ADirectorySwappedForALinkBetweenTwoBatchesNeverTurnsTheWa
   walkedDirectory = folder.Join("tree/big");
   movedDirectory = folder.Join("tree/moved");
   outsideFolder = outside.Path();
-  for (int k = 0; k < 100; ++k) HeadlessAction([] {});
   // A.TXT and B.TXT go first; the tenth erase is in BIG, in its first batch of 64.
   host::InjectAction(Call::Unlink, 10, SwapTheDirectoryForALink);
-  int code = Walk();
+  WalkBox walked = WalkWatchingForABox([this] { return Walk(); });
   host::ClearFaults();
   for (int k = 0; k < 100; ++k) {
     char name[16];
@@ -149,8 +161,10 @@ TEST_F(TreeFaultsTest, ADirectorySwappedForALinkBetweenTwoBatchesNeverTurnsTheWa
   }
   EXPECT_TRUE(std::filesystem::is_empty(movedDirectory)) << "the directory held was walked whole";
   EXPECT_TRUE(std::filesystem::is_symlink(walkedDirectory));
-  // The name BIG now holds the link, not the directory the walk emptied.
-  EXPECT_EQ(code, 3);
+  // The name BIG now holds the link, not the directory the walk emptied: its
+  // removal is refused, and the walk stops there.
+  EXPECT_EQ(walked.code, 0);
+  EXPECT_EQ(walked.box, "C:\\TREE\\BIG|Path not found");
 }
 
 // A read-only directory is lent its write permission while its entries go; one that
@@ -184,9 +198,9 @@ TEST_F(TreeFaultsTest, AReadOnlyDirectoryThatStaysKeepsItsMode) {
   }
 }
 
-// A folder the user may not read (chmod 000) cannot be searched, so the walk ends
-// with "File access denied" there, as every refusal does - with the folder's mode as
-// it was, not with the write permission the walk lends to read-only directories.
+// A folder the user may not read (chmod 000) cannot be searched, so the walk stops
+// with "File access denied" there - with the folder's mode as it was, not with the
+// write permission the walk lends to read-only directories.
 // Root reads any folder: the walk runs as a user of its own, in a child.
 TEST_F(TreeFaultsTest, AFolderThatCannotBeReadEndsTheWalkWithItsModeAsItWas) {
   folder.MakeFile("tree/locked/in.txt", "in");
@@ -203,15 +217,16 @@ TEST_F(TreeFaultsTest, AFolderThatCannotBeReadEndsTheWalkWithItsModeAsItWas) {
       }
     }
     if (chmod(folder.Join("tree/locked").c_str(), 0) != 0) _exit(71);
-    int code = Walk();
+    WalkBox walked = WalkWatchingForABox([this] { return Walk(); });
     struct stat st {};
     if (stat(folder.Join("tree/locked").c_str(), &st) != 0) _exit(72);
-    _exit(code == 5 && (st.st_mode & 07777) == 0 ? 0 : (st.st_mode & 07777) == 0 ? 73 : 74);
+    bool boxed = walked.code == 0 && walked.box == "C:\\TREE\\LOCKED|File access denied";
+    _exit(boxed && (st.st_mode & 07777) == 0 ? 0 : (st.st_mode & 07777) == 0 ? 73 : 74);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "70: no user of its own, 73: another code, 74: the mode changed";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "70: no user of its own, 73: no box or another code, 74: the mode changed";
   EXPECT_EQ(folder.Read("tree/locked/in.txt"), "in");
   ASSERT_EQ(chmod(folder.Join("tree/locked").c_str(), 0755), 0);
 }
@@ -220,23 +235,11 @@ TEST_F(TreeFaultsTest, AFolderThatCannotBeReadEndsTheWalkWithItsModeAsItWas) {
 // and stops there, as after Esc, instead of ending the program with "File access
 // denied".
 TEST_F(TreeFaultsTest, ADirectoryTooDeepForMsDosPathsIsNamedAndStopsTheWalk) {
-  UseHeadlessBackend();  // a script of this test's own
-  SetTextMode();
   std::string deep = "tree/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh";
   folder.MakeFile(deep + "/f.txt", "deep");
-  std::string box;
-  // The walk looks at the keyboard before each entry; the box waits for its key.
-  for (int k = 0; k < 200; ++k) {
-    HeadlessAction([&] {
-      if (box.empty() && ScreenRowText(11).find(" Sys-Error ") != std::string::npos) {
-        box = ScreenText(12, 14, 36);
-      }
-    });
-  }
-  HeadlessKeys("k");
-  for (int k = 0; k < 50; ++k) HeadlessAction([] {});
-  EXPECT_EQ(Walk(), 0);
-  EXPECT_EQ(box, "is deeper than MS-DOS's paths reach ");
+  WalkBox walked = WalkWatchingForABox([this] { return Walk(); });
+  EXPECT_EQ(walked.code, 0);
+  EXPECT_EQ(walked.box.substr(walked.box.find('|') + 1), "is deeper than MS-DOS's paths reach");
   EXPECT_EQ(StopKey, 27);
   EXPECT_EQ(folder.Read(deep + "/f.txt"), "deep");
   EXPECT_FALSE(folder.Exists("tree/a.txt")) << "what came first went";

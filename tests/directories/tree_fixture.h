@@ -6,6 +6,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "panel/panel_fixture.h"
@@ -27,4 +29,37 @@ inline std::string TrimmedRow(int row) {
   std::string text = ScreenRowText(row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+// What a walk showed in the refusal box that stopped it: the name on its first row
+// and the text on its third, each without trailing blanks ("|" between them), or ""
+// when no box showed.
+struct WalkBox {
+  int code = -1;    // the program's exit code
+  std::string box;  // "C:\TREE\A.TXT|File access denied"
+};
+
+// Runs `walk` on a key script of its own: the walk looks at the keyboard before
+// each entry, and the box waits for one key.
+inline WalkBox WalkWatchingForABox(const std::function<int()>& walk) {
+  UseHeadlessBackend();
+  SetTextMode();
+  auto box = std::make_shared<std::string>();
+  for (int k = 0; k < 400; ++k) {
+    HeadlessAction([box] {
+      if (box->empty() && ScreenRowText(11).find(" Sys-Error ") != std::string::npos) {
+        auto inside = [](int row) {
+          std::string text = ScreenText(12, row, 58);
+          return text.erase(text.find_last_not_of(' ') + 1);
+        };
+        *box = inside(12) + "|" + inside(14);
+      }
+    });
+  }
+  HeadlessKeys("k");
+  for (int k = 0; k < 50; ++k) HeadlessAction([] {});
+  WalkBox result;
+  result.code = walk();
+  result.box = *box;
+  return result;
 }

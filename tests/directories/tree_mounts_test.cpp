@@ -79,10 +79,10 @@ TEST_P(TreeMountsTest, AMountInsideIsNeitherListedNorEntered) {
     bool listed = tree == nullptr || tree->name != "TREE" || tree->firstChild != nullptr;
     built.Release();
     if (listed) return MountListed;
-    for (int k = 0; k < 50; ++k) HeadlessAction([] {});
     StopKey = 'Y';
-    // The removal of TREE must fail: MNT is still in it.
-    if (RunProgram([] { DestroyTarget("C:\\TREE"); }) != 5) return WrongExit;
+    // The removal of TREE must fail, in a box that stops the walk: MNT is still in it.
+    WalkBox walked = WalkWatchingForABox([] { return RunProgram([] { DestroyTarget("C:\\TREE"); }); });
+    if (walked.code != 0 || walked.box != "C:\\TREE|File access denied") return WrongExit;
     if (folder.Exists("tree/a.txt") || folder.Exists("tree/z.txt")) return FilesKept;
     return AllHeld;
   });

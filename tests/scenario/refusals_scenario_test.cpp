@@ -1,9 +1,12 @@
 // Ordinary refusals through the whole program: a name that MS-DOS refuses, typed in
-// Rename, and a marked file that another program erased before the command reached
-// it, in each command that handles files one by one. Each shows a box that names the
+// Rename or as a copy's new name, a marked file that another program erased before the command reached it,
+// in each command that handles files one by one, and files the host will not read,
+// write or erase (a fifo, a dangling link, a directory of the file's name, an
+// immutable file, a folder that refuses erasing). Each shows a box that names the
 // file, the command goes on with the next file, and the program keeps running until
 // Esc ends it normally. A current directory removed by another program gives way to
 // the nearest one left.
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,12 +59,12 @@ struct Refusal {
   const char* boxText;   // and the refusal's words
   const char* done;      // a host file of C: or D: ("d/NAME") that the work on the next
   const char* doneText;  // file leaves holding this text; "" for none
-  bool unreadable = false;  // a.txt is a named pipe, which the system never opens
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
 
-class RefusalScenario : public KernelScenario, public ::testing::WithParamInterface<Refusal> {
+// C: and D: each hold A.TXT, B.TXT and C.TXT, D:'s older ones.
+class TwoDrivesScenario : public KernelScenario {
  protected:
   void SetUp() override {
     KernelScenario::SetUp();
@@ -81,34 +84,39 @@ class RefusalScenario : public KernelScenario, public ::testing::WithParamInterf
     return name.substr(0, 2) == "d/" ? other.Join(name.substr(2)) : folder.Join(name);
   }
 
+  // Runs the program on the keys of `script`, then Esc: it ends normally with every
+  // key read, having shown a box naming `boxName` with `boxText`, and left the host
+  // file `done` holding `doneText` (none for "").
+  void RunExpectingTheBox(const std::function<void()>& script, const char* boxName, const char* boxText,
+                          const char* done, const char* doneText) {
+    script();
+    Pause();
+    Keys("\x1b");
+    EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
+    EXPECT_TRUE(HeadlessScriptEmpty());
+    const std::string& seen = SeenScreens();
+    EXPECT_NE(seen.find(" Sys-Error "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(boxName), std::string::npos) << seen;
+    EXPECT_NE(seen.find(boxText), std::string::npos) << seen;
+    if (done[0] != '\0') {
+      EXPECT_EQ(ReadHostFile(HostFile(done)), doneText) << done;
+    }
+  }
+
   TempFolder other;  // D:
 };
+
+class RefusalScenario : public TwoDrivesScenario, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
   const Refusal& c = GetParam();
   std::string erased = c.erased[0] != '\0' ? folder.Join(c.erased) : std::string();
-  if (c.unreadable) {
-    ASSERT_EQ(unlink(folder.Join("a.txt").c_str()), 0);
-    ASSERT_EQ(mkfifo(folder.Join("a.txt").c_str(), 0644), 0);
-    Keys("  ");  // marks A.TXT and B.TXT
-  }
   if (!erased.empty()) {
     // Marks A.TXT and B.TXT first; the erase comes while the program waits.
     Keys("  ");
     HeadlessAction([erased] { std::filesystem::remove(erased); });
   }
-  c.script();
-  Pause();
-  Keys("\x1b");
-  EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << ScreenNow();
-  EXPECT_TRUE(HeadlessScriptEmpty());
-  const std::string& seen = SeenScreens();
-  EXPECT_NE(seen.find(" Sys-Error "), std::string::npos) << seen;
-  EXPECT_NE(seen.find(c.boxName), std::string::npos) << seen;
-  EXPECT_NE(seen.find(c.boxText), std::string::npos) << seen;
-  if (c.done[0] != '\0') {
-    EXPECT_EQ(ReadHostFile(HostFile(c.done)), c.doneText) << c.done;
-  }
+  RunExpectingTheBox(c.script, c.boxName, c.boxText, c.done, c.doneText);
 }
 
 const Refusal Refusals[] = {
@@ -127,6 +135,12 @@ const Refusal Refusals[] = {
        Extended(Scan::AltF); Keys("r"); TypeName("B?.TXT"); LookAtTheScreen(); Keys("k");
      },
      "B?.TXT", "Path not found", "a.txt", "a.txt"},
+    {"CopyUnderATypedNameWithABlank", "",
+     [] {
+       Extended(Scan::AltC); Keys("n"); Extended(Scan::Right); Keys("\r\x1b");
+       TypeName("A B.TXT"); LookAtTheScreen(); Keys("k");
+     },
+     "D:\\A B.TXT", "Path not found", "d/a.txt", "old a.txt"},
     {"RenameOfAnErasedFileGoesOnWithTheNext", "a.txt",
      [] {
        Extended(Scan::AltF); Keys("r"); TypeName("NEW.TXT"); LookAtTheScreen(); Keys("k");
@@ -169,25 +183,127 @@ const Refusal Refusals[] = {
        Keys("\r"); Keys("\r"); Keys("\r");
      },
      "A.TXT", "File not found", "", ""},
-    // A file that the system will not open for reading (a pipe here; without the
-    // permission to read, for a user other than root) is named in the same box by
-    // the commands that only read it.
-    {"ViewOfAFileThatCannotBeRead", "",
-     [] {
-       Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b");
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusalScenario, ::testing::ValuesIn(Refusals),
+                         [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
+
+// The same for entries the host will not read, write or erase. A.TXT and B.TXT are
+// marked; `prepare` makes the entry in A.TXT's way before the program starts, and
+// `undo` gives back what the test's folders need to be removed.
+struct HostRefusal {
+  const char* what;
+  std::function<void(const TempFolder& c, const TempFolder& d)> prepare;
+  std::function<void()> script;
+  const char* boxName;
+  const char* boxText;
+  const char* done;      // a host file the work on B.TXT leaves holding `doneText`
+  const char* doneText;
+  const char* kept;      // a host file that must still hold `keptText`; "" none
+  const char* keptText;
+  std::function<void(const TempFolder& c, const TempFolder& d)> undo = {};
+};
+
+void PrintTo(const HostRefusal& refusal, std::ostream* out) { *out << refusal.what; }
+
+class HostRefusalScenario : public TwoDrivesScenario, public ::testing::WithParamInterface<HostRefusal> {
+ protected:
+  void TearDown() override {
+    if (GetParam().undo) GetParam().undo(folder, other);
+    TwoDrivesScenario::TearDown();
+  }
+};
+
+void FifoInPlaceOfA(const TempFolder& c, const TempFolder&) {
+  std::filesystem::remove(c.Join("a.txt"));
+  ASSERT_EQ(mkfifo(c.Join("a.txt").c_str(), 0644), 0);
+}
+
+// A.TXT and B.TXT are there on D: too: the overwrite warning of each comes first,
+// and Y; the refusal of A.TXT follows its warning.
+void CopyBothToD() {
+  Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
+  Keys("y"); LookAtTheScreen(); Keys("k"); Pause();
+  Keys("y");
+}
+
+void MoveBothToD() {
+  Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
+  Keys("y"); LookAtTheScreen(); Keys("k"); Pause();
+  Keys("y");
+}
+
+const HostRefusal HostRefusals[] = {
+    {"CopyOfAFifo", FifoInPlaceOfA, CopyBothToD, "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt",
+     "old a.txt"},
+    {"CopyOfADanglingLink",
+     [](const TempFolder& c, const TempFolder&) {
+       std::filesystem::remove(c.Join("a.txt"));
+       std::filesystem::create_symlink("nowhere", c.Join("a.txt"));
      },
-     "A.TXT", "File access denied", "", "", true},
-    {"CompareOfAFileThatCannotBeRead", "",
+     CopyBothToD, "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt", "old a.txt"},
+    {"CopyOntoADirectoryOfItsName",
+     [](const TempFolder&, const TempFolder& d) {
+       std::filesystem::remove(d.Join("a.txt"));
+       std::filesystem::create_directory(d.Join("a.txt"));
+     },
+     [] {
+       // A directory of that name is no file to warn about.
+       Extended(Scan::AltC); Keys("y"); Extended(Scan::Right); Keys("\r\x1b");
+       LookAtTheScreen(); Keys("k"); Pause(); Keys("y");
+     },
+     "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "a.txt", "a.txt"},
+    {"CopyOverAnImmutableFile",
+     [](const TempFolder&, const TempFolder& d) { ASSERT_TRUE(SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, true)); },
+     CopyBothToD, "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt", "old a.txt",
+     [](const TempFolder&, const TempFolder& d) { SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, false); }},
+    {"MoveOfAFifoToAnotherDrive", FifoInPlaceOfA, MoveBothToD, "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt",
+     "d/a.txt", "old a.txt"},
+    {"MoveOnOneDriveOntoADirectoryOfItsName",
+     [](const TempFolder& c, const TempFolder&) { std::filesystem::create_directories(c.Join("sub/a.txt")); },
+     [] {
+       // C: again, and SUB in the selector.
+       Extended(Scan::AltF); Keys("m"); Keys("\r"); Extended(Scan::Down); Keys("\r");
+       LookAtTheScreen(); Keys("k");
+     },
+     "C:\\A.TXT", "File access denied", "sub/b.txt", "b.txt", "a.txt", "a.txt"},
+    {"MoveFromAFolderThatRefusesErasing",
+     [](const TempFolder& c, const TempFolder&) { ASSERT_TRUE(SetInodeFlags(c.Path(), FS_APPEND_FL, true)); },
+     [] {
+       // Each source stays beside its copy, named in a box.
+       Extended(Scan::AltF); Keys("m"); Extended(Scan::Right); Keys("\r\x1b");
+       Keys("y"); LookAtTheScreen(); Keys("k"); Pause(); Keys("y"); Keys("k");
+     },
+     "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "a.txt", "a.txt",
+     [](const TempFolder& c, const TempFolder&) { SetInodeFlags(c.Path(), FS_APPEND_FL, false); }},
+    {"ViewOfAFifo", FifoInPlaceOfA,
+     [] { Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b"); },
+     "A.TXT", "File access denied", "", "", "b.txt", "b.txt"},
+    // D:\A.TXT and D:\B.TXT are compared with their own names (Enter twice); A.TXT
+    // cannot be read, B.TXT's result box takes Enter, the closing notice too.
+    {"CompareOfAFifo", FifoInPlaceOfA,
      [] {
        Extended(Scan::AltF); Keys("o"); Extended(Scan::Right); Keys("\r\x1b");
        Keys("\r"); LookAtTheScreen(); Keys("k");
        Keys("\r"); Keys("\r"); Keys("\r");
      },
-     "A.TXT", "File access denied", "", "", true},
+     "A.TXT", "File access denied", "", "", "d/a.txt", "old a.txt"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commands, RefusalScenario, ::testing::ValuesIn(Refusals),
-                         [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
+TEST_P(HostRefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
+  const HostRefusal& c = GetParam();
+  c.prepare(folder, other);
+  Keys("  ");
+  RunExpectingTheBox(c.script, c.boxName, c.boxText, c.done, c.doneText);
+  if (c.kept[0] != '\0') {
+    EXPECT_EQ(ReadHostFile(HostFile(c.kept)), c.keptText) << c.kept;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostRefusalScenario, ::testing::ValuesIn(HostRefusals),
+                         [](const ::testing::TestParamInfo<HostRefusal>& param) {
+                           return std::string(param.param.what);
+                         });
 
 using RemovedDirectoryScenario = KernelScenario;
 

@@ -1,5 +1,8 @@
 #include "support/temp_folder.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -70,4 +73,15 @@ void TempFolder::SetModified(std::string_view relative, std::int64_t epochSecond
   struct timeval times[2] = {{static_cast<time_t>(epochSeconds), 0},
                              {static_cast<time_t>(epochSeconds), 0}};
   if (utimes(Join(relative).c_str(), times) != 0) throw std::runtime_error("utimes failed");
+}
+
+bool SetInodeFlags(const std::string& path, int flags, bool on) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  int now = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &now) == 0;
+  now = on ? (now | flags) : (now & ~flags);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+  close(fd);
+  return done;
 }

@@ -31,3 +31,8 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// Sets or clears the inode flags `flags` (FS_IMMUTABLE_FL for chattr +i,
+// FS_APPEND_FL for +a) of a host file or folder; false where the host refuses (not
+// the super-user, or a file system without them).
+bool SetInodeFlags(const std::string& path, int flags, bool on);

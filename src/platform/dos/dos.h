@@ -194,6 +194,13 @@ inline constexpr std::uint8_t SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEn
 // the two calls.
 [[nodiscard]] Error GetOpenFileSize(Handle handle, std::int64_t& size);
 
+// Which host file is open under a handle: its device and inode, as it was opened.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+[[nodiscard]] Error GetOpenFileIdentity(Handle handle, FileIdentity& identity);
+
 // 36h: the total and the free bytes (what the user may still write) of `drive`
 // (0 = the current drive, 1 = A:); both -1 for an invalid or not-ready drive.
 struct DiskSpace {

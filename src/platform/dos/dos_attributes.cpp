@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -153,12 +154,41 @@ Error SetFreshAttributes(int fd, std::string_view hostName, std::uint8_t attr) {
   return NoError;
 }
 
+HeldEntry::~HeldEntry() {
+  // A descriptor without data: closing it neither reads nor writes the disk, and
+  // is no close of a file that a failure could tell anything about.
+  if (fd >= 0) ::close(fd);
+}
+
+Error HoldEntry(const std::string& hostPath, bool followLink, HeldEntry& held) {
+  int flags = O_PATH | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+  held.fd = host::Open(hostPath.c_str(), flags);
+  if (held.fd < 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  if (host::Fstat(held.fd, &held.status.st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
+  held.status.isLink = S_ISLNK(held.status.st.st_mode);
+  held.path = "/proc/self/fd/" + std::to_string(held.fd);
+  struct stat seen;
+  if (host::Stat(held.path.c_str(), &seen) != 0) held.path = hostPath;
+  return NoError;
+}
+
 Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr) {
   EntryStatus status;
   if (Error error = StatEntry(hostPath, status)) return error;
+  // A broken link has nothing that could take the change.
+  if (status.broken) return NoError;
+  HeldEntry held;
+  if (Error error = HoldEntry(hostPath, true, held)) return error;
+  return ChangeHeldAttributes(held, hostName, attr);
+}
+
+Error ChangeHeldAttributes(const HeldEntry& held, std::string_view hostName, std::uint8_t attr) {
+  if (held.status.isLink) return AccessDenied;
+  const EntryStatus& status = held.status;
+  const std::string& hostPath = held.path;
   std::uint8_t current = AttributesOf(hostPath, hostName, status);
   bool readOnly = (attr & ReadOnly) != 0;
-  bool modeChanges = readOnly != ((current & ReadOnly) != 0) && !status.broken;
+  bool modeChanges = readOnly != ((current & ReadOnly) != 0);
   // A dot name is hidden by its name: its stored value never holds the bit.
   std::uint8_t fixed = IsDotName(hostName) ? Hidden : 0;
   std::uint8_t wanted = (attr & StoredBits & ~fixed) | (current & fixed);
@@ -176,17 +206,19 @@ Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, s
 
 Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName, std::string_view newName) {
   if (!IsDotName(oldName) || IsDotName(newName)) return NoError;
-  EntryStatus status;
-  if (Error error = StatEntry(hostPath, status)) return error;
+  HeldEntry held;
+  if (Error error = HoldEntry(hostPath, false, held)) return error;
+  const EntryStatus& status = held.status;
   if (status.isLink || !CanStore(status)) return NoError;
-  std::uint8_t bits = static_cast<std::uint8_t>((AttributesOf(hostPath, newName, status) & StoredBits) | Hidden);
+  const std::string& entry = held.path;
+  std::uint8_t bits = static_cast<std::uint8_t>((AttributesOf(entry, newName, status) & StoredBits) | Hidden);
   // The value is written only with the write permission, lent to a read-only entry
   // for the while and its mode given back exactly as it was.
   mode_t mode = status.st.st_mode & 07777;
   bool lent = (mode & S_IWUSR) == 0;
-  if (lent && host::Chmod(hostPath.c_str(), mode | S_IWUSR) != 0) return DosErrorFromErrno(errno, HostCall::Other);
-  Error error = StoreBits(hostPath, bits, DefaultBits(status));
-  if (lent && host::Chmod(hostPath.c_str(), mode) != 0 && !error) error = DosErrorFromErrno(errno, HostCall::Other);
+  if (lent && host::Chmod(entry.c_str(), mode | S_IWUSR) != 0) return DosErrorFromErrno(errno, HostCall::Other);
+  Error error = StoreBits(entry, bits, DefaultBits(status));
+  if (lent && host::Chmod(entry.c_str(), mode) != 0 && !error) error = DosErrorFromErrno(errno, HostCall::Other);
   return error;
 }
 

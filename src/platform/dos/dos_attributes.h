@@ -45,10 +45,32 @@ std::uint8_t AttributesOfOpen(int fd, std::string_view hostName, const struct st
 // bits are not the default, then the write permissions taken away for read-only.
 Error SetFreshAttributes(int fd, std::string_view hostName, std::uint8_t attr);
 
+// An entry held open without its data (O_PATH) while its attributes change: `path`
+// reaches exactly that entry through the process's descriptors, whatever another
+// program puts under its name meanwhile (where /proc is missing, it is the entry's
+// host path again). Closed when it goes.
+struct HeldEntry {
+  int fd = -1;
+  EntryStatus status{};  // of the entry held (isLink: a link held as such)
+  std::string path;
+  HeldEntry() = default;
+  ~HeldEntry();
+  HeldEntry(const HeldEntry&) = delete;
+  HeldEntry& operator=(const HeldEntry&) = delete;
+};
+
+// Holds the entry `hostPath` names: what a symbolic link points to when
+// `followLink`, else a link itself. Errors as for the last component of a path.
+Error HoldEntry(const std::string& hostPath, bool followLink, HeldEntry& held);
+
 // Sets read-only, hidden, system and archive to those of `attr` (other bits are
 // ignored). Touches the host only where a bit changes; the default bits (archive
-// only for a file, none for a directory) remove the stored value.
+// only for a file, none for a directory) remove the stored value. The entry is
+// held from its first look to its last change; a link's file takes the change.
 Error ChangeAttributes(const std::string& hostPath, std::string_view hostName, std::uint8_t attr);
+
+// The same for the held entry `held` (never a link), whose host name is `hostName`.
+Error ChangeHeldAttributes(const HeldEntry& held, std::string_view hostName, std::uint8_t attr);
 
 // After a rename of an entry from the host name `oldName` to `newName`, now at
 // `hostPath`: a dot name, hidden by its name alone, that lost its dot gets the

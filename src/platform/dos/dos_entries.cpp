@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
+#include <utility>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_attributes.h"
@@ -19,15 +21,19 @@
 
 namespace dos {
 
-Error EraseEntry(std::string_view path, bool refuseReadOnly) {
+Error EraseEntry(std::string_view path, bool refuseReadOnly, const FileIdentity* only) {
   NoteActivity();
   if (Error error = RefuseReadOnlyDrive(path)) return error;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root
-  if (!where.Exists()) return FileNotFound;
+  if (!where.Exists()) return only != nullptr ? NoError : FileNotFound;
   EntryStatus status;
   if (Error error = StatEntry(where.hostPath, status)) return error;
+  if (only != nullptr && (static_cast<std::uint64_t>(status.st.st_dev) != only->device ||
+                          static_cast<std::uint64_t>(status.st.st_ino) != only->inode)) {
+    return NoError;
+  }
   // A symbolic link goes as a file, whatever it points to: only the link is removed.
   if (!status.isLink && S_ISDIR(status.st.st_mode)) return AccessDenied;
   // MS-DOS refuses to erase a file with the read-only attribute.
@@ -79,26 +85,32 @@ Error SetFoundDirectoryWritable(const SearchRec& rec, bool writable) {
 
 namespace {
 
-// The host file whose attributes `where` changes: the entry itself, or the file a
-// symbolic link leads to, which must lie on the link's drive. A link may show a
-// file outside its drive, but a change made on the drive never reaches one there.
-// The link is followed once, here, so that turning it elsewhere afterwards changes
-// nothing. Empty for a broken link: nothing of it can be changed.
-Error AttributeTarget(const ResolvedPath& where, std::string& target) {
-  target = where.hostPath;
-  struct stat st;
-  if (host::Lstat(where.hostPath.c_str(), &st) != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
-  if (!S_ISLNK(st.st_mode)) return NoError;
-  target.clear();
+// Holds the host file whose attributes `where` changes: the entry itself, or the
+// file a symbolic link leads to, which must lie on the link's drive. A link may
+// show a file outside its drive, but a change made on the drive never reaches one
+// there. What is held is what was looked at: an entry that whoever may write in its
+// directory swaps for a link meanwhile, or a link turned elsewhere, changes nothing
+// else. `none` for a broken link: nothing of it can be changed.
+Error HoldAttributeTarget(const ResolvedPath& where, HeldEntry& held, bool& none) {
+  none = false;
+  if (Error error = HoldEntry(where.hostPath, false, held)) return error;
+  if (!held.status.isLink) return NoError;
+  HeldEntry file;
+  if (HoldEntry(where.hostPath, true, file) != NoError) {
+    none = true;
+    return NoError;
+  }
+  // Where the held file lies now, not where its link's name led before.
   char resolved[PATH_MAX];
-  if (host::RealPath(where.hostPath.c_str(), resolved) == nullptr) return NoError;
   const DriveRecord* drive = DriveAt(where.drive);
   char root[PATH_MAX];
-  if (drive == nullptr || host::RealPath(drive->root.c_str(), root) == nullptr ||
-      !IsAtOrBelow(resolved, root)) {
+  if (host::RealPath(file.path.c_str(), resolved) == nullptr || drive == nullptr ||
+      host::RealPath(drive->root.c_str(), root) == nullptr || !IsAtOrBelow(resolved, root)) {
     return AccessDenied;
   }
-  target = resolved;
+  std::swap(held.fd, file.fd);
+  std::swap(held.status, file.status);
+  std::swap(held.path, file.path);
   return NoError;
 }
 
@@ -133,10 +145,11 @@ Error SetAttributes(std::string_view path, std::uint8_t attr) {
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (where.name.empty()) return AccessDenied;  // a root keeps its mode
   if (!where.Exists()) return FileNotFound;
-  std::string target;
-  if (Error error = AttributeTarget(where, target)) return error;
-  if (target.empty()) return NoError;
-  return ChangeAttributes(target, where.Entry().hostName, attr);
+  HeldEntry held;
+  bool none = false;
+  if (Error error = HoldAttributeTarget(where, held, none)) return error;
+  if (none) return NoError;
+  return ChangeHeldAttributes(held, where.Entry().hostName, attr);
 }
 
 DiskSpace GetDiskSpace(int drive) {

@@ -151,6 +151,14 @@ Error SetFileTime(Handle handle, std::uint32_t packed) {
   return NoError;
 }
 
+Error GetOpenFileIdentity(Handle handle, FileIdentity& identity) {
+  OpenFile* file = OpenFileOf(handle);
+  if (file == nullptr) return InvalidHandle;
+  identity.device = static_cast<std::uint64_t>(file->status.st_dev);
+  identity.inode = static_cast<std::uint64_t>(file->status.st_ino);
+  return NoError;
+}
+
 Error GetOpenFileAttributes(Handle handle, std::uint8_t& attr) {
   NoteActivity();
   OpenFile* file = OpenFileOf(handle);

@@ -45,12 +45,14 @@ namespace {
 int OpenRegular(const std::string& hostPath, int flags, mode_t mode, int& fd, struct stat& st) {
   fd = host::Open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
   if (fd < 0) return errno;
-  if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  // A disk that fails the status is its fault, not a refusal of the entry.
+  int err = host::Fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EACCES;
+  if (err != 0) {
     host::Close(fd);
     fd = -1;
     // An exclusive create made the file itself: a failed create leaves none.
     if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) host::Unlink(hostPath.c_str());
-    return EACCES;
+    return err;
   }
   // The descriptor stays non-blocking. Reads of files on disk never block anyway,
   // but some files of /proc and /sys that look regular never end (kmsg, trace

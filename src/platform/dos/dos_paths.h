@@ -83,9 +83,12 @@ std::string HostNameForNew(const ResolvedPath& where);
 // of what it is: 5 for a root, a directory, a device or a dangling link.
 Error CheckExistingFile(const ResolvedPath& where, EntryStatus& status);
 
+struct FileIdentity;  // dos.h
+
 // Erases the file (or symbolic link) `path` names, as Delete does; a read-only file
 // is refused only with `refuseReadOnly` (the erase of a moved file's source goes
-// in one step, never through clearing its bit first).
-Error EraseEntry(std::string_view path, bool refuseReadOnly);
+// in one step, never through clearing its bit first). With `only`, only that file
+// goes: a name that holds another one now, or none, is left as it is (NoError).
+Error EraseEntry(std::string_view path, bool refuseReadOnly, const FileIdentity* only = nullptr);
 
 }  // namespace dos

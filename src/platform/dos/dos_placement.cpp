@@ -175,4 +175,11 @@ void DiscardPlacement(Placement& p) {
   CloseAll(p);
 }
 
+void KeepOwnerOfMoved(int fd, const struct stat& source) {
+  // Only the super-user gives a file away; a member of its group keeps the group.
+  if (host::FChown(fd, source.st_uid, source.st_gid) != 0) {
+    (void)host::FChown(fd, static_cast<uid_t>(-1), source.st_gid);
+  }
+}
+
 }  // namespace dos

@@ -17,6 +17,7 @@
 // there until the caller has a whole, closed file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -49,5 +50,9 @@ void DiscardPlacement(Placement& placement);
 // The host's answer (an errno value) to a link on a file system that has no hard
 // links.
 bool HasNoHardLinks(int err);
+
+// Gives the new file `fd` the owner and group of `source`, or the group alone, as far
+// as the host lets this user: what a move keeps of the file it moves.
+void KeepOwnerOfMoved(int fd, const struct stat& source);
 
 }  // namespace dos

@@ -69,6 +69,8 @@ int CopyData(int in, int out, const struct stat& st) {
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out, st)) return err;
   if (int err = CopyStoredAttributes(in, out)) return err;
+  // Before the mode: a change of owner takes the set-user and set-group bits away.
+  KeepOwnerOfMoved(out, st);
   if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   return host::Futimens(out, times) == 0 ? 0 : errno;
@@ -96,13 +98,17 @@ Error MoveAcrossFileSystems(const std::string& from, const std::string& targetDi
     DiscardPlacement(copy);
   }
   if (err != 0) return DosErrorFromErrno(err, HostCall::Other);
+  // Only the file that was copied goes: a new version that another program saved
+  // under its name meanwhile stays. Where the source went meanwhile, the copy is
+  // all that is left of it; where it stays, the move did not happen.
   std::string to = JoinHostPath(targetDirectory, name);
-  if (host::Unlink(from.c_str()) != 0) {
-    err = errno;
-    host::Unlink(to.c_str());  // the source stays; the move did not happen
-    return DosErrorFromErrno(err, HostCall::Other);
-  }
-  return NoError;
+  struct stat now;
+  err = host::Stat(from.c_str(), &now) != 0 ? errno : 0;
+  if (err == 0 && (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) return NoError;
+  if (err == 0 && host::Unlink(from.c_str()) != 0) err = errno;
+  if (err == 0 || err == ENOENT) return NoError;
+  host::Unlink(to.c_str());
+  return DosErrorFromErrno(err, HostCall::Other);
 }
 
 // The host name the renamed entry gets: the source's own when the DOS name stays

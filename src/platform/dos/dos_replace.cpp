@@ -168,7 +168,8 @@ Error Register(Replacement& r, std::string_view dosName) {
 
 }  // namespace
 
-Error CreateReplacement(std::string_view path, Handle source, Handle& handle, ReplaceRefusal& refusal) {
+Error CreateReplacement(std::string_view path, Handle source, Handle& handle, ReplaceRefusal& refusal,
+                        bool moving) {
   NoteActivity();
   refusal = ReplaceRefusal::None;
   if (Error error = RefuseReadOnlyDrive(path)) return error;
@@ -189,6 +190,7 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, Re
   // What copies killed here before left under hidden names goes.
   if (t.directory == where.hostDirectory) SweepAbandoned(r->placement.directoryFd, where.listing);
   int err = 0;
+  if (!t.keepsOwner && moving) KeepOwnerOfMoved(r->placement.fd, copied);
   if (t.keepsOwner && !KeepOwnerAndMode(r->placement.fd, t.old, err)) {
     DiscardPlacement(r->placement);
     if (err != 0) return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
@@ -271,6 +273,8 @@ void AbandonAllReplacements() {
 }
 
 Error DeleteMovedFile(std::string_view path) { return EraseEntry(path, false); }
+
+Error DeleteMovedFile(std::string_view path, const FileIdentity& moved) { return EraseEntry(path, false, &moved); }
 
 Error IsSameHostFile(std::string_view first, std::string_view second, bool& same) {
   NoteActivity();

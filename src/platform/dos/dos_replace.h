@@ -43,9 +43,11 @@ enum class ReplaceRefusal : std::uint8_t {
 // drive, 152 not ready, 3 a directory of the path missing, 5 a directory or a
 // non-regular file of that name, a case twin on the host, no permission, and the
 // refusals that `refusal` names; 101 the disk is full; 4 no handle free; 6
-// `source` is not open.
+// `source` is not open. For a move (`moving`), a new file is the source itself in
+// another place: it gets the source's owner and group too, where the host lets it
+// (as mv gives them).
 [[nodiscard]] Error CreateReplacement(std::string_view path, Handle source, Handle& handle,
-                                      ReplaceRefusal& refusal);
+                                      ReplaceRefusal& refusal, bool moving = false);
 
 // Copies the next piece of `source` (the handle CreateReplacement was given) into
 // the replacement, from where each stands: by the host's own copy where the two
@@ -82,6 +84,11 @@ void AbandonAllReplacements();
 // leave the source with an attribute it never had. Errors as Delete's, but never
 // for the read-only bit.
 [[nodiscard]] Error DeleteMovedFile(std::string_view path);
+
+// The same for the source of a move that copied the file `moved`: only that file
+// goes. A new version that another program saved under its name meanwhile (written
+// aside and renamed over it) stays, and a source already gone is no error.
+[[nodiscard]] Error DeleteMovedFile(std::string_view path, const FileIdentity& moved);
 
 // Whether `first` and `second` name the same host file (the same device and
 // inode, following links), as a link and its target do, or two names of one file.

@@ -1,12 +1,15 @@
 // Attributes: the owner's write bit, dot names and user.DOSATTRIB, both ways.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "dos_fixture.h"
 #include "platform/dos/dos_replace.h"
+#include "platform/host/fault_injection.h"
 #include "support/drive_matrix.h"
 #include "platform/text/letter_case.h"
 
@@ -174,6 +177,47 @@ TEST_F(DosAttributes, ALinkChangesItsFileOnTheDriveAndNeverOneOutside) {
   EXPECT_EQ(st.st_mode & 07777, 0644u) << "the file outside keeps its mode";
   EXPECT_EQ(getxattr(outside.Join("far.txt").c_str(), "user.DOSATTRIB", nullptr, 0), -1)
       << "and stores nothing";
+}
+
+// Another user who may write in the file's directory swaps it for a link to a file
+// outside the drive while its attributes change: the change stays with the file
+// that was looked at, under whatever name it went, and never reaches the one outside.
+TEST_F(DosAttributes, AFileSwappedForALinkMeanwhileNeverTurnsTheChangeOutside) {
+  TempFolder outside;
+  outside.MakeFile("far.txt");
+  ASSERT_EQ(chmod(outside.Join("far.txt").c_str(), 0644), 0);
+  struct Case {
+    host::Call call;  // the swap comes just before the first use of this call
+    std::uint8_t attr;
+    mode_t mode;         // the file's mode afterwards
+    const char* stored;  // and its stored value
+  } cases[] = {
+      {host::Call::GetXattr, dos::ReadOnly | dos::Hidden | dos::Archive, 0444, "0x22"},
+      {host::Call::SetXattr, dos::Hidden | dos::Archive, 0644, "0x22"},
+      {host::Call::Chmod, dos::ReadOnly | dos::Archive, 0444, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.call));
+    std::filesystem::remove(disk.Join("victim.txt"));
+    std::filesystem::remove(disk.Join("swap"));
+    disk.MakeFile("victim.txt", "checked");
+    ASSERT_EQ(chmod(disk.Join("victim.txt").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(outside.Join("far.txt").c_str(), disk.Join("swap").c_str()), 0);
+    std::string victim = disk.Join("victim.txt"), swap = disk.Join("swap");
+    host::InjectAction(c.call, 1, [victim, swap] {
+      renameat2(AT_FDCWD, victim.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    });
+    EXPECT_EQ(dos::SetAttributes("C:\\VICTIM.TXT", c.attr), dos::NoError);
+    host::ClearFaults();
+    ASSERT_TRUE(std::filesystem::is_symlink(disk.Join("victim.txt"))) << "the swap came";
+    struct stat st;
+    ASSERT_EQ(stat(outside.Join("far.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the file outside keeps its mode";
+    EXPECT_EQ(getxattr(outside.Join("far.txt").c_str(), "user.DOSATTRIB", nullptr, 0), -1)
+        << "and stores nothing";
+    EXPECT_EQ(Mode("swap"), c.mode);
+    EXPECT_EQ(Stored("swap"), c.stored);
+  }
 }
 
 TEST_F(DosAttributes, MissingEntriesAndReadOnlyDrives) {

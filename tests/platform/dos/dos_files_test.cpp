@@ -72,16 +72,7 @@ TEST_F(DosFiles, ModeTwoOnAReadOnlyFileOpensForReading) {
 }
 
 // Sets or clears the immutable flag of `path`; false when the host does not allow it.
-bool SetImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
+bool SetImmutable(const std::string& path, bool on) { return SetInodeFlags(path, FS_IMMUTABLE_FL, on); }
 
 // Starts `program` (a copy of sleep) in a child and returns once it runs: the
 // child's end of a pipe closes on exec.

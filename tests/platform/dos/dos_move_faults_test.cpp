@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,45 @@ TEST_F(DosMoveFaults, AFileMadeUnderTheTargetsNameMeanwhileIsNeverReplaced) {
       }
     }
   }
+}
+
+// Another program saves a new version under the source's name (written aside and
+// renamed over it, as editors save) at any step of a move between two file systems:
+// the new version is never erased, and the file moved is the whole old one or the
+// whole new one. The one moment left out is the instant between the last look at
+// the source and its erase, which no call of the host closes (rm has it too).
+TEST_F(DosMoveFaults, ANewVersionSavedUnderTheSourcesNameAtAnyStepIsNeverErased) {
+  std::vector<std::int64_t> counts = CountSteps();
+  const std::string source = disk.Join("src.txt");
+  for (std::size_t kind = 0; kind < std::size(SteppedCalls); ++kind) {
+    if (SteppedCalls[kind] == Call::Unlink) continue;
+    for (std::int64_t n = FirstUse(SteppedCalls[kind]); n <= counts[kind]; ++n) {
+      SCOPED_TRACE("call " + std::to_string(kind) + " use " + std::to_string(n));
+      Reset();
+      host::InjectAction(SteppedCalls[kind], static_cast<int>(n), [source] {
+        std::ofstream(source + ".new") << "a new version";
+        std::filesystem::rename(source + ".new", source);
+      });
+      EXPECT_EQ(Move(), dos::NoError);
+      host::ClearFaults();
+      bool newMoved = disk.Read("dst.txt") == "a new version";
+      EXPECT_TRUE(newMoved || disk.Read("dst.txt") == contents);
+      if (!newMoved) {
+        EXPECT_EQ(disk.Read("src.txt"), "a new version");
+      }
+    }
+  }
+}
+
+// Another program erases the source just before the move does, once the copy is
+// whole: the copy is then all that is left of the file, and it stays.
+TEST_F(DosMoveFaults, ASourceErasedMeanwhileLeavesTheWholeCopy) {
+  const std::string source = disk.Join("src.txt");
+  host::InjectAction(Call::Unlink, 1, [source] { std::filesystem::remove(source); });
+  EXPECT_EQ(Move(), dos::NoError);
+  host::ClearFaults();
+  EXPECT_EQ(disk.Read("dst.txt"), contents);
+  EXPECT_FALSE(disk.Exists("src.txt"));
 }
 
 TEST_F(DosMoveFaults, AStoredAttributeTheTargetRefusesFailsTheMove) {

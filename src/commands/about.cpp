@@ -15,6 +15,10 @@
 const char AboutBarShades[AboutBarLength + 1] =
     "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xB2\xB2\xB2\xB1\xB1\xB1\xB0\xB0\xB0";
 
+#ifndef KX_VERSION
+#define KX_VERSION "unknown"
+#endif
+
 namespace {
 
 // The bar as it stands now; rotating it never changes its length.
@@ -39,6 +43,9 @@ void DrawAboutBox() {
   ClearWindow();
   DrawFrame();
   SetWindow(29, 6, 48, 17);
+  constexpr std::string_view Product = "KX " KX_VERSION;
+  MoveTo(static_cast<int>(AboutBarLength - Product.size()) / 2 + 1, 1);
+  Write(Product);
   MoveTo(3, 3);
   Write("by: ");
   Write(AuthorMark());

@@ -107,8 +107,9 @@ void CompareFiles() {
     FilePath name = PathInDirectory(savedDirectory.View(), entry.name.View());
     entry.selected = true;
     if (mode != Key::Esc && mode != Scan::F1 && FileExists(otherFile.View())) {
-      // One that another program erased meanwhile is named in a box and passed over.
-      if (IsStillThere(name.View())) {
+      // One that another program erased meanwhile, or one that cannot be read, is
+      // named in a box and passed over.
+      if (CanBeRead(name.View())) {
         entry.selected = !CompareWithReport(name.View(), otherFile.View(), mode == Scan::F3);
       } else {
         vanished = true;

@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/screen_cover.h"
 #include "platform/console/console.h"
+#include "platform/pc/keys.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ int PromptColumn() {
   return (right - 13 + 1) / 2;
 }
 
-void PauseForKey() {
+// False when the key is Esc: the user leaves the view there.
+bool PauseForKey() {
   MoveTo(PromptColumn(), TreeRows - 1);
   Write("Press any Key");
-  ReadKey();
+  std::uint8_t key = ReadKey();
   DeleteLine();
+  return key != Key::Esc;
 }
 
 void WriteHeader() {
@@ -54,7 +57,7 @@ Text TreeLine(const TreeNode* node, const TreeNode* root) {
   return text;
 }
 
-void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint32_t& counter,
+bool PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint32_t& counter,
                int rows) {
   const std::uint32_t lastRow = static_cast<std::uint32_t>(rows - 2);
   const std::uint32_t page = static_cast<std::uint32_t>(rows - 3);
@@ -66,9 +69,12 @@ void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint
       MoveTo(1, 1);
       DeleteLine();
     }
-    if ((counter - 1) % page == 0) PauseForKey();
-    if (node->firstChild != nullptr) PrintTree(node->firstChild, root, column, counter, rows);
+    if ((counter - 1) % page == 0 && !PauseForKey()) return false;
+    if (node->firstChild != nullptr && !PrintTree(node->firstChild, root, column, counter, rows)) {
+      return false;
+    }
   }
+  return true;
 }
 
 void ShowDirectoryTree() {
@@ -82,7 +88,7 @@ void ShowDirectoryTree() {
   SetForeground(Colour::White);
   SetBackground(Colour::Black);
   ClearWindow();
-  PrintTree(root, root, 1, counter, TreeRows);
+  if (!PrintTree(root, root, 1, counter, TreeRows)) return;
   MoveTo(30, 21);
   Write("Press any Key To Exit");
   ReadKey();

@@ -13,7 +13,8 @@
 // rows - 2 of the tree area.
 inline constexpr int TreeRows = 22;
 
-// The command: reads the whole drive, then shows it until a key is pressed.
+// The command: reads the whole drive, then shows it until a key is pressed after
+// its last page, or Esc at any page.
 void ShowDirectoryTree();
 
 inline constexpr CommandRow ShowDirectoryTreeRow = {
@@ -27,6 +28,7 @@ Text TreeLine(const TreeNode* node, const TreeNode* root);
 // Writes `node`, its following siblings and all their descendants in pre-order,
 // pausing with "Press any Key" after every rows - 3 lines. `counter` is the lines
 // written so far plus one; it is as wide as the tree may be long, so a big tree is
-// shown whole with the same paging.
-void PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint32_t& counter,
+// shown whole with the same paging. False when the user left with Esc at a pause:
+// nothing more is written.
+bool PrintTree(const TreeNode* node, const TreeNode* root, int column, std::uint32_t& counter,
                int rows);

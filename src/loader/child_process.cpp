@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "platform/link/loader_link.h"
+#include "platform/text/printable_text.h"
 
 namespace {
 
@@ -53,7 +55,15 @@ void WriteError(const char* program, int error) {
   (void)ignored;
 }
 
-[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv) {
+// What the error line names, made before the fork: a host path as the terminal may
+// show it (platform/text/printable_text.h).
+struct ShownNames {
+  std::string program;
+  std::string directory;
+};
+
+[[noreturn]] void ExecChild(const ChildProgram& child, char* const* argv, pid_t loader,
+                            const ShownNames& shown) {
   // The relayed signals too, before they are unblocked: one already pending must
   // end the child, not run the loader's handler in it.
   for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP}) {
@@ -62,13 +72,17 @@ void WriteError(const char* program, int error) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (child.endsWithLoader) {
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != loader) _exit(CannotRun);  // the loader died before it was asked
+  }
   if (child.link != nullptr && !KeepLinkAcrossExec(*child.link)) _exit(CannotRun);
   if (!child.directory.empty() && chdir(child.directory.c_str()) != 0) {
-    WriteError(child.directory.c_str(), errno);
+    WriteError(shown.directory.c_str(), errno);
     _exit(CannotRun);
   }
   execv(child.program.c_str(), argv);
-  WriteError(child.program.c_str(), errno);
+  WriteError(shown.program.c_str(), errno);
   _exit(CannotRun);
 }
 
@@ -111,9 +125,11 @@ int RunChild(const ChildProgram& child) {
   // Blocked across the fork, so that a signal arriving meanwhile still reaches the
   // new program.
   BlockRelayedSignals(SIG_BLOCK);
+  pid_t loader = getpid();
+  ShownNames shown{PrintableText(child.program), PrintableText(child.directory)};
   pid_t pid = fork();
-  if (pid == 0) ExecChild(child, argv.data());
-  if (pid == -1) WriteError(child.program.c_str(), errno);
+  if (pid == 0) ExecChild(child, argv.data(), loader, shown);
+  if (pid == -1) WriteError(shown.program.c_str(), errno);
   if (pid > 0) {
     runningChild = pid;
     if (relayedSignal != 0) kill(pid, relayedSignal);

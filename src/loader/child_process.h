@@ -16,8 +16,13 @@ struct ChildProgram {
   std::vector<std::string> arguments;  // argv[1..]
   std::string directory;               // where it runs; empty: the loader's own
   const LoaderLink* link = nullptr;    // the link it inherits (the kernel only)
+  bool endsWithLoader = false;         // gets SIGHUP when the loader dies (the kernel only)
 };
 
+// A program that ends with the loader is sent SIGHUP when the loader dies, also of
+// a signal it cannot catch (SIGKILL): the kernel then gives the terminal back and
+// ends, instead of holding the screen behind the user's shell.
+//
 // The program's exit code, 128 + the signal's number when a signal ended it, and
 // 127 when it could not be started at all (one line of error is then on standard
 // error, written by the child).

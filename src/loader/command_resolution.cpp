@@ -31,17 +31,6 @@ bool AfterShellSwitch(std::string_view tail, std::string_view& rest) {
   return true;
 }
 
-// "-c" and the command for the shell, the first word replaced by the quoted host path
-// of the file it names, if it names one.
-std::string ShellCommandText(std::string_view rest) {
-  std::size_t end = rest.find(' ');
-  std::string_view first = rest.substr(0, end);
-  std::string_view after = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-  std::string host = first.empty() ? std::string() : HostFileOfCurrentDirectory(first);
-  if (host.empty()) return Cp437ToUtf8(rest);
-  return QuoteForShell(host) + Cp437ToUtf8(after);
-}
-
 HostCommand Unrunnable(std::string error) {
   HostCommand command;
   command.error = std::move(error);
@@ -52,6 +41,26 @@ bool IsExecutableFile(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
+}
+
+bool IsBatchName(std::string_view dosName) {
+  std::size_t dot = dosName.rfind('.');
+  return dot != std::string_view::npos && UpperCaseText(dosName.substr(dot)) == ".BAT";
+}
+
+// The command for the shell's -c: the first word replaced by the quoted host path
+// of the file it names, if it names one. A batch file that may not be run by
+// itself (a text file of commands, without the permission to run) is given to
+// the shell to read, as the command interpreter reads a batch file.
+std::string ShellCommandText(std::string_view rest, const std::string& shellProgram) {
+  std::size_t end = rest.find(' ');
+  std::string_view first = rest.substr(0, end);
+  std::string_view after = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  std::string host = first.empty() ? std::string() : HostFileOfCurrentDirectory(first);
+  if (host.empty()) return Cp437ToUtf8(rest);
+  std::string reader;
+  if (IsBatchName(first) && !IsExecutableFile(host)) reader = QuoteForShell(shellProgram) + " ";
+  return reader + QuoteForShell(host) + Cp437ToUtf8(after);
 }
 
 // The shell's host path. A COMSPEC without a slash ("bash") is looked up in PATH
@@ -140,7 +149,7 @@ HostCommand ResolveCommand(std::string_view command, std::string_view tail,
     shell.runnable = true;
     std::string_view rest;
     if (AfterShellSwitch(tail, rest)) {
-      shell.arguments = {"-c", ShellCommandText(rest)};
+      shell.arguments = {"-c", ShellCommandText(rest, shell.program)};
     } else {
       shell.arguments = TailWords(tail);
     }

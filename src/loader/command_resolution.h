@@ -3,7 +3,8 @@
 //  - the command field is COMSPEC and the tail is empty: that shell, interactively;
 //  - COMSPEC with a tail "/C ...": the shell with -c and the rest, where a first word
 //    naming a file of the current directory by its DOS name becomes that file's host
-//    path, quoted for the shell;
+//    path, quoted for the shell (after the shell's own path for a batch file that
+//    may not run by itself, so that the shell reads it);
 //  - anything else is a DOS path: that host file, run directly with the tail's words
 //    as its arguments (no shell sees them).
 // A COMSPEC without a slash is looked up in the absolute entries of PATH.

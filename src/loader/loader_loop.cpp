@@ -25,6 +25,7 @@ int StartKernel(const std::string& kernelPath, const LoaderLink& link) {
   kernel.program = kernelPath;
   kernel.arguments = {std::to_string(link.descriptor), std::to_string(link.header->mailboxOffset)};
   kernel.link = &link;
+  kernel.endsWithLoader = true;
   return RunChild(kernel);
 }
 

@@ -7,15 +7,16 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 
-void ShowHostPathBelowScreen(std::string_view dosPath) {
-  if (!HasLineBelowScreen()) return;
+bool ShowHostPathBelowScreen(std::string_view dosPath) {
+  if (!HasLineBelowScreen()) return false;
   std::string hostPath;
   if (dosPath.empty() || dos::EntryHostPath(dosPath, hostPath) != dos::NoError) hostPath.clear();
   ShowLineBelowScreen(hostPath);
+  return true;
 }
 
-void ShowCursorHostPath() {
-  if (!HasLineBelowScreen()) return;
-  ShowHostPathBelowScreen(FileCount == 0 ? std::string()
-                                         : PathInDirectory(CurrentDirectoryText(), FileTable[CursorIndex].name));
+bool ShowCursorHostPath() {
+  if (!HasLineBelowScreen()) return false;
+  return ShowHostPathBelowScreen(FileCount == 0 ? std::string()
+                                                : PathInDirectory(CurrentDirectoryText(), FileTable[CursorIndex].name));
 }

@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Shows the host path of the existing entry `dosPath` names below the screen, or
-// nothing when there is none. Looks nothing up where there is no such row.
-void ShowHostPathBelowScreen(std::string_view dosPath);
+// nothing when there is none. Looks nothing up where there is no such row, and
+// then answers false: a wait for a key asks again, as the terminal may grow taller.
+bool ShowHostPathBelowScreen(std::string_view dosPath);
 
 // The same for the cursor entry of the panel; nothing for an empty table.
-void ShowCursorHostPath();
+bool ShowCursorHostPath();

@@ -25,10 +25,13 @@ void RunMainLoop() {
   do {
     DrawCursorEntry();
     HighlightCursor();
-    ShowCursorHostPath();
+    bool pathShown = ShowCursorHostPath();
     // KeyPressed waits for the clock's next second itself when nothing else changes,
     // so this loop never spins.
-    while (!KeyPressed()) ShowClock();
+    while (!KeyPressed()) {
+      ShowClock();
+      if (!pathShown) pathShown = ShowCursorHostPath();
+    }
     DrawCursorEntry();
     std::uint8_t key = ReadKey();
     if (key == Key::Extended) {

@@ -171,13 +171,16 @@ void OpenTextFile(TextFile& file, std::string_view name) {
   file.buffer = HeapArray<char>(TextBufferSize);
 }
 
-void ReopenTextFile(TextFile& file, std::string_view name) {
-  CloseHandle(file);
-  OpenAtStart(file, name);
+// The handle held is taken back to the start instead of opening the name again: a
+// file removed or replaced by another program meanwhile (a log rotated) goes on
+// being the one the viewer opened.
+void RewindTextFile(TextFile& file) {
+  SeekTextFile(file, 0);
+  file.watching = false;
 }
 
 void CloseTextFile(TextFile& file) {
-  // A reopen refused halfway leaves the buffer without a handle.
+  // Each may be missing: a heap that cannot give the buffer halts after the open.
   file.buffer.Free();
   if (file.isOpen) CloseHandle(file);
 }

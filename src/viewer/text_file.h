@@ -66,8 +66,8 @@ struct LineStarts {
 
 // Opens `name` for reading, at its start, and obtains the buffer.
 void OpenTextFile(TextFile& file, std::string_view name);
-// Closes the file and opens `name` again, at its start; the buffer is kept.
-void ReopenTextFile(TextFile& file, std::string_view name);
+// Goes back to the start of the file that was opened; the buffer is kept.
+void RewindTextFile(TextFile& file);
 // Closes the file and gives the buffer back, each of them that is still held.
 void CloseTextFile(TextFile& file);
 // The same for a file the program leaves while it halts: the close's answer is not

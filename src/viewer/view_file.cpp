@@ -41,10 +41,18 @@ void ActOnExtendedKey(std::uint8_t scan) {
   }
 }
 
+// The next key. While the row below the screen is missing, the wait looks for it
+// again (KeyPressed waits for the clock's next second when nothing changes): a
+// terminal made taller meanwhile shows the file's host path without a key.
+std::uint8_t ReadViewerKey(bool& pathShown) {
+  while (!pathShown && !KeyPressed()) pathShown = ShowHostPathBelowScreen(Viewer.name);
+  return ReadKey();
+}
+
 // The keys of the viewer until Esc; every other plain key and extended key is ignored.
-void RunViewerKeys() {
+void RunViewerKeys(bool pathShown) {
   for (;;) {
-    std::uint8_t key = ReadKey();
+    std::uint8_t key = ReadViewerKey(pathShown);
     if (key == Key::Extended) {
       ActOnExtendedKey(ReadKey());
     } else if (key == Key::Esc) {
@@ -67,7 +75,7 @@ void ViewFile(std::string_view name) {
   ClearWindow();
   CursorOff();
   Viewer.name = name;
-  ShowHostPathBelowScreen(Viewer.name);
+  bool pathShown = ShowHostPathBelowScreen(Viewer.name);
   ClearTextArea();
   ViewerHold hold;
   OpenTextFile(Viewer.file, Viewer.name);
@@ -76,7 +84,7 @@ void ViewFile(std::string_view name) {
     RefuseTooLongFile();
   } else {
     StartViewer();
-    RunViewerKeys();
+    RunViewerKeys(pathShown);
     ReleaseViewer();
   }
   CloseTextFile(Viewer.file);

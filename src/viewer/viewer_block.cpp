@@ -93,7 +93,7 @@ bool GoToNotedStart(std::uint32_t lines) {
 void CountLines() {
   ShowViewerStatus(ViewerStatus::Counting);
   ShowBeforeReading();
-  ReopenTextFile(Viewer.file, Viewer.name);
+  RewindTextFile(Viewer.file);
   // The stamp comes first: a change during the count must show as a change.
   bool stamped = dos::StampOfHandle(Viewer.file.handle, Viewer.Counted);
   LineStarts starts{MaxBlockLines, Viewer.LineStarts, MaxBlocks - 1, 0};
@@ -102,7 +102,7 @@ void CountLines() {
 }
 
 void SkipToBlock(int b) {
-  ReopenTextFile(Viewer.file, Viewer.name);
+  RewindTextFile(Viewer.file);
   std::uint32_t lines = LinesUpTo(b - 1);
   if (!GoToNotedStart(lines)) SkipTextLines(Viewer.file, lines);
 }

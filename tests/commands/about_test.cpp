@@ -54,6 +54,10 @@ TEST_F(AboutTest, TheBoxShowsCreditDateKeysAndFrameInBlueOnGrey) {
   ASSERT_EQ(rows.size(), 14u);
   EXPECT_EQ(rows[0], "\xC9" + std::string(19, '\xCD') + "\xBB");
   EXPECT_EQ(rows[13], "\xC8" + std::string(19, '\xCD') + "\xBC");
+  // The product and its version, centred on the first row.
+  std::string product = "KX " KX_VERSION;
+  std::size_t left = (19 - product.size()) / 2;
+  EXPECT_EQ(rows[1].substr(1, 19), std::string(left, ' ') + product + std::string(19 - left - product.size(), ' '));
   EXPECT_EQ(rows[3].substr(1, 19), "  by: " + AuthorMark().Str() + std::string(13 - AuthorMark().Length(), ' '));
   EXPECT_EQ(rows[5].substr(6, 8), std::string(ReleaseDate));
   EXPECT_EQ(rows[10].substr(1, 19), "\x18\x19\x1B\x1APg\x18Pg\x19 : Move  ");

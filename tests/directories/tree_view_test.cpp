@@ -241,6 +241,18 @@ TEST_F(TreeViewTest, ABigTreeIsShownWholeEveryNineteenLines) {
   EXPECT_EQ(last[PromptRow - TreeTop], std::string(29, ' ') + "Press any Key To Exit");
 }
 
+// A big drive's tree (the whole root file system, say) is hundreds of pages: Esc at
+// any page's prompt leaves the view at once, and the screen comes back.
+TEST_F(TreeViewTest, EscAtAPagesPromptLeavesTheView) {
+  MakeFlatDrive(100);
+  std::string before = ScreenRowText(TreeTop);
+  HeadlessKeys("k");     // the first page
+  HeadlessKeys("\x1b");  // the second: no further page, no exit prompt
+  ShowDirectoryTree();
+  EXPECT_TRUE(HeadlessScriptEmpty());
+  EXPECT_EQ(ScreenRowText(TreeTop), before);
+}
+
 TEST_F(TreeViewTest, AnExtendedKeyAnswersThisPromptAndTheNext) {
   MakeFlatDrive(18);
   HeadlessExtendedKey(Scan::Down);

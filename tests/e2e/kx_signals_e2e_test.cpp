@@ -24,8 +24,13 @@ class KxSignals : public Journey, public ::testing::WithParamInterface<SignalCas
 TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
   const SignalCase& c = GetParam();
   folder.MakeFile("notes");
-  Start("echo before; " + QuoteForShell(LoaderPath()) + "; echo kx-status=$?; stty -a", folder.Path(),
-        {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()}, "SORT:Name");
+  // The status shows once no kernel runs in the terminal's session (an ended one
+  // may wait a while to be reaped): one that outlived the loader would still hold
+  // the terminal after the shell took it back.
+  Start("echo before; " + QuoteForShell(LoaderPath()) +
+            "; s=$?; while pgrep -r RSDT -s 0 -x vedudeva >/dev/null; do sleep 0.1; done;"
+            " echo kx-status=$s; stty -a",
+        folder.Path(), {"HOME=" + folder.Path(), "KX_DRIVES=C=" + folder.Path()}, "SORT:Name");
   int pid = FindProcess(*session, c.target);
   ASSERT_GT(pid, 0) << c.target;
   ASSERT_EQ(kill(pid, c.signal), 0);
@@ -45,6 +50,7 @@ TEST_P(KxSignals, EndTheKernelAndGiveTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, KxSignals,
     ::testing::Values(SignalCase{"kx", SIGTERM, true}, SignalCase{"kx", SIGHUP, true},
+                      SignalCase{"kx", SIGKILL, false},
                       SignalCase{"vedudeva", SIGKILL, true},
                       SignalCase{"vedudeva", SIGUSR1, true}, SignalCase{"vedudeva", SIGPIPE, true}),
     [](const ::testing::TestParamInfo<SignalCase>& param) {

@@ -98,7 +98,7 @@ TEST_F(DebianPackage, InstallsRunsAndRemovesCleanly) {
   }
   Outcome contents = Shell("dpkg-deb -c " + QuoteForShell(deb));
   for (const char* file : {"./usr/bin/kx\n", "./usr/lib/kx/vedudeva\n", "./usr/share/man/man1/kx.1.gz\n",
-                           "./usr/share/doc/kx/copyright\n"}) {
+                           "./usr/share/doc/kx/copyright\n", "./usr/share/doc/kx/README.md\n"}) {
     EXPECT_NE(contents.out.find(file), std::string::npos) << file << "\n" << contents.out;
   }
 
@@ -115,7 +115,8 @@ TEST_F(DebianPackage, InstallsRunsAndRemovesCleanly) {
   // man finds the page by its name among the system's pages.
   Outcome man = Shell("MANPATH=/usr/share/man MANWIDTH=80 LC_ALL=C.UTF-8 man kx");
   EXPECT_EQ(man.status, 0) << man.err;
-  for (const char* part : {"kx - a keyboard-driven file manager", "kx " KX_VERSION, "KX_DRIVES"}) {
+  for (const char* part : {"kx - a keyboard-driven file manager", "kx " KX_VERSION, "KX_DRIVES",
+                           "/usr/share/doc/kx/README.md"}) {
     EXPECT_NE(man.out.find(part), std::string::npos) << part << "\n" << man.out;
   }
   std::ifstream copyright("/usr/share/doc/kx/copyright");

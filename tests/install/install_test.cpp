@@ -89,6 +89,9 @@ TEST_F(InstallTest, TheLoaderGoesOnThePathAndTheKernelIntoALibraryFolderOfItsOwn
   EXPECT_NE(copyright.find("Copyright: 2026 the KX developers"), std::string::npos) << copyright;
   EXPECT_NE(copyright.find("License: Expat\n MIT License\n .\n Copyright (c) 2026 the KX developers\n"),
             std::string::npos) << copyright;
+  // What the commands do and ask is told in the README, which the page names.
+  std::string readme = staging.Read(Prefix.substr(1) + "/share/doc/kx/README.md");
+  EXPECT_NE(readme.find("## What the commands do"), std::string::npos);
 }
 
 TEST_F(InstallTest, TheInstalledLoaderStartsTheInstalledKernel) {
@@ -135,7 +138,7 @@ TEST_F(InstallTest, ManShowsTheInstalledPageWithTheReadmesKeysAndSettings) {
   EXPECT_EQ(man.status, 0) << man.err;
   EXPECT_EQ(man.err, "");
   for (const char* part : {"kx - a keyboard-driven file manager", "kx " KX_VERSION, "DRIVES", "KEYS",
-                           "lib/kx/vedudeva", "--help, -h", "COPYRIGHT"}) {
+                           "lib/kx/vedudeva", "share/doc/kx/README.md", "--help, -h", "COPYRIGHT"}) {
     EXPECT_NE(man.out.find(part), std::string::npos) << part << "\n" << man.out;
   }
   std::vector<std::string> listed = ListedInTheReadme();

@@ -63,6 +63,8 @@ TEST(ChildProcessTest, WhatCannotStartGivesOneLineOfErrorAnd127) {
       {folder.Join("missing.exe"), "", folder.Join("missing.exe")},
       {folder.Join("plain.exe"), "", folder.Join("plain.exe")},
       {"/bin/sh", folder.Join("gone"), folder.Join("gone")},
+      // A name's control characters never reach the terminal.
+      {folder.Join("x\x1B[2Jy.exe"), "", folder.Join("x?[2Jy.exe")},
   };
   for (const Case& c : cases) {
     ChildProgram child;

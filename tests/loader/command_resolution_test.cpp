@@ -35,6 +35,11 @@ class CommandResolutionTest : public ::testing::Test {
     disk.MakeFile("work/programx.exe");
     disk.MakeFolder("work/sub.exe");
     disk.MakeFile("other.exe");
+    disk.MakeFile("work/plain.bat", "echo plain\n");
+    // The batch files above are programs of their own; plain.bat is text alone.
+    for (const char* name : {"work/run.bat", "work/it's.bat", "work/long batch name.bat"}) {
+      ASSERT_EQ(chmod(disk.Join(name).c_str(), 0755), 0) << name;
+    }
     ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), disk.Join("work")));
   }
 
@@ -92,6 +97,18 @@ TEST_F(CommandResolutionTest, SlashCRunsTheRestThroughTheShellWithTheFirstWordRe
   }
   // "/CX" is no switch: the words go to the shell as they are.
   EXPECT_EQ(ResolveCommand(Shell, "/CX RUN.BAT", Shell).arguments, (Words{"/CX", "RUN.BAT"}));
+}
+
+// A batch file that is text alone, without the permission to run it, is read by
+// the shell itself, as the command interpreter reads a batch file; a program that
+// cannot be run stays as it is, for the shell to refuse.
+TEST_F(CommandResolutionTest, ABatchFileThatCannotRunByItselfIsReadByTheShell) {
+  const std::string work = disk.Join("work/");
+  EXPECT_EQ(ResolveCommand(Shell, "/C PLAIN.BAT ONE \"TWO\" | X", Shell).arguments,
+            (Words{"-c", "'/bin/sh' '" + work + "plain.bat' ONE \"TWO\" | X"}));
+  EXPECT_EQ(ResolveCommand(Shell, "/C PLAIN.BAT ", Shell).arguments,
+            (Words{"-c", "'/bin/sh' '" + work + "plain.bat' "}));
+  EXPECT_EQ(ResolveCommand(Shell, "/C PROG.EXE A", Shell).arguments, (Words{"-c", "'" + work + "prog.exe' A"}));
 }
 
 TEST_F(CommandResolutionTest, ADosPathRunsItsHostFileWithTheTailsWords) {

@@ -40,6 +40,17 @@ TEST_F(HostPathRowScenario, TheRowFollowsTheBar) {
                                             Host("w\xC3\xB6rld notes.txt"), Host("CMakeLists.txt")}));
 }
 
+// A terminal made taller while the panel waits for a key: the row shows the path at
+// once, not only after the next key.
+TEST_F(HostPathRowScenario, TheRowShowsOnceTheTerminalGrowsToHaveIt) {
+  std::string shown = "unset";
+  HeadlessAction([] { HeadlessSetLineBelowScreen(true); });
+  HeadlessAction([&] { shown = HeadlessLineBelowScreen(); });
+  HeadlessKeys("\x1b");
+  EXPECT_EQ(RunStandAlone(), 0);
+  EXPECT_EQ(shown, Host("CMakeLists.txt"));
+}
+
 TEST_F(HostPathRowScenario, TheScreenIsTheSameWithAndWithoutTheRow) {
   // The rows as text and colours; of the bottom row only what follows the free
   // space, which other programs change meanwhile.

@@ -279,6 +279,15 @@ const HostRefusal HostRefusals[] = {
     {"ViewOfAFifo", FifoInPlaceOfA,
      [] { Extended(Scan::AltM); Keys("t"); LookAtTheScreen(); Keys("k"); Pause(); Keys("\x1b"); },
      "A.TXT", "File access denied", "", "", "b.txt", "b.txt"},
+    // D:\A.TXT and D:\B.TXT are compared with their own names (Enter twice); A.TXT
+    // cannot be read, B.TXT's result box takes Enter, the closing notice too.
+    {"CompareOfAFifo", FifoInPlaceOfA,
+     [] {
+       Extended(Scan::AltF); Keys("o"); Extended(Scan::Right); Keys("\r\x1b");
+       Keys("\r"); LookAtTheScreen(); Keys("k");
+       Keys("\r"); Keys("\r"); Keys("\r");
+     },
+     "A.TXT", "File access denied", "", "", "d/a.txt", "old a.txt"},
 };
 
 TEST_P(HostRefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {

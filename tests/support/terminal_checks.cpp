@@ -25,6 +25,7 @@ struct ProcessStatus {
   std::string name;
   int parent = 0;
   unsigned long terminal = 0;  // tty_nr: the controlling terminal's device
+  bool ended = false;          // a zombie: it runs no more, only waits to be reaped
 };
 
 std::vector<ProcessStatus> AllProcesses() {
@@ -46,6 +47,7 @@ std::vector<ProcessStatus> AllProcesses() {
     std::string state;
     long group = 0, session = 0;
     rest >> state >> process.parent >> group >> session >> process.terminal;
+    process.ended = state == "Z";
     all.push_back(process);
   }
   closedir(proc);
@@ -83,7 +85,7 @@ std::vector<int> ProcessesOnTheTerminal(TmuxSession& session) {
                            ((minor(st.st_rdev) & ~0xffu) << 12);
   int pane = PanePid(session);
   for (const ProcessStatus& process : AllProcesses()) {
-    if (process.pid == pane || process.pid == getpid()) continue;
+    if (process.pid == pane || process.pid == getpid() || process.ended) continue;
     if (process.terminal == terminal || HasOpen(process.pid, device)) found.push_back(process.pid);
   }
   return found;

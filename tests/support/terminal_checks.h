@@ -12,7 +12,8 @@ int FindProcess(TmuxSession& session, const std::string& name);
 
 // The processes that could still write on the pane's terminal: those that have it
 // open or as their controlling terminal, other than the pane's own first process
-// and this test. Empty once everything the pane's command started has ended.
+// and this test (a zombie, which waits only to be reaped, writes nothing). Empty
+// once everything the pane's command started has ended.
 std::vector<int> ProcessesOnTheTerminal(TmuxSession& session);
 
 // After the program has ended and `stty -a` ran: the user's screen is back with

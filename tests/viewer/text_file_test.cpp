@@ -175,12 +175,12 @@ TEST_F(TextFileTest, TheHoleOfASparseFileIsPassedNotRead) {
   TextFile file{};
   OpenTextFile(file, "T.TXT");
   EXPECT_EQ(CountTextLines(file, MaxFileLines), 3u);
-  ReopenTextFile(file, "T.TXT");
+  RewindTextFile(file);
   SkipTextLines(file, 2);
   TextLine line;
   ReadTextLine(file, line);
   EXPECT_EQ(std::string(line.chars, line.length), "last");
-  ReopenTextFile(file, "T.TXT");
+  RewindTextFile(file);
   ReadTextLine(file, line);
   ReadTextLine(file, line);
   EXPECT_EQ(std::string(line.chars, line.length), std::string(MaxLineLength, '\0'));
@@ -204,22 +204,22 @@ TEST_F(TextFileTest, CtrlBreakEndsTheProgramWhileLinesAreCounted) {
   CloseTextFile(file);
 }
 
-// A reopen whose close or open is refused ends the program with the handle gone;
-// the close after the end still gives the buffer back (the fixture checks the heap).
-TEST_F(TextFileTest, AReopenRefusedStillLeavesTheBufferToGiveBack) {
+// A rewind whose seek is refused ends the program with the file still held; the
+// close after the end gives back both the handle and the buffer (the fixture
+// checks the heap).
+TEST_F(TextFileTest, ARewindRefusedStillLeavesTheFileAndTheBufferToGiveBack) {
   folder_.MakeFile("t.txt", "one\r\ntwo\r\n");
-  for (host::Call call : {host::Call::Close, host::Call::Open}) {
-    TextFile file{};
-    int code = RunProgram([&] {
-      OpenTextFile(file, "T.TXT");
-      host::InjectFault(call, 1, EIO);
-      ReopenTextFile(file, "T.TXT");
-    });
-    host::ClearFaults();
-    EXPECT_NE(code, 0) << static_cast<int>(call);
-    CloseTextFile(file);
-    EXPECT_EQ(MaxAvail(), DefaultHeapCapacity) << static_cast<int>(call);
-  }
+  TextFile file{};
+  int code = RunProgram([&] {
+    OpenTextFile(file, "T.TXT");
+    host::InjectFault(host::Call::Seek, 1, EIO);
+    RewindTextFile(file);
+  });
+  host::ClearFaults();
+  EXPECT_NE(code, 0);
+  CloseTextFile(file);
+  EXPECT_FALSE(file.isOpen);
+  EXPECT_EQ(MaxAvail(), DefaultHeapCapacity);
 }
 
 // After the program has ended (the viewer's AbandonViewer), a refused close is not

@@ -93,6 +93,19 @@ TEST_F(ViewFilesTest, OnATallerTerminalTheRowBelowNamesEachFileViewed) {
   Run(ViewFiles);
 }
 
+// A terminal made taller while the viewer waits for a key: the row names the file
+// at once, not only after the next key.
+TEST_F(ViewFilesTest, TheRowNamesTheFileOnceTheTerminalGrowsToHaveIt) {
+  std::string shown = "unset";
+  At([&] {
+    HeadlessSetLineBelowScreen(true);
+    HeadlessAction([&] { shown = HeadlessLineBelowScreen(); });
+  });
+  Type("\x1b");
+  Run(ViewFiles);
+  EXPECT_EQ(shown, Path("B.TXT"));
+}
+
 TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
   ExpectViewerOn("B.TXT");
   Run(ViewFiles);
@@ -103,7 +116,8 @@ TEST_F(ViewFilesTest, WithoutSelectionTheCursorEntryAloneIsViewed) {
 // (ENOTCONN, or ECONNABORTED for the read it was serving), a network handle gone
 // stale. The program ends with "drive not ready", through the fatal exit, and what
 // the viewer held is given back as the program unwinds, although the file no longer
-// closes (the count's reopening is the first close, the one given back the second).
+// closes (the look that it can be read is the first close, the one given back the
+// second: the count rewinds the file it holds).
 TEST_F(ViewFilesTest, ADriveGoneWhileTheLinesAreCountedEndsTheProgram) {
   MakeFile("B.TXT", std::string(200000, 'x') + "\r\n");
   for (int err : {ENOTCONN, ECONNABORTED, ESTALE}) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/pc/halt.h"
 #include "platform/pc/keys.h"
 #include "viewer/viewer_fixture.h"
 
@@ -172,6 +173,28 @@ TEST_F(ViewerBlocksTest, AFileEmptiedWhileViewedEndsWhereItNowEnds) {
   Press(Scan::Up);
   Type("\x1b");
   View("CUT.TXT");
+}
+
+// Another program removes the file, or puts a new one in its place (a log rotated),
+// while it is viewed: every block still comes from the file that was opened, which
+// lives on for as long as the viewer holds it.
+TEST_F(ViewerBlocksTest, AFileRemovedOrReplacedWhileViewedStaysTheOneOpened) {
+  for (bool replaced : {false, true}) {
+    MakeFile("gone.txt", NumberedLines(2 * MaxBlockLines + 100));
+    Press(Scan::PageDown);
+    At([this, replaced] {
+      ASSERT_EQ(unlink(Path("gone.txt").c_str()), 0);
+      if (replaced) MakeFile("gone.txt", "new\r\n");
+    });
+    Press(Scan::End);
+    At([] { ExpectRowsFrom(2 * MaxBlockLines + 100 - TextRows + 1, 2 * MaxBlockLines + 100); });
+    Press(Scan::Home);
+    At([] { ExpectRowsFrom(1, 2 * MaxBlockLines + 100); });
+    Type("\x1b");
+    int code = RunProgram([this] { View("GONE.TXT"); });
+    EXPECT_EQ(code, 0) << "replaced " << replaced;
+    UseHeadlessBackend();
+  }
 }
 
 TEST_F(ViewerBlocksTest, LineNumbersCountOnPast65535) {

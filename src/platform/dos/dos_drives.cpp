@@ -20,6 +20,7 @@
 #include "platform/pc/activity.h"
 #include "platform/pc/environment.h"
 #include "platform/text/letter_case.h"
+#include "platform/text/printable_text.h"
 
 namespace dos {
 
@@ -221,7 +222,7 @@ void StartAtWorkingDirectory(std::string_view workingDirectory) {
   const std::string& host = spellings.back();
   int holder = DriveHolding(host);
   if (holder < 0) {
-    StartNote = host + " is on no drive";
+    StartNote = PrintableText(host) + " is on no drive";
     return;
   }
   // Too deep for MS-DOS: the first free letter from D: on is rooted there.
@@ -232,7 +233,7 @@ void StartAtWorkingDirectory(std::string_view workingDirectory) {
     return;
   }
   CurrentDrive = holder;
-  StartNote = host + " is too deep for MS-DOS and no drive letter is free for it";
+  StartNote = PrintableText(host) + " is too deep for MS-DOS and no drive letter is free for it";
 }
 
 }  // namespace

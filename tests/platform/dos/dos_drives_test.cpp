@@ -122,6 +122,15 @@ TEST_F(DosDrives, TheStartFollowsTheUsersWayInAndSaysWhyWhenItCannot) {
   if (saved) setenv("PWD", savedPwd.c_str(), 1); else unsetenv("PWD");
 }
 
+// The line names the host folder as the terminal may show it: a name's control
+// characters could otherwise retitle the window or clear the screen.
+TEST_F(DosDrives, TheNoteOfAFolderOnNoDriveShowsNoControlCharacters) {
+  TempFolder outside;
+  outside.MakeFolder("dir\x1B]0;title\x07x");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path(), outside.Join("dir\x1B]0;title\x07x")));
+  EXPECT_EQ(dos::StartingPlaceNote(), "starting in C:\\: " + outside.Join("dir?]0;title?x") + " is on no drive");
+}
+
 TEST_F(DosDrives, ATooDeepDirectoryWithEveryLetterTakenStaysOnItsDrive) {
   std::string deep;
   for (int i = 0; i < 8; ++i) deep += (i ? "/" : "") + std::string("level") + std::to_string(i) + ".dir";

@@ -219,9 +219,9 @@ TEST_F(TreeDeletionTest, EscInsideASubdirectoryKeepsItItsParentsAndTheTarget) {
   folder.MakeFile("tree/sub/3.txt", "3");
   folder.MakeFile("tree/z.txt", "z");
   HeadlessKeys("yy");
-  // One look at the keyboard before each entry: ".", "..", A.TXT, SUB, then in SUB
-  // ".", "..", 1.TXT; Esc is seen before 2.TXT, which still goes.
-  for (int poll = 1; poll <= 6; ++poll) HeadlessAction([] {});
+  // One look at the keyboard before each entry (none for "." and ".."): A.TXT, SUB,
+  // then in SUB 1.TXT; Esc is seen before 2.TXT, which still goes.
+  for (int poll = 1; poll <= 2; ++poll) HeadlessAction([] {});
   HeadlessAction([this] {
     EXPECT_FALSE(folder.Exists("tree/a.txt"));
     EXPECT_TRUE(folder.Exists("tree/sub/1.txt"));

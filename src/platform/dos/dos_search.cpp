@@ -124,14 +124,13 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
   return rec;
 }
 
-SearchRec RecordOf(int directory, const std::string& hostPath, std::string_view hostName,
-                   std::string_view dosName, const EntryStatus& status,
-                   std::uint64_t parentDevice) {
+// `mountRoot`: the host's word, taken with the entry's status, that it is the root
+// of a mount - which a bind mount of the same file system, keeping the device,
+// shows in no other way.
+SearchRec RecordOf(const std::string& hostPath, std::string_view hostName, std::string_view dosName,
+                   const EntryStatus& status, bool mountRoot, std::uint64_t parentDevice) {
   SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
-  // A bind mount of the same file system keeps the device: the host must be asked.
-  if ((rec.attr & Directory) != 0 && !rec.isMountRoot && !status.isLink && !status.broken) {
-    rec.isMountRoot = host::IsMountRootAt(directory, std::string(hostName).c_str());
-  }
+  if ((rec.attr & Directory) != 0 && !status.isLink && !status.broken) rec.isMountRoot = rec.isMountRoot || mountRoot;
   return rec;
 }
 
@@ -200,7 +199,8 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
     ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
     std::string hostName(entry.hostName);
     EntryStatus status;
-    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status)) {
+    bool mountRoot = false;
+    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
       // Gone since the listing, or not to be looked at: left out.
       if (!IsDiskFault(error)) continue;
       // A drive that stopped answering ends the search: entries left out without a
@@ -210,7 +210,7 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
     }
     if (LeftOutByMode(status, pending.mask)) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
-    SearchRec rec = RecordOf(pending.fd, hostPath, hostName, entry.dosName, status, pending.directory.device);
+    SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, mountRoot, pending.directory.device);
     if (!FitsMask(rec.attr, pending.mask)) continue;
     out.push_back(rec);
     found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
@@ -315,7 +315,7 @@ Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
 
 }  // namespace
 
-int EnterFoundDirectory(const FoundEntry& found, Error& error) {
+int EnterFoundDirectory(const FoundEntry& found, Error& error, struct stat* status) {
   int fd = host::OpenDirectoryAt(found.parentFd, found.host.hostName.c_str());
   if (fd < 0) {
     int err = errno;
@@ -330,6 +330,7 @@ int EnterFoundDirectory(const FoundEntry& found, Error& error) {
     error = PathNotFound;
     return -1;
   }
+  if (status != nullptr) *status = st;
   return fd;
 }
 
@@ -380,12 +381,13 @@ Error FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uin
   where.hostDirectory = found.hostPath;
   if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
   Error error;
-  int fd = EnterFoundDirectory(found, error);
+  struct stat held;
+  int fd = EnterFoundDirectory(found, error, &held);
   if (fd < 0) return IsDriveReady(*drive) ? error : DriveNotReady;
-  // Its names, listed by its path, must be those of the directory held.
-  error = ListDirectory(where.hostDirectory, where.listing);
+  // Its names are read through the descriptor held, so they are those of the
+  // very directory entered.
+  error = ListHeldDirectory(where.hostDirectory, fd, held, where.listing);
   if (error == FileNotFound) error = PathNotFound;
-  if (!error && !IsDirectoryListed(fd, where.listing)) error = PathNotFound;
   if (error) {
     (void)host::CloseDirectory(fd);  // only read
     return IsDriveReady(*drive) ? error : DriveNotReady;

@@ -1,5 +1,7 @@
 #include "platform/dos/dos_search.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,7 @@ struct PendingEntries {
   DirectoryId directory{};   // its device tells mount roots
   int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
+  bool directoriesOnly = false;  // FindFirstDirectory's search: nothing else is given
   std::vector<std::uint32_t> candidates;  // records of contents
   std::size_t nextCandidate = 0;
 };
@@ -209,6 +212,7 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
       return NotReadyWhenGone(error, pending.drive);
     }
     if (LeftOutByMode(status, pending.mask)) continue;
+    if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
     SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, mountRoot, pending.directory.device);
     if (!FitsMask(rec.attr, pending.mask)) continue;
@@ -246,6 +250,12 @@ int HoldListedDirectory(const ResolvedPath& where, Error& error) {
   return -1;
 }
 
+// What the directory's listing tells to be neither a directory nor a link that
+// could lead to one; an entry of no told type is looked at.
+bool IsNoDirectoryByType(std::uint8_t type) {
+  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
 // The matches of the pattern, to be looked at as the search goes on.
 void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
   FcbName pattern = ToFcb(where.name);
@@ -257,7 +267,9 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   if (!pending.contents) return;
   const ListedDirectory& listed = *pending.contents;
   for (std::uint32_t record : listed.byHost) {
-    if (FcbMatches(pattern, ToFcb(RecordEntry(listed, record).dosName))) pending.candidates.push_back(record);
+    ListedEntry entry = RecordEntry(listed, record);
+    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
+    if (FcbMatches(pattern, ToFcb(entry.dosName))) pending.candidates.push_back(record);
   }
 }
 
@@ -305,9 +317,10 @@ Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
 // returns; otherwise the directory is opened by its path when anything is to be
 // looked at in it.
 Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
-                  const KnownDirectories* known = nullptr, int heldFd = -1) {
+                  const KnownDirectories* known = nullptr, int heldFd = -1, bool directoriesOnly = false) {
   PendingEntries pending;
   pending.fd = heldFd;
+  pending.directoriesOnly = directoriesOnly;
   Error error = SearchWith(where, attr, rec, known, pending);
   if (error && pending.fd >= 0) (void)host::CloseDirectory(pending.fd);  // only read
   return error;
@@ -340,6 +353,14 @@ Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
   return StartSearch(where, attr, rec);
+}
+
+Error FindFirstDirectory(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+  NoteActivity();
+  rec.search = 0;
+  ResolvedPath where;
+  if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
+  return StartSearch(where, attr | Directory, rec, nullptr, -1, true);
 }
 
 bool IsSameEntry(const FoundHost& a, const FoundHost& b) {

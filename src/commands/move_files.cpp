@@ -73,15 +73,19 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
 }  // namespace
 
 bool MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
-  if (FileTaken(destination)) {
-    return AskOverwrite(source, destination) != 'Y' || MoveByCopy(source, destination);
+  if (!sameDrive) {
+    if (!FileTaken(destination)) return MoveByCopy(source, destination);
+  } else {
+    // The rename never takes a name that is there: a destination taken is refused
+    // (5) before anything changes, and only then looked at, so that each of a long
+    // run of moves asks once.
+    dos::Error error = dos::Rename(source, destination);
+    // A rename between two host file systems of the drive copies, and may fill the disk.
+    if (error == dos::DiskWriteError) return false;
+    if (error == dos::NoError) return true;
+    if (error != dos::AccessDenied || !FileTaken(destination)) RequireDosSuccess(error);
   }
-  if (!sameDrive) return MoveByCopy(source, destination);
-  // A rename between two host file systems of the drive copies, and may fill the disk.
-  dos::Error error = dos::Rename(source, destination);
-  if (error == dos::DiskWriteError) return false;
-  RequireDosSuccess(error);
-  return true;
+  return AskOverwrite(source, destination) != 'Y' || MoveByCopy(source, destination);
 }
 
 void MoveFiles() {

@@ -30,9 +30,8 @@ std::string_view DosNameOf(const ListedDirectory& listed, std::uint32_t record) 
 
 // The first position of `order` whose entry does not sort before `key`.
 template <typename NameOf>
-std::vector<std::uint32_t>::const_iterator LowerBound(const ListedDirectory& listed,
-                                                      const std::vector<std::uint32_t>& order,
-                                                      std::string_view key, NameOf nameOf) {
+RecordOrder::const_iterator LowerBound(const ListedDirectory& listed, const RecordOrder& order,
+                                       std::string_view key, NameOf nameOf) {
   return std::lower_bound(order.begin(), order.end(), key, [&](std::uint32_t record, std::string_view k) {
     return nameOf(listed, record) < k;
   });

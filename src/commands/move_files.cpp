@@ -80,16 +80,23 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
 }  // namespace
 
 MoveResult MoveFile(std::string_view source, std::string_view destination, bool sameDrive) {
-  if (FileTaken(destination)) {
-    return AskOverwrite(source, destination) == 'Y' ? MoveByCopy(source, destination) : MoveResult::Kept;
+  if (sameDrive) {
+    // The rename never takes a name that is there: a destination taken is refused
+    // before anything changes, and only then looked at, so that each of a long run
+    // of moves asks the host once.
+    dos::Error error = dos::Rename(source, destination);
+    // A rename between two host file systems of the drive copies, and may fill the disk.
+    if (error == dos::DiskWriteError) return MoveResult::DriveFull;
+    if (error == dos::NoError) return MoveResult::Moved;
+    // A directory of that name there, a directory this user may not write: the file
+    // stays where it was.
+    if (error != dos::AccessDenied || !FileTaken(destination)) {
+      return IsDoneOrFileRefusalShown(source, error) ? MoveResult::Moved : MoveResult::Kept;
+    }
+  } else if (!FileTaken(destination)) {
+    return MoveByCopy(source, destination);
   }
-  if (!sameDrive) return MoveByCopy(source, destination);
-  // A rename between two host file systems of the drive copies, and may fill the disk.
-  dos::Error error = dos::Rename(source, destination);
-  if (error == dos::DiskWriteError) return MoveResult::DriveFull;
-  // A directory of that name there, a directory this user may not write: the file
-  // stays where it was.
-  return IsDoneOrFileRefusalShown(source, error) ? MoveResult::Moved : MoveResult::Kept;
+  return AskOverwrite(source, destination) == 'Y' ? MoveByCopy(source, destination) : MoveResult::Kept;
 }
 
 void MoveFiles() {

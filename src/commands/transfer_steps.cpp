@@ -25,8 +25,9 @@ void OpenProgressBox(std::string_view heading, std::string_view source, std::str
   MoveTo(32, 7);
   Write("(S)top");
   // What follows may take long (a search of the destination, a move between two
-  // file systems): the box shows now, not only once the file is done.
-  Delay(0);
+  // file systems): the box shows now, not only once the file is done - unless the
+  // files go by faster than anyone reads their boxes.
+  ShowAtPace();
 }
 
 bool HasRoomForCopy(const FileEntry& entry, char letter) { return HasRoomFor(entry.allocated, letter); }

@@ -14,7 +14,8 @@ void ShowOwnDirectoryRefusal(std::string_view firstLine);
 
 // The progress box of one file: `heading` ("Copying :"), the source, "To :", the
 // destination, and "(S)top". Its inside stays the window; row 6 is left free for
-// the progress within a large file. The box is brought to the terminal at once.
+// the progress within a large file. The box is brought to the terminal at once,
+// or within a 25th of a second where the files before it went by faster.
 void OpenProgressBox(std::string_view heading, std::string_view source, std::string_view destination);
 
 // Whether drive `letter` has room for a copy of `entry`: for what its data takes,

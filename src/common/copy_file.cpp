@@ -146,8 +146,10 @@ CopyResult StartReplacement(CopyHold& hold, std::string_view destination, bool m
 
 CopyResult CopyFile(std::string_view source, std::string_view destination, CopyFlush flush,
                     dos::FileIdentity* moved) {
-  // What comes may take long: the box of this file must be what the user sees.
-  Delay(0);
+  // What comes may take long: the box of this file must be what the user sees,
+  // within a 25th of a second where the files before it went by faster (a long
+  // copy shows its progress bar, which brings it up to date, soon enough).
+  ShowAtPace();
   CopyProgress progress;
   StartCopyProgress(progress, 0);
   CopyHold hold;

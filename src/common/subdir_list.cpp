@@ -54,7 +54,7 @@ bool ReadSubdirectorySlots(std::string_view path, SubdirName* slots, std::uint16
   bool cut = false;
   std::string pattern = std::string(path) + "\\*.*";
   dos::SearchRec found;
-  for (dos::Error error = dos::FindFirst(pattern, SearchMask, found); !error;
+  for (dos::Error error = dos::FindFirstDirectory(pattern, SearchMask, found); !error;
        error = dos::FindNext(found)) {
     if ((found.attr & dos::Directory) == 0 || IsDotEntry(found.name)) continue;
     cut = cut || kept.count == capacity;

@@ -1,6 +1,7 @@
 #include "console/boxes.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console/console.h"
 
@@ -27,9 +28,16 @@ void DrawCorners(int width, int height) {
   PutAt(width, 1, TopRight);  // last column of row 1: the cursor wraps, nothing scrolls
 }
 
+// The top and bottom edges in one write each (they end before the last column, so
+// nothing wraps or scrolls): a box opened for each of many files draws fast.
 void DrawEdges(int width, int height) {
-  for (int column = 2; column <= width - 1; ++column) PutAt(column, 1, Horizontal);
-  for (int column = 2; column <= width - 1; ++column) PutAt(column, height, Horizontal);
+  if (width > 2) {
+    std::string edge(static_cast<std::size_t>(width - 2), static_cast<char>(Horizontal));
+    MoveTo(2, 1);
+    Write(edge);
+    MoveTo(2, height);
+    Write(edge);
+  }
   for (int row = 2; row <= height - 1; ++row) PutAt(1, row, Vertical);
   for (int row = 2; row <= height - 1; ++row) PutAt(width, row, Vertical);
 }

@@ -143,7 +143,6 @@ void EraseFoundEntry(const dos::SearchRec& found, std::string_view path) {
 
 void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
   std::string_view name(entry.name);
-  if (IsDotEntry(name)) return;
   WalkPath path = PathInDirectory(directory, name);
   bool isDirectory = (entry.attr & dos::Directory) != 0;
   if (entry.isLink || !isDirectory) {
@@ -162,6 +161,8 @@ void DestroyEntry(const dos::SearchRec& entry, std::string_view directory) {
 // until they end or Esc stops the walk.
 void DestroyEntries(std::string_view path, dos::SearchRec& entry, dos::Error error) {
   for (; !error && StopKey != Key::Esc; error = dos::FindNext(entry)) {
+    // "." and ".." are no entries to handle: the keys wait for the next one.
+    if (IsDotEntry(entry.name)) continue;
     PollStopKey();
     DestroyEntry(entry, path);
   }

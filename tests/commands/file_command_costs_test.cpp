@@ -107,22 +107,22 @@ TEST_F(FileCommandCosts, EachErasedFileTakesFourHostCalls) {
 
 // From the moves on: the directory selector before them lists the folder for its
 // own list and for its preview of the highlighted entry.
-TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesSixHostCalls) {
+TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesFourHostCalls) {
   auto keys = [] {
     HeadlessKeys("\r");  // the current drive
     HeadlessExtendedKey(Scan::Down);
     HeadlessKeys("\r");  // SUB
   };
   double perFile = PerFile(MoveFiles, keys, [this] { ClearSource(); });
-  EXPECT_LE(perFile, 6.0);
+  EXPECT_LE(perFile, 4.0);
 }
 
 // From the copies on, to the root of another drive, the names kept. Each file
-// costs the copy 22 calls (among them the look that the source is still there,
-// the placement's opening and closing of the destination's directory, and its look
-// for /proc) and the panel's reading of the source folder at the end 2 more (its
-// search opens the folder once per 64 entries too).
-TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyFourHostCalls) {
+// costs the copy 20 calls (among them the look that the source is still there and
+// the placement's opening and closing of the destination's directory) and the
+// panel's reading of the source folder at the end 2 more (its search opens the
+// folder once per 64 entries too).
+TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyTwoHostCalls) {
   auto keys = [] {
     HeadlessKeys("y");  // keep the names
     HeadlessExtendedKey(Scan::Right);
@@ -133,7 +133,7 @@ TEST_F(FileCommandCosts, EachFileCopiedToAnotherDriveTakesTwentyFourHostCalls) {
     ClearSource();
     std::system(("rm -rf '" + target.Path() + "'/*").c_str());
   });
-  EXPECT_LE(perFile, 24.0 + 2.0 / 64);
+  EXPECT_LE(perFile, 22.0 + 2.0 / 64);
 }
 
 }  // namespace

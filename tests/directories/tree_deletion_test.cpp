@@ -229,13 +229,13 @@ TEST_F(TreeDeletionTest, AFolderSwappedForALinkWhileTheWarningsWaitNeverTurnsThe
     std::filesystem::create_directory_symlink(elsewhere, junk);
   });
   HeadlessKeys("y");
-  std::string box;
-  HeadlessAction([&box] { box = ScreenText(12, 12, 11) + "|" + ScreenText(12, 14, 18); });
-  HeadlessKeys("k");
+  QuietPolls();
   EXPECT_EQ(Confirm("C:\\JUNK\\SSL"), 0);
+  // The walk goes through the folders it holds: the tree chosen goes, wherever it
+  // has been moved, and the tree the name now leads to stays whole.
   EXPECT_EQ(outside.Read("ssl/certs/ca.pem"), "precious");
-  EXPECT_EQ(box, "C:\\JUNK\\SSL|File access denied");
-  EXPECT_EQ(folder.Read("moved/ssl/x.txt"), "chosen");
+  EXPECT_FALSE(folder.Exists("moved/ssl"));
+  EXPECT_TRUE(folder.Exists("moved"));
 }
 
 TEST_F(TreeDeletionTest, EscInsideASubdirectoryKeepsItItsParentsAndTheTarget) {
@@ -245,9 +245,9 @@ TEST_F(TreeDeletionTest, EscInsideASubdirectoryKeepsItItsParentsAndTheTarget) {
   folder.MakeFile("tree/sub/3.txt", "3");
   folder.MakeFile("tree/z.txt", "z");
   HeadlessKeys("yy");
-  // One look at the keyboard before each entry: ".", "..", A.TXT, SUB, then in SUB
-  // ".", "..", 1.TXT; Esc is seen before 2.TXT, which still goes.
-  for (int poll = 1; poll <= 6; ++poll) HeadlessAction([] {});
+  // One look at the keyboard before each entry (none for "." and ".."): A.TXT, SUB,
+  // then in SUB 1.TXT; Esc is seen before 2.TXT, which still goes.
+  for (int poll = 1; poll <= 2; ++poll) HeadlessAction([] {});
   HeadlessAction([this] {
     EXPECT_FALSE(folder.Exists("tree/a.txt"));
     EXPECT_TRUE(folder.Exists("tree/sub/1.txt"));

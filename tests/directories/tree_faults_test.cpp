@@ -180,8 +180,8 @@ TEST_F(TreeFaultsTest, AReadOnlyDirectoryThatStaysKeepsItsMode) {
     }
     ASSERT_EQ(chmod(folder.Join("tree/sub").c_str(), 0555), 0);
     if (esc) {
-      // The looks before ".", "..", A.TXT, B.TXT, SUB, ".", "..": Esc before C.TXT.
-      for (int k = 0; k < 7; ++k) HeadlessAction([] {});
+      // The looks before A.TXT, B.TXT, SUB: Esc before C.TXT.
+      for (int k = 0; k < 3; ++k) HeadlessAction([] {});
       HeadlessKeys("\x1b");
       EXPECT_EQ(Walk(), 0);
     } else {

@@ -1,5 +1,6 @@
 #include "platform/console/console.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/console/active_backend.h"
@@ -173,6 +174,11 @@ bool Present(bool askChanged = false) {
 // 25 times a second: sending each file's box would cost more than the file.
 constexpr std::int64_t LookPresentMs = 40;
 
+// When ShowAtPace last brought the screen up to date: a loop's boxes are paced from
+// there, and a key read starts it again, so the first box after one goes at once.
+constexpr std::int64_t NotPacedYet = INT64_MIN;
+std::int64_t PacedAtMs = NotPacedYet;
+
 }  // namespace
 
 void SetWindow(int left, int top, int right, int bottom) {
@@ -305,6 +311,7 @@ void HaltOnBreak() {
 
 std::uint8_t ReadKey() {
   NoteActivity();
+  PacedAtMs = NotPacedYet;
   for (;;) {
     HaltOnBreak();
     if (Console.keyCount > 0) {
@@ -324,6 +331,13 @@ void CheckBreak() {
     QueueEvents(events, Backend().PollInput(events, 64));
   }
   HaltOnBreak();
+}
+
+void ShowAtPace() {
+  std::int64_t now = MonotonicMs();
+  if (PacedAtMs != NotPacedYet && now - PacedAtMs < LookPresentMs) return;
+  Present();
+  PacedAtMs = now;
 }
 
 void Delay(int milliseconds) {

@@ -81,6 +81,11 @@ void CheckBreak();
 
 // Brings the display up to date, then waits `milliseconds`.
 void Delay(int milliseconds);
+// Brings the display up to date unless that was done within the last 25th of a
+// second: for the box a loop shows for each of thousands of files, where sending
+// every one would cost more than the file and no one could read them. After a
+// pause (the first file, a slow one) the box goes out at once.
+void ShowAtPace();
 // Starts a tone of `hertz` (the terminal rings its bell once); NoSound ends it.
 void Sound(int hertz);
 void NoSound();

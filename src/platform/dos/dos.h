@@ -67,6 +67,12 @@ struct SearchRec {
 // call to the next. Errors: 18 nothing matches, 3 a directory of the path missing or
 // an unknown drive, 152 not ready.
 [[nodiscard]] Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+// 4Eh as the lists of subdirectories need it: as FindFirst with `attr` and the
+// directory bit, but only the directories that match are given (and links that
+// lead to one), so the files of a large folder are passed over without a look at
+// each: what the host's listing tells to be no directory is not asked about. Errors
+// as FindFirst's; FindNext goes on with it.
+[[nodiscard]] Error FindFirstDirectory(std::string_view path, std::uint8_t attr, SearchRec& rec);
 // 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
 // error of a directory that can no longer be read (the search ends then).
 [[nodiscard]] Error FindNext(SearchRec& rec);

@@ -104,11 +104,12 @@ Error StatEntry(const std::string& hostPath, EntryStatus& status) {
   return StatEntryAt(AT_FDCWD, hostPath.c_str(), status);
 }
 
-Error StatEntryAt(int directory, const char* name, EntryStatus& status) {
+Error StatEntryAt(int directory, const char* name, EntryStatus& status, bool* mountRoot) {
   status = EntryStatus{};
-  if (host::FstatAt(directory, name, &status.st, AT_SYMLINK_NOFOLLOW) != 0) {
-    return DosErrorFromErrno(errno, HostCall::OpenEntry);
-  }
+  int result = mountRoot != nullptr
+                   ? host::FstatAtNoFollowWithMountRoot(directory, name, &status.st, mountRoot)
+                   : host::FstatAt(directory, name, &status.st, AT_SYMLINK_NOFOLLOW);
+  if (result != 0) return DosErrorFromErrno(errno, HostCall::OpenEntry);
   status.isLink = S_ISLNK(status.st.st_mode);
   if (status.isLink) {
     struct stat target;

@@ -29,8 +29,10 @@ struct EntryStatus {
 // Errors as for the last component of a path (2 missing, 3 a directory on the way).
 Error StatEntry(const std::string& hostPath, EntryStatus& status);
 
-// The same for the entry `name` of the open directory `directory`.
-Error StatEntryAt(int directory, const char* name, EntryStatus& status);
+// The same for the entry `name` of the open directory `directory`. With
+// `mountRoot`, that gets whether the entry itself (not what a link points to) is
+// the root of a mount, learnt in the same question to the host.
+Error StatEntryAt(int directory, const char* name, EntryStatus& status, bool* mountRoot = nullptr);
 
 // The attribute byte of the entry `hostPath` (host name `hostName`).
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,

@@ -115,8 +115,16 @@ Error RemoveFoundDirectory(const SearchRec& rec) {
   if (!S_ISDIR(st.st_mode) || st.st_dev != found.host.st.st_dev || st.st_ino != found.host.st.st_ino) {
     return PathNotFound;
   }
-  if (HoldsCurrentDirectory(found.hostPath)) return CurrentDirectoryError;
-  if (host::RmdirAt(found.parentFd, name) != 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  // The walk removes directories it has emptied, which can hold a drive's current
+  // directory only by being it; one that still holds entries is refused by the
+  // host, and only then is it asked whether one lies further down.
+  if (IsCurrentDirectoryOfADrive(st)) return CurrentDirectoryError;
+  if (host::RmdirAt(found.parentFd, name) != 0) {
+    int err = errno;
+    bool holdsEntries = err == ENOTEMPTY || err == EEXIST || err == EBUSY;
+    if (holdsEntries && HoldsCurrentDirectory(found.hostPath)) return CurrentDirectoryError;
+    return DosErrorFromErrno(err, HostCall::WalkPath);
+  }
   NoteEntryErased(found.parentListing, found.host.hostName);
   return NoError;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,11 @@ struct ListedEntry {
 
 // What one listing found. Shared by the listings given out; the cache edits it
 // only while it alone holds it (dos_listing_cache.h).
+// Record numbers in an order. A command that moves or erases a folder's files one
+// after the other takes them from the front of its orders: a deque lets them go
+// there without moving all the others each time.
+using RecordOrder = std::deque<std::uint32_t>;
+
 struct ListedDirectory {
   struct Record {
     std::uint32_t nameAt;      // where the host name starts in `names`
@@ -38,8 +44,8 @@ struct ListedDirectory {
   };
   std::vector<char> names;
   std::vector<Record> records;
-  std::vector<std::uint32_t> byHost;  // records of the entries, in ascending host name order
-  std::vector<std::uint32_t> byDos;   // the same, in DOS name order
+  RecordOrder byHost;  // records of the entries, in ascending host name order
+  RecordOrder byDos;   // the same, in DOS name order
   std::size_t erasedBytes = 0;        // bytes of `names` that erased records left
   std::vector<std::string> aliasedOwnKeys;  // the upper-cased names of those entries, sorted
   // For the naming of new entries (dos_newcomers.cpp): per alias form, a number

@@ -30,9 +30,8 @@ std::string_view DosNameOf(const ListedDirectory& listed, std::uint32_t record) 
 
 // The first position of `order` whose entry does not sort before `key`.
 template <typename NameOf>
-std::vector<std::uint32_t>::const_iterator LowerBound(const ListedDirectory& listed,
-                                                      const std::vector<std::uint32_t>& order,
-                                                      std::string_view key, NameOf nameOf) {
+RecordOrder::const_iterator LowerBound(const ListedDirectory& listed, const RecordOrder& order,
+                                       std::string_view key, NameOf nameOf) {
   return std::lower_bound(order.begin(), order.end(), key, [&](std::uint32_t record, std::string_view k) {
     return nameOf(listed, record) < k;
   });
@@ -89,35 +88,33 @@ void CompactIfSparse(ListedDirectory& listed) {
   listed = std::move(dense);
 }
 
-// Reads the names of an open directory (the descriptor is taken over) into
-// `buffer`, each followed by a NUL, with their types.
+// Reads the names of the open directory `fd` (left open, read to its end) into
+// `buffer`, each followed by a NUL, with their types: straight from the host's
+// packed records, with no stream of its own to set up on the descriptor.
 Error ReadNames(int fd, std::vector<char>& buffer, std::vector<std::uint32_t>& starts,
                 std::vector<std::uint8_t>& types) {
-  DIR* dir = host::FdOpenDir(fd);
-  if (dir == nullptr) {
-    int err = errno;
-    host::CloseDirectory(fd);
-    return DosErrorFromErrno(err, HostCall::WalkPath);
-  }
-  errno = 0;
-  while (dirent* entry = host::ReadDir(dir)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+  alignas(struct dirent64) char block[32768];
+  for (;;) {
+    ssize_t got = host::ReadDirectoryEntries(fd, block, sizeof block);
+    if (got < 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+    if (got == 0) return NoError;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(block + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
       starts.push_back(static_cast<std::uint32_t>(buffer.size()));
       types.push_back(entry->d_type);
-      buffer.insert(buffer.end(), entry->d_name, entry->d_name + std::strlen(entry->d_name) + 1);
+      buffer.insert(buffer.end(), name, name + std::strlen(name) + 1);
     }
-    errno = 0;
   }
-  int err = errno;
-  host::CloseDir(dir);
-  return err == 0 ? NoError : DosErrorFromErrno(err, HostCall::WalkPath);
 }
 
 DirectoryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// Reads, sorts and names the entries of the open directory `fd` (taken over).
+// Reads, sorts and names the entries of the open directory `fd` (left open).
 Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   std::vector<char> buffer;
   std::vector<std::uint32_t> starts;
@@ -210,6 +207,24 @@ bool RemoveListedEntry(ListedDirectory& listed, std::string_view hostName) {
   return true;
 }
 
+namespace {
+
+// Lists the open directory `fd` whose status is `st`, as kept listings are made:
+// the watch goes on before the names are read, so that no change made while they
+// are read can pass unseen.
+Error ListOpen(const std::string& hostDirectory, int fd, const struct stat& st, const KeptLook& look,
+               Listing& listing) {
+  KeptPlace place = PrepareToKeep(hostDirectory, fd, st, look);
+  auto contents = std::make_shared<ListedDirectory>();
+  if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
+  listing.id = IdOf(st);
+  listing.contents = contents;
+  KeepListing(place, st, std::move(contents));
+  return NoError;
+}
+
+}  // namespace
+
 Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   listing = Listing();
   struct stat st;
@@ -221,20 +236,26 @@ Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   }
   int fd = host::OpenDirectory(hostDirectory.c_str());
   if (fd < 0) return DosErrorFromErrno(errno, HostCall::WalkPath);
+  Error error = NoError;
   if (host::Fstat(fd, &st) != 0) {
-    int err = errno;
-    host::CloseDirectory(fd);
-    return DosErrorFromErrno(err, HostCall::WalkPath);
+    error = DosErrorFromErrno(errno, HostCall::WalkPath);
+  } else {
+    error = ListOpen(hostDirectory, fd, st, look, listing);
   }
-  // The watch goes on before the names are read, so that no change made while
-  // they are read can pass unseen.
-  KeptPlace place = PrepareToKeep(hostDirectory, fd, st, look);
-  auto contents = std::make_shared<ListedDirectory>();
-  if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
-  listing.id = IdOf(st);
-  listing.contents = contents;
-  KeepListing(place, st, std::move(contents));
-  return NoError;
+  // Only read: a failed close loses nothing.
+  (void)host::CloseDirectory(fd);
+  return error;
+}
+
+Error ListHeldDirectory(const std::string& hostDirectory, int fd, const struct stat& st, Listing& listing) {
+  listing = Listing();
+  KeptLook look = LookForKeptListingOf(st);
+  if (look.contents) {
+    listing.id = IdOf(st);
+    listing.contents = std::move(look.contents);
+    return NoError;
+  }
+  return ListOpen(hostDirectory, fd, st, look, listing);
 }
 
 std::optional<ListedEntry> FindDosName(const Listing& listing, std::string_view dosName) {

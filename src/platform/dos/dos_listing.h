@@ -8,6 +8,8 @@
 // The listing itself is compact (dos_listed_directory.h).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +32,12 @@ struct Listing {
 // Lists `hostDirectory`. Returns NoError, or the MS-DOS code of the failure as for a
 // directory of a path (3 missing or not a directory, 5 unreadable, ...).
 Error ListDirectory(const std::string& hostDirectory, Listing& listing);
+
+// Lists the directory `hostDirectory` that the caller holds open as `fd`, freshly
+// opened and of status `st`, through that descriptor (which stays open, read to
+// its end): no second open by the path, and the names are those of the very
+// directory held. Errors as ListDirectory's.
+Error ListHeldDirectory(const std::string& hostDirectory, int fd, const struct stat& st, Listing& listing);
 
 // The entry of `listing` whose DOS name is `dosName` (already upper case), if any.
 std::optional<ListedEntry> FindDosName(const Listing& listing, std::string_view dosName);

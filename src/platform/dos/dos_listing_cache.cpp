@@ -228,10 +228,16 @@ void ReadChangesOncePerCall() {
 }
 
 KeptLook LookForKeptListing(const std::string& hostDirectory, struct stat& st) {
+  if (!KeepsListings()) return KeptLook{};
+  ReadChangesOncePerCall();
+  if (host::Stat(hostDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return KeptLook{};
+  return LookForKeptListingOf(st);
+}
+
+KeptLook LookForKeptListingOf(const struct stat& st) {
   KeptLook look;
   if (!KeepsListings()) return look;
   ReadChangesOncePerCall();
-  if (host::Stat(hostDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return look;
   look.statusKnown = true;
   KeptDirectory* kept = ById(IdOf(st));
   if (kept == nullptr || !kept->contents) return look;

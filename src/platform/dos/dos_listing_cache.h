@@ -64,6 +64,8 @@ struct KeptLook {
 // Reads the queued events, then looks for the kept listing of `hostDirectory`,
 // filling `st` with the directory's status when it takes it.
 KeptLook LookForKeptListing(const std::string& hostDirectory, struct stat& st);
+// The same for a directory whose status `st` the caller has just taken.
+KeptLook LookForKeptListingOf(const struct stat& st);
 
 // Where a listing about to be read will be kept: its watch, or the time of the read.
 struct KeptPlace {

@@ -156,9 +156,16 @@ Error Open(std::string_view path, std::uint8_t mode, Handle& handle) {
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error;
   if (!where.Exists()) return FileNotFound;
-  EntryStatus status;
-  if (Error error = CheckExistingFile(where, status)) return error;
-  bool readOnlyFile = (status.st.st_mode & S_IWUSR) == 0;
+  // A plain file by its listing, opened only to be read, needs no look before the
+  // open: the open shows what it is (and refuses, without a wait, a fifo or a
+  // device put in its place meanwhile). Any other needs its mode, or must not be
+  // opened at all.
+  bool plainToRead = access == OpenForReading && !where.name.empty() && where.Entry().type == DT_REG;
+  EntryStatus status{};
+  if (!plainToRead) {
+    if (Error error = CheckExistingFile(where, status)) return error;
+  }
+  bool readOnlyFile = !plainToRead && (status.st.st_mode & S_IWUSR) == 0;
   if (access == OpenForWriting && readOnlyFile) return AccessDenied;
   if (!HasFreeHandle()) return TooManyOpenFiles;
   // Mode 2 on what cannot be written opens for reading; writes then fail. A

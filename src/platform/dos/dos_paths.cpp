@@ -317,6 +317,25 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
   return false;
 }
 
+bool IsCurrentDirectoryOfADrive(const struct stat& directory) {
+  for (int i = 0; i < 26; ++i) {
+    const DriveRecord* drive = DriveAt(i);
+    if (drive == nullptr) continue;
+    std::string current = drive->root;
+    if (drive->directory[0] != '\0') {
+      std::string path = std::string(1, static_cast<char>('A' + i)) + ":\\" + drive->directory;
+      ResolvedPath where;
+      if (ResolvePath(path, LastPart::Name, where) != NoError || !where.Exists()) continue;
+      current = where.hostPath;
+    }
+    struct stat st;
+    if (host::Stat(current.c_str(), &st) == 0 && st.st_dev == directory.st_dev && st.st_ino == directory.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string NewHostName(std::string_view dosName) {
   return Cp437ToUtf8(LowerCaseText(dosName));
 }

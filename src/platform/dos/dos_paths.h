@@ -9,6 +9,8 @@
 // inside it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -69,6 +71,11 @@ std::string NearestExistingDirectory(int drive, std::string_view dosDirectory);
 
 // The entry `hostPath` is, or holds, the current directory of a drive.
 bool HoldsCurrentDirectory(const std::string& hostPath);
+
+// The directory of status `directory` is itself the current directory of a drive
+// (by device and inode). For an empty directory this is all HoldsCurrentDirectory
+// can find, at a stat a drive instead of the real paths of them all.
+bool IsCurrentDirectoryOfADrive(const struct stat& directory);
 
 // The host name a new entry called `dosName` gets: its UTF-8 form in lower case.
 std::string NewHostName(std::string_view dosName);

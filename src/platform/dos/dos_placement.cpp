@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos_hidden_names.h"
+#include "platform/host/fault_trips.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -16,6 +17,13 @@ namespace {
 // The path through which the host reaches an open descriptor that has no name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Whether a nameless file was reached through /proc once already: /proc stays for
+// the run, so one look is enough for all the files after. Not trusted while a test
+// has faults armed, so that every copy makes the calls the test means to fail.
+bool ProcReaches = false;
+
+bool KnowsProcReaches() { return ProcReaches && (!host::faultsArmed || host::usualCourse); }
+
 // A fresh file without a name in `directoryFd`; -1 (and errno) when the host
 // cannot make one or cannot link it later, for the caller to fall back.
 int OpenNameless(int directoryFd, mode_t mode) {
@@ -23,11 +31,12 @@ int OpenNameless(int directoryFd, mode_t mode) {
   if (fd < 0) return -1;
   // Linking it later goes through /proc; without /proc it could never get a name.
   struct stat st;
-  if (host::Stat(DescriptorPath(fd).c_str(), &st) != 0) {
+  if (!KnowsProcReaches() && host::Stat(DescriptorPath(fd).c_str(), &st) != 0) {
     host::Close(fd);
     errno = EOPNOTSUPP;
     return -1;
   }
+  ProcReaches = true;
   return fd;
 }
 

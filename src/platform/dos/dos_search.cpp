@@ -1,5 +1,7 @@
 #include "platform/dos/dos_search.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,7 @@ struct PendingEntries {
   DirectoryId directory{};   // its device tells mount roots
   int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
+  bool directoriesOnly = false;  // FindFirstDirectory's search: nothing else is given
   std::vector<std::uint32_t> candidates;  // records of contents
   std::size_t nextCandidate = 0;
 };
@@ -124,14 +127,13 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
   return rec;
 }
 
-SearchRec RecordOf(int directory, const std::string& hostPath, std::string_view hostName,
-                   std::string_view dosName, const EntryStatus& status,
-                   std::uint64_t parentDevice) {
+// `mountRoot`: the host's word, taken with the entry's status, that it is the root
+// of a mount - which a bind mount of the same file system, keeping the device,
+// shows in no other way.
+SearchRec RecordOf(const std::string& hostPath, std::string_view hostName, std::string_view dosName,
+                   const EntryStatus& status, bool mountRoot, std::uint64_t parentDevice) {
   SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
-  // A bind mount of the same file system keeps the device: the host must be asked.
-  if ((rec.attr & Directory) != 0 && !rec.isMountRoot && !status.isLink && !status.broken) {
-    rec.isMountRoot = host::IsMountRootAt(directory, std::string(hostName).c_str());
-  }
+  if ((rec.attr & Directory) != 0 && !status.isLink && !status.broken) rec.isMountRoot = rec.isMountRoot || mountRoot;
   return rec;
 }
 
@@ -200,7 +202,8 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
     ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
     std::string hostName(entry.hostName);
     EntryStatus status;
-    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status)) {
+    bool mountRoot = false;
+    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
       // Gone since the listing, or not to be looked at: left out.
       if (!IsDiskFault(error)) continue;
       // A drive that stopped answering ends the search: entries left out without a
@@ -209,8 +212,9 @@ Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vec
       return NotReadyWhenGone(error, pending.drive);
     }
     if (LeftOutByMode(status, pending.mask)) continue;
+    if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) continue;
     std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
-    SearchRec rec = RecordOf(pending.fd, hostPath, hostName, entry.dosName, status, pending.directory.device);
+    SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, mountRoot, pending.directory.device);
     if (!FitsMask(rec.attr, pending.mask)) continue;
     out.push_back(rec);
     found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
@@ -246,6 +250,12 @@ int HoldListedDirectory(const ResolvedPath& where, Error& error) {
   return -1;
 }
 
+// What the directory's listing tells to be neither a directory nor a link that
+// could lead to one; an entry of no told type is looked at.
+bool IsNoDirectoryByType(std::uint8_t type) {
+  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
 // The matches of the pattern, to be looked at as the search goes on.
 void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
   FcbName pattern = ToFcb(where.name);
@@ -257,7 +267,9 @@ void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& p
   if (!pending.contents) return;
   const ListedDirectory& listed = *pending.contents;
   for (std::uint32_t record : listed.byHost) {
-    if (FcbMatches(pattern, ToFcb(RecordEntry(listed, record).dosName))) pending.candidates.push_back(record);
+    ListedEntry entry = RecordEntry(listed, record);
+    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
+    if (FcbMatches(pattern, ToFcb(entry.dosName))) pending.candidates.push_back(record);
   }
 }
 
@@ -305,9 +317,10 @@ Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
 // returns; otherwise the directory is opened by its path when anything is to be
 // looked at in it.
 Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
-                  const KnownDirectories* known = nullptr, int heldFd = -1) {
+                  const KnownDirectories* known = nullptr, int heldFd = -1, bool directoriesOnly = false) {
   PendingEntries pending;
   pending.fd = heldFd;
+  pending.directoriesOnly = directoriesOnly;
   Error error = SearchWith(where, attr, rec, known, pending);
   if (error && pending.fd >= 0) (void)host::CloseDirectory(pending.fd);  // only read
   return error;
@@ -315,7 +328,7 @@ Error StartSearch(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
 
 }  // namespace
 
-int EnterFoundDirectory(const FoundEntry& found, Error& error) {
+int EnterFoundDirectory(const FoundEntry& found, Error& error, struct stat* status) {
   int fd = host::OpenDirectoryAt(found.parentFd, found.host.hostName.c_str());
   if (fd < 0) {
     int err = errno;
@@ -330,6 +343,7 @@ int EnterFoundDirectory(const FoundEntry& found, Error& error) {
     error = PathNotFound;
     return -1;
   }
+  if (status != nullptr) *status = st;
   return fd;
 }
 
@@ -339,6 +353,14 @@ Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
   return StartSearch(where, attr, rec);
+}
+
+Error FindFirstDirectory(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+  NoteActivity();
+  rec.search = 0;
+  ResolvedPath where;
+  if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
+  return StartSearch(where, attr | Directory, rec, nullptr, -1, true);
 }
 
 bool IsSameEntry(const FoundHost& a, const FoundHost& b) {
@@ -380,12 +402,13 @@ Error FindFirstIn(const SearchRec& directory, std::string_view pattern, std::uin
   where.hostDirectory = found.hostPath;
   if (!CutToShortName(pattern, true, where.name)) return PathNotFound;
   Error error;
-  int fd = EnterFoundDirectory(found, error);
+  struct stat held;
+  int fd = EnterFoundDirectory(found, error, &held);
   if (fd < 0) return IsDriveReady(*drive) ? error : DriveNotReady;
-  // Its names, listed by its path, must be those of the directory held.
-  error = ListDirectory(where.hostDirectory, where.listing);
+  // Its names are read through the descriptor held, so they are those of the
+  // very directory entered.
+  error = ListHeldDirectory(where.hostDirectory, fd, held, where.listing);
   if (error == FileNotFound) error = PathNotFound;
-  if (!error && !IsDirectoryListed(fd, where.listing)) error = PathNotFound;
   if (error) {
     (void)host::CloseDirectory(fd);  // only read
     return IsDriveReady(*drive) ? error : DriveNotReady;

@@ -59,7 +59,8 @@ bool LastFound(const SearchRec& rec, FoundEntry& found);
 // through a symbolic link, and checks that it is the very directory the search saw
 // (device and inode), as `rm -rf` enters a directory. The descriptor, or -1 with
 // `error`: 3 when something else took the name, else the host's refusal.
-int EnterFoundDirectory(const FoundEntry& found, Error& error);
+// `status`, when given, gets the status of the directory entered.
+int EnterFoundDirectory(const FoundEntry& found, Error& error, struct stat* status = nullptr);
 
 // How many searches can be under way at once.
 inline constexpr std::size_t SearchSlotCount = 128;

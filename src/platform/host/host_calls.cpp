@@ -1,5 +1,6 @@
 #include "platform/host/host_calls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -262,6 +264,33 @@ bool IsMountRootAt(int directory, const char* name) {
          (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
+int FstatAtNoFollowWithMountRoot(int directory, const char* name, struct stat* st, bool* mountRoot) {
+  if (int err = Tripped(Call::Stat)) return Fail(err);
+  struct statx stx;
+  if (::statx(directory, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &stx) != 0) {
+    if (errno != ENOSYS) return -1;
+    *mountRoot = false;
+    return ::fstatat(directory, name, st, AT_SYMLINK_NOFOLLOW);
+  }
+  *st = {};
+  st->st_dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+  st->st_ino = stx.stx_ino;
+  st->st_mode = stx.stx_mode;
+  st->st_nlink = stx.stx_nlink;
+  st->st_uid = stx.stx_uid;
+  st->st_gid = stx.stx_gid;
+  st->st_rdev = makedev(stx.stx_rdev_major, stx.stx_rdev_minor);
+  st->st_size = static_cast<off_t>(stx.stx_size);
+  st->st_blksize = static_cast<blksize_t>(stx.stx_blksize);
+  st->st_blocks = static_cast<blkcnt_t>(stx.stx_blocks);
+  st->st_atim = {stx.stx_atime.tv_sec, stx.stx_atime.tv_nsec};
+  st->st_mtim = {stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec};
+  st->st_ctim = {stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec};
+  *mountRoot = (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+               (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  return 0;
+}
+
 int GetInodeFlags(int fd, int* flags) {
   if (int err = Tripped(Call::Stat)) return Fail(err);
   return ::ioctl(fd, FS_IOC_GETFLAGS, flags);
@@ -336,6 +365,11 @@ DIR* FdOpenDir(int fd) {
 dirent* ReadDir(DIR* dir) {
   if (int err = Tripped(Call::ListDirectory)) return FailNull<dirent>(err);
   return ::readdir(dir);
+}
+
+ssize_t ReadDirectoryEntries(int fd, void* buffer, std::size_t size) {
+  if (int err = Tripped(Call::ListDirectory)) return Fail(err);
+  return ::getdents64(fd, buffer, size);
 }
 
 int CloseDir(DIR* dir) {

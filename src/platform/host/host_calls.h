@@ -80,6 +80,11 @@ int FStatFs(int fd, struct statfs* fs);            // the same
 bool IsMountRoot(const char* path);
 // The same for the entry `name` of the open directory `directory`.
 bool IsMountRootAt(int directory, const char* name);
+// FstatAt with AT_SYMLINK_NOFOLLOW that also tells, in the same call, whether the
+// entry is the root of a mount, as IsMountRootAt would (false where the host cannot
+// say): one question to the host for what a walk must know of each entry. Counts as
+// Stat.
+int FstatAtNoFollowWithMountRoot(int directory, const char* name, struct stat* st, bool* mountRoot);
 char* RealPath(const char* path, char* resolved);
 
 // Directories are opened only to be read: their opens and closes count as
@@ -93,6 +98,11 @@ int CloseDirectory(int fd);
 DIR* FdOpenDir(int fd);
 dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
+// The next entries of the open directory `fd` as the host packs them (getdents64,
+// struct dirent64 records): bytes filled, 0 at its end, -1 on failure. The
+// descriptor stays the caller's, so a directory held for other calls is read
+// through it without a second open. Counts as ListDirectory.
+ssize_t ReadDirectoryEntries(int fd, void* buffer, std::size_t size);
 
 // The host's change notification (inotify): the instance, its watches, and the
 // reads of its queued events (non-blocking: -1 with EAGAIN when none waits).

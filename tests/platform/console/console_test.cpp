@@ -12,6 +12,7 @@
 #include "platform/console/active_backend.h"
 #include "platform/console/headless.h"
 #include "platform/pc/halt.h"
+#include "platform/pc/monotonic_clock.h"
 #include "platform/pc/screen_memory.h"
 
 namespace {
@@ -287,6 +288,41 @@ class WaitRecorder : public ConsoleBackend {
   void StreamCursor(int, int) override {}
   void StreamBell() override {}
 };
+
+// A loop's boxes go out at once after a key read, then at most once a 25th of a
+// second while the loop goes on, and at once again after the next key read.
+TEST(KeyPressedWaitTest, BoxesShownAtPaceGoOutAtOnceAfterAKeyThenTwentyFiveTimesASecond) {
+  class KeyTyper : public WaitRecorder {
+   public:
+    int ReadKeys(int, KeyEvent* events, int) override {
+      events[0] = KeyEvent{KeyEvent::Character, 'y'};
+      return 1;
+    }
+  } typer;
+  UseHeadlessBackend();
+  UseTestClock(1000);
+  SetBackend(&typer);
+  SetTextMode();
+  auto presents = [&] { return typer.presented.size(); };
+  ReadKey();
+  std::size_t before = presents();
+  ShowAtPace();
+  EXPECT_EQ(presents(), before + 1) << "the first box after a key";
+  for (int file = 0; file < 10; ++file) {
+    AdvanceTestClock(3);
+    ShowAtPace();
+  }
+  EXPECT_EQ(presents(), before + 1) << "30 ms of fast files";
+  AdvanceTestClock(10);
+  ShowAtPace();
+  EXPECT_EQ(presents(), before + 2) << "40 ms after the last one shown";
+  ReadKey();
+  before = presents();
+  ShowAtPace();
+  EXPECT_EQ(presents(), before + 1) << "after the next key";
+  SetBackend(nullptr);
+  UseRealClock();
+}
 
 TEST(KeyPressedWaitTest, WaitsForTheNextSecondOnlyWhenTheProgramIsIdle) {
   UseHeadlessBackend();

@@ -35,6 +35,41 @@ TEST_F(DosFind, MasksDecideWhichEntriesShow) {
   for (const Case& c : cases) EXPECT_EQ(Names("C:\\*.*", c.mask), c.names) << int(c.mask);
 }
 
+// The search for the lists of subdirectories gives what FindFirst gives with the
+// directory bit less everything that is no directory, links to directories
+// included, and passes over the files without asking the host about each.
+TEST_F(DosFind, ADirectorySearchGivesTheDirectoriesAloneWithoutALookAtEachFile) {
+  for (int i = 0; i < 40; ++i) disk.MakeFile("top/file" + std::to_string(i) + ".txt");
+  disk.MakeFolder("top/folder");
+  disk.MakeFolder("top/.hidden folder");
+  ASSERT_EQ(symlink(disk.Join("top/folder").c_str(), disk.Join("top/way").c_str()), 0);
+  ASSERT_EQ(symlink(disk.Join("top/file1.txt").c_str(), disk.Join("top/filelink").c_str()), 0);
+  ASSERT_EQ(symlink(disk.Join("top/nowhere").c_str(), disk.Join("top/broken").c_str()), 0);
+  for (std::uint8_t mask : {dos::Directory, dos::AnyFile}) {
+    SCOPED_TRACE(int(mask));
+    Strings expected;
+    dos::SearchRec rec;
+    host::StartCountingUsualCourse();
+    for (dos::Error error = dos::FindFirst("C:\\TOP\\*.*", mask, rec); !error; error = dos::FindNext(rec)) {
+      if ((rec.attr & dos::Directory) != 0) expected.emplace_back(rec.name);
+    }
+    std::int64_t everyLook = host::CallCount(host::Call::Stat) + host::CallCount(host::Call::GetXattr);
+    host::ClearFaults();
+    ASSERT_EQ(expected.size(), mask == dos::AnyFile ? 5u : 4u);  // ".", "..", FOLDER, WAY and the hidden one
+    Strings given;
+    host::StartCountingUsualCourse();
+    for (dos::Error error = dos::FindFirstDirectory("C:\\TOP\\*.*", mask, rec); !error; error = dos::FindNext(rec)) {
+      given.emplace_back(rec.name);
+    }
+    // Two questions to the host for each of the 40 files fewer, at the least.
+    EXPECT_LE(host::CallCount(host::Call::Stat) + host::CallCount(host::Call::GetXattr), everyLook - 80);
+    host::ClearFaults();
+    EXPECT_EQ(given, expected);
+  }
+  dos::SearchRec none;
+  EXPECT_EQ(dos::FindFirstDirectory("C:\\NONE\\*.*", dos::Directory, none), dos::PathNotFound);
+}
+
 TEST_F(DosFind, DotEntriesComeFirstInSubdirectoriesOnly) {
   disk.MakeFile("sub/b.txt");
   disk.MakeFile("sub/a");

@@ -173,3 +173,33 @@ TEST_F(DosFound, EraseFoundLeavesAnEntryThatTookTheNameAndRefusesWhatIsNoName) {
 }
 
 }  // namespace
+
+// A directory that is, or holds, the current directory of any drive stays (16):
+// one the walk has emptied and that a drive stands in (by its own path, or through
+// a link as another drive's root), and one that still holds such a directory
+// further down. Any other goes.
+TEST_F(DosFound, RemoveFoundDirectoryLeavesEveryDrivesCurrentDirectory) {
+  disk.MakeFolder("empty");
+  disk.MakeFolder("outer/inner");
+  disk.MakeFolder("rooted");
+  disk.MakeFolder("linked");
+  ASSERT_EQ(symlink(disk.Join("linked").c_str(), disk.Join("way in").c_str()), 0);
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Path() + ";D=" + disk.Join("rooted") + ";E=" +
+                                       disk.Join("way in"),
+                                   disk.Path()));
+  ASSERT_EQ(dos::ChangeDirectory("C:\\OUTER\\INNER"), dos::NoError);
+
+  EXPECT_EQ(dos::RemoveFoundDirectory(Found("ROOTED")), dos::CurrentDirectoryError);
+  EXPECT_EQ(dos::RemoveFoundDirectory(Found("LINKED")), dos::CurrentDirectoryError);
+  EXPECT_EQ(dos::RemoveFoundDirectory(Found("OUTER")), dos::CurrentDirectoryError);
+  dos::SearchRec inner;
+  for (dos::Error error = dos::FindFirstIn(Found("OUTER"), "*.*", dos::AnyFile, inner); !error;
+       error = dos::FindNext(inner)) {
+    if (std::string(inner.name) == "INNER") break;
+  }
+  ASSERT_STREQ(inner.name, "INNER");
+  EXPECT_EQ(dos::RemoveFoundDirectory(inner), dos::CurrentDirectoryError);
+  EXPECT_EQ(dos::RemoveFoundDirectory(Found("EMPTY")), dos::NoError);
+  EXPECT_FALSE(disk.Exists("empty"));
+  for (const char* stays : {"rooted", "linked", "outer/inner"}) EXPECT_TRUE(disk.Exists(stays)) << stays;
+}

@@ -9,6 +9,7 @@
 #include "common/subdir_list.h"
 #include "core/path_texts.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/keys.h"
 
@@ -202,6 +203,7 @@ void ShowBrowsedDirectory(Selector& s) {
 }  // namespace
 
 ShortText<67> SelectDirectory() {
+  dos::ReleaseChosenDirectory();
   Selector s{};
   s.entryDirectory = CurrentDirectoryText();
   LeftListBlock block;
@@ -214,6 +216,7 @@ ShortText<67> SelectDirectory() {
     ShowBrowsedDirectory(s);
   } while (!s.done);
   DirectoryText chosen = CurrentDirectoryText();
+  dos::HoldChosenDirectory();
   ChangeToNearestDirectory(s.entryDirectory);
   return chosen;
 }

@@ -69,6 +69,12 @@ Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string&
 // is not ready, since nothing can be known then.
 std::string NearestExistingDirectory(int drive, std::string_view dosDirectory);
 
+struct HeldDirectory;  // dos_held_directories.h
+
+// The held folder can still be reached in its drive: gone, or moved out of the
+// drive, it cannot.
+bool HeldStillInDrive(HeldDirectory& held);
+
 // The entry `hostPath` is, or holds, the current directory of a drive.
 bool HoldsCurrentDirectory(const std::string& hostPath);
 

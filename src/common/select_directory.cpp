@@ -53,6 +53,15 @@ class LeftListBlock {
   BrowsedList list_{};
 };
 
+// The folder the selector started in stays held while it browses (going back to
+// it reaches that folder, whatever its name leads to by then), however the call ends.
+struct EntryHold {
+  EntryHold() { dos::HoldEntryDirectory(); }
+  ~EntryHold() { dos::ReleaseEntryDirectory(); }
+  EntryHold(const EntryHold&) = delete;
+  EntryHold& operator=(const EntryHold&) = delete;
+};
+
 bool IsRootText(std::string_view directory) { return directory.size() == 3; }
 
 // The browsed form of a full directory text: a root loses its backslash.
@@ -204,6 +213,7 @@ void ShowBrowsedDirectory(Selector& s) {
 
 ShortText<67> SelectDirectory() {
   dos::ReleaseChosenDirectory();
+  EntryHold hold;
   Selector s{};
   s.entryDirectory = CurrentDirectoryText();
   LeftListBlock block;

@@ -44,6 +44,7 @@ void ResetKernelState(int cursorRow) {
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
   dos::ResetListingCache();
+  dos::ReleaseEntryDirectory();
   dos::ReleaseChosenDirectory();
   ResetBios();
   UseRealClock();

@@ -43,6 +43,7 @@ class SwappedFolderScenario : public KernelScenario, public ::testing::WithParam
     folder.MakeFile("a.txt", "a");
     folder.MakeFile("junk/victim.txt", "shown");
     folder.MakeFolder("junk/sub");
+    folder.MakeFolder("store");
     outside.MakeFile("victim.txt", "outside");
     outside.MakeFolder("sub");
     ASSERT_EQ(chmod(outside.Join("victim.txt").c_str(), 0644), 0);
@@ -113,6 +114,21 @@ const Swap Swaps[] = {
      },
      [](const TempFolder& c, const TempFolder& d) {
        EXPECT_EQ(d.Read("victim.txt"), "shown");
+       EXPECT_FALSE(c.Exists("junk2/victim.txt"));
+     }},
+    {"MoveOnTheSameDrive", true,
+     [](const auto& swap) {
+       // The selector leaves JUNK for C:\ (JUNK, JUNK2, STORE) and chooses STORE;
+       // the move then goes back to the panel's directory.
+       HeadlessAction(swap);
+       Extended(Scan::AltF);
+       Keys("m\r");
+       Extended(Scan::Left);
+       for (int k = 0; k < 3; ++k) Extended(Scan::Down);
+       Keys("\r");
+     },
+     [](const TempFolder& c, const TempFolder&) {
+       EXPECT_EQ(c.Read("store/victim.txt"), "shown");
        EXPECT_FALSE(c.Exists("junk2/victim.txt"));
      }},
     {"Attributes", true,

@@ -102,9 +102,14 @@ void SelectDisk(int drive);
 // after it was renamed and something else put under its name, for as long as it is
 // in the drive. Changing to the current directory again keeps the folder held.
 [[nodiscard]] Error ChangeDirectory(std::string_view path);
-// The directory selector's choice: the current directory of the current drive, and
-// the one holding it, are held in the same way until ReleaseChosenDirectory (the end
-// of the command that asked for the choice), whatever the current directory is meanwhile.
+// For the directory selector, which changes directories as it browses: the current
+// directory of the current drive is held in the same way as where it started, until
+// ReleaseEntryDirectory, so that changing back to it reaches that folder again.
+void HoldEntryDirectory();
+void ReleaseEntryDirectory();
+// The selector's choice: the current directory of the current drive, and the one
+// holding it, are held in the same way until ReleaseChosenDirectory (the end of the
+// command that asked for the choice), whatever the current directory is meanwhile.
 void HoldChosenDirectory();
 void ReleaseChosenDirectory();
 // 39h. Error 5: exists, a file of that name, no permission, path too long.

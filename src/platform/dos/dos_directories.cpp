@@ -74,24 +74,38 @@ Error ChangeDirectory(std::string_view path) {
   return NoError;
 }
 
-void HoldChosenDirectory() {
-  ReleaseChosenDirectories();
+void HoldEntryDirectory() {
   int index = CurrentDriveIndex();
-  const DriveRecord* drive = DriveAt(index);
   const HeldDirectory* current = HeldCurrentDirectory(index);
-  if (drive == nullptr || current == nullptr) return;  // a root is reached by its name
-  std::string chosen = drive->directory;
-  (void)HoldChosen(true, index, chosen, current->path);
+  if (current == nullptr) {
+    ReleaseSelectorSlot(SelectorSlot::Entry);
+  } else {
+    (void)HoldForSelector(SelectorSlot::Entry, index, current->dosDirectory, current->path);
+  }
+}
+
+void ReleaseEntryDirectory() { ReleaseSelectorSlot(SelectorSlot::Entry); }
+
+void HoldChosenDirectory() {
+  ReleaseChosenDirectory();
+  int index = CurrentDriveIndex();
+  const HeldDirectory* current = HeldCurrentDirectory(index);
+  if (current == nullptr) return;  // a root is reached by its name
+  std::string chosen = current->dosDirectory;
+  (void)HoldForSelector(SelectorSlot::Chosen, index, chosen, current->path);
   // The one holding it, for a command on the chosen directory itself (its rename):
   // as its name leads now, when the selector has just listed it.
   std::size_t cut = chosen.rfind('\\');
   std::string parentHost;
   if (cut != std::string::npos && ResolveDosDirectory(index, chosen.substr(0, cut), parentHost) == NoError) {
-    (void)HoldChosen(false, index, chosen.substr(0, cut), parentHost);
+    (void)HoldForSelector(SelectorSlot::ChosenParent, index, chosen.substr(0, cut), parentHost);
   }
 }
 
-void ReleaseChosenDirectory() { ReleaseChosenDirectories(); }
+void ReleaseChosenDirectory() {
+  ReleaseSelectorSlot(SelectorSlot::Chosen);
+  ReleaseSelectorSlot(SelectorSlot::ChosenParent);
+}
 
 Error MakeDirectory(std::string_view path) {
   NoteActivity();

@@ -4,17 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+
 #include "platform/host/host_calls.h"
 
 namespace dos {
 
 namespace {
 
-// The current directories of A: to Z:, then the chosen directory and the one
-// holding it.
-constexpr int ChosenSlot = 26;
-constexpr int ChosenParentSlot = 27;
-HeldDirectory Held[28];
+// The current directories of A: to Z:, then the selector's slots.
+constexpr int SelectorSlots = 3;
+HeldDirectory Held[26 + SelectorSlots];
+
+HeldDirectory& SlotOf(SelectorSlot slot) { return Held[26 + static_cast<int>(slot)]; }
 
 std::size_t DepthOf(std::string_view dosDirectory) {
   std::size_t depth = 1;
@@ -59,6 +61,15 @@ Error HoldIn(HeldDirectory& slot, int drive, std::string_view dosDirectory, cons
   return NoError;
 }
 
+// The slots a path of `drive` may go through: its current directory first, then
+// the selector's.
+std::array<HeldDirectory*, 1 + SelectorSlots> SlotsOf(int drive) {
+  std::array<HeldDirectory*, 1 + SelectorSlots> slots{};
+  if (drive >= 0 && drive < 26) slots[0] = &Held[drive];
+  for (int k = 0; k < SelectorSlots; ++k) slots[1 + k] = &Held[26 + k];
+  return slots;
+}
+
 // `components[0..count)` is `dosDirectory` or lies below it.
 bool Leads(const std::vector<std::string>& components, std::size_t count, const HeldDirectory& held) {
   if (held.depth > count) return false;
@@ -78,9 +89,11 @@ Error HoldCurrentDirectory(int drive, std::string_view dosDirectory, const std::
   return HoldIn(Held[drive], drive, dosDirectory, hostPath);
 }
 
-Error HoldChosen(bool first, int drive, std::string_view dosDirectory, const std::string& hostPath) {
-  return HoldIn(Held[first ? ChosenSlot : ChosenParentSlot], drive, dosDirectory, hostPath);
+Error HoldForSelector(SelectorSlot slot, int drive, std::string_view dosDirectory, const std::string& hostPath) {
+  return HoldIn(SlotOf(slot), drive, dosDirectory, hostPath);
 }
+
+void ReleaseSelectorSlot(SelectorSlot slot) { Release(SlotOf(slot)); }
 
 HeldDirectory* HeldCurrentDirectory(int drive) {
   if (drive < 0 || drive >= 26 || Held[drive].fd < 0) return nullptr;
@@ -89,20 +102,16 @@ HeldDirectory* HeldCurrentDirectory(int drive) {
 
 HeldDirectory* HeldDirectoryOf(int drive, const std::vector<std::string>& components, std::size_t count) {
   HeldDirectory* best = nullptr;
-  for (int slot : {drive, ChosenSlot, ChosenParentSlot}) {
-    if (slot < 0 || slot >= 28) continue;
-    HeldDirectory& held = Held[slot];
-    if (held.fd < 0 || held.drive != drive || !Leads(components, count, held)) continue;
-    if (best == nullptr || held.depth > best->depth) best = &held;
+  for (HeldDirectory* held : SlotsOf(drive)) {
+    if (held == nullptr || held->fd < 0 || held->drive != drive || !Leads(components, count, *held)) continue;
+    if (best == nullptr || held->depth > best->depth) best = held;
   }
   return best;
 }
 
 HeldDirectory* HeldDirectoryNamed(int drive, std::string_view dosDirectory) {
-  for (int slot : {drive, ChosenSlot, ChosenParentSlot}) {
-    if (slot < 0 || slot >= 28) continue;
-    HeldDirectory& held = Held[slot];
-    if (held.fd >= 0 && held.drive == drive && held.dosDirectory == dosDirectory) return &held;
+  for (HeldDirectory* held : SlotsOf(drive)) {
+    if (held != nullptr && held->fd >= 0 && held->drive == drive && held->dosDirectory == dosDirectory) return held;
   }
   return nullptr;
 }
@@ -114,11 +123,6 @@ std::string ShownHostPath(const std::string& hostPath) {
     if (hostPath[held.path.size()] == '/') return held.shown + hostPath.substr(held.path.size());
   }
   return hostPath;
-}
-
-void ReleaseChosenDirectories() {
-  Release(Held[ChosenSlot]);
-  Release(Held[ChosenParentSlot]);
 }
 
 void ReleaseHeldDirectories() {

@@ -37,9 +37,13 @@ struct HeldDirectory {
 // where /proc is missing the directory is only looked at, and nothing is held.
 Error HoldCurrentDirectory(int drive, std::string_view dosDirectory, const std::string& hostPath);
 
-// Holds `hostPath` (`dosDirectory` of `drive`) in the chosen slots: `first`
-// picks the chosen directory itself (true) or the one holding it (false).
-Error HoldChosen(bool first, int drive, std::string_view dosDirectory, const std::string& hostPath);
+// The slots besides the current directories: the directory the selector started
+// in (held while it browses), the one it chose and the one holding that.
+enum class SelectorSlot { Entry, Chosen, ChosenParent };
+
+// Holds `hostPath` (`dosDirectory` of `drive`) in the slot `slot`.
+Error HoldForSelector(SelectorSlot slot, int drive, std::string_view dosDirectory, const std::string& hostPath);
+void ReleaseSelectorSlot(SelectorSlot slot);
 
 // The drive's held current directory, or null (a root, or nothing could be held).
 HeldDirectory* HeldCurrentDirectory(int drive);
@@ -56,7 +60,6 @@ HeldDirectory* HeldDirectoryNamed(int drive, std::string_view dosDirectory);
 // programs in another process); other paths as they are.
 std::string ShownHostPath(const std::string& hostPath);
 
-void ReleaseChosenDirectories();
 // Every held folder (the drives are set up again, or a test starts over).
 void ReleaseHeldDirectories();
 

@@ -184,12 +184,12 @@ Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<
 // The held folder can still be reached in its drive: its name still leads to it
 // (mostly from what was resolved before, without asking the host), or it was
 // moved elsewhere in the drive. Gone, or moved out of the drive, it is not there.
-bool StillInDrive(int driveIndex, const DriveRecord& drive, HeldDirectory& held) {
+bool StillInDrive(const DriveRecord& drive, HeldDirectory& held) {
   std::vector<std::string> named;
   for (std::string_view part : SplitComponents(held.dosDirectory)) named.emplace_back(part);
   std::string host;
   Listing listing;
-  if (ResolveByName(driveIndex, drive, named, held.dosDirectory, host, listing) == NoError &&
+  if (ResolveByName(held.drive, drive, named, held.dosDirectory, host, listing) == NoError &&
       listing.id.device == held.id.device && listing.id.inode == held.id.inode) {
     held.shown = host;
     return true;
@@ -202,9 +202,9 @@ bool StillInDrive(int driveIndex, const DriveRecord& drive, HeldDirectory& held)
 
 // The directory `components` names, in or below the held folder `held`: walked
 // from the folder itself, whatever its name leads to now.
-Error ResolveThroughHeld(int driveIndex, const DriveRecord& drive, HeldDirectory& held,
-                         const std::vector<std::string>& components, std::string& host, Listing& listing) {
-  if (!StillInDrive(driveIndex, drive, held)) return PathNotFound;
+Error ResolveThroughHeld(const DriveRecord& drive, HeldDirectory& held, const std::vector<std::string>& components,
+                         std::string& host, Listing& listing) {
+  if (!StillInDrive(drive, held)) return PathNotFound;
   if (components.size() == held.depth && KeepsListings()) {
     if (auto contents = KeptWatchedListing(held.id)) {
       host = held.path;
@@ -220,7 +220,7 @@ Error ResolveThroughHeld(int driveIndex, const DriveRecord& drive, HeldDirectory
 Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
                        const std::string& dosDirectory, std::string& host, Listing& listing) {
   if (HeldDirectory* held = HeldDirectoryOf(driveIndex, components, components.size())) {
-    return ResolveThroughHeld(driveIndex, drive, *held, components, host, listing);
+    return ResolveThroughHeld(drive, *held, components, host, listing);
   }
   return ResolveByName(driveIndex, drive, components, dosDirectory, host, listing);
 }
@@ -237,7 +237,7 @@ bool HasKeptRoot(int driveIndex) {
 
 bool HeldStillInDrive(HeldDirectory& held) {
   const DriveRecord* drive = DriveAt(held.drive);
-  return drive != nullptr && StillInDrive(held.drive, *drive, held);
+  return drive != nullptr && StillInDrive(*drive, held);
 }
 
 void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {

@@ -182,18 +182,19 @@ Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<
 }
 
 // The held folder can still be reached in its drive: its name still leads to it
-// (mostly from what was resolved before, without asking the host), or it was
-// moved elsewhere in the drive. Gone, or moved out of the drive, it is not there.
-bool StillInDrive(const DriveRecord& drive, HeldDirectory& held) {
+// (mostly from what was resolved before, without asking the host; `listing` is
+// then the folder's), or it was moved elsewhere in the drive. Gone, or moved out
+// of the drive, it is not there.
+bool StillInDrive(const DriveRecord& drive, HeldDirectory& held, Listing& listing) {
   std::vector<std::string> named;
   for (std::string_view part : SplitComponents(held.dosDirectory)) named.emplace_back(part);
   std::string host;
-  Listing listing;
   if (ResolveByName(held.drive, drive, named, held.dosDirectory, host, listing) == NoError &&
       listing.id.device == held.id.device && listing.id.inode == held.id.inode) {
     held.shown = host;
     return true;
   }
+  listing = Listing();
   char resolved[PATH_MAX];
   if (host::RealPath(held.path.c_str(), resolved) == nullptr || !IsAtOrBelow(resolved, drive.root)) return false;
   held.shown = resolved;
@@ -204,13 +205,13 @@ bool StillInDrive(const DriveRecord& drive, HeldDirectory& held) {
 // from the folder itself, whatever its name leads to now.
 Error ResolveThroughHeld(const DriveRecord& drive, HeldDirectory& held, const std::vector<std::string>& components,
                          std::string& host, Listing& listing) {
-  if (!StillInDrive(drive, held)) return PathNotFound;
-  if (components.size() == held.depth && KeepsListings()) {
-    if (auto contents = KeptWatchedListing(held.id)) {
-      host = held.path;
-      listing = Listing{held.id, std::move(contents)};
-      return NoError;
-    }
+  Listing named;
+  if (!StillInDrive(drive, held, named)) return PathNotFound;
+  if (components.size() == held.depth && named.contents) {
+    // The folder's own listing, read through its name a moment ago.
+    host = held.path;
+    listing = std::move(named);
+    return NoError;
   }
   Error error = WalkDirectories(held.path, components, held.depth, components.size(), host);
   if (!error) error = ListDirectory(host, listing);
@@ -237,7 +238,8 @@ bool HasKeptRoot(int driveIndex) {
 
 bool HeldStillInDrive(HeldDirectory& held) {
   const DriveRecord* drive = DriveAt(held.drive);
-  return drive != nullptr && StillInDrive(*drive, held);
+  Listing listing;
+  return drive != nullptr && StillInDrive(*drive, held, listing);
 }
 
 void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {

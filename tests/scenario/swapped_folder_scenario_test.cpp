@@ -1,8 +1,8 @@
 // A folder swapped for a link while the panel shows it: whoever may write in the
-// drive's root renames JUNK away and puts a link to a folder outside every drive in its place,
-// between the panel's listing (or the selector's choice) and the command. Each
-// command then reaches the file the panel showed, in the folder it listed, and
-// nothing outside the drives changes.
+// drive's root renames JUNK away and puts a link to a folder outside every drive
+// in its place, between the panel's listing (or the selector's choice) and the
+// command. Each command then reaches the file the panel showed, in the folder it
+// listed, and nothing outside the drives changes.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +81,8 @@ TEST_P(SwappedFolderScenario, TheCommandReachesTheFolderThePanelShowed) {
   EXPECT_EQ(OutsideNames(), (std::vector<std::string>{"sub", "victim.txt"})) << "nothing made or removed outside";
   EXPECT_EQ(outside.Read("victim.txt"), "outside");
   EXPECT_EQ(ModeOf(outside.Join("victim.txt")), std::to_string(0644));
-  EXPECT_TRUE(std::filesystem::is_empty(outside.Join("sub")));
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Join("sub"), error)) << error.message();
   c.check(folder, other);
 }
 

@@ -170,6 +170,20 @@ const Swap Swaps[] = {
        EXPECT_TRUE(std::filesystem::is_directory(c.Join("junk2/newsub")));
        EXPECT_FALSE(c.Exists("junk2/sub"));
      }},
+    {"RenameDirectoryOfThePanelsFolder", true,
+     [](const auto& swap) {
+       // The selector starts in JUNK, swapped already, and takes SUB.
+       HeadlessAction(swap);
+       Extended(Scan::AltD);
+       Keys("r");
+       Extended(Scan::Down);
+       Keys("\r");
+       TypeName("NEWSUB");
+     },
+     [](const TempFolder& c, const TempFolder&) {
+       EXPECT_TRUE(std::filesystem::is_directory(c.Join("junk2/newsub")));
+       EXPECT_FALSE(c.Exists("junk2/sub"));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, SwappedFolderScenario, ::testing::ValuesIn(Swaps),

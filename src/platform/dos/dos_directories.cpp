@@ -94,12 +94,18 @@ void HoldChosenDirectory() {
   std::string chosen = current->dosDirectory;
   (void)HoldForSelector(SelectorSlot::Chosen, index, chosen, current->path);
   // The one holding it, for a command on the chosen directory itself (its rename):
+  // the folder held under its name (where the selector started, as a rule), else
   // as its name leads now, when the selector has just listed it.
   std::size_t cut = chosen.rfind('\\');
+  if (cut == std::string::npos) return;  // the root holds it
+  std::string parent = chosen.substr(0, cut);
   std::string parentHost;
-  if (cut != std::string::npos && ResolveDosDirectory(index, chosen.substr(0, cut), parentHost) == NoError) {
-    (void)HoldForSelector(SelectorSlot::ChosenParent, index, chosen.substr(0, cut), parentHost);
+  if (const HeldDirectory* known = HeldDirectoryNamed(index, parent)) {
+    parentHost = known->path;
+  } else if (ResolveDosDirectory(index, parent, parentHost) != NoError) {
+    return;
   }
+  (void)HoldForSelector(SelectorSlot::ChosenParent, index, parent, parentHost);
 }
 
 void ReleaseChosenDirectory() {

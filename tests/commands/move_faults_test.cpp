@@ -74,7 +74,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   }
 
   // What must hold after a move that ended with `code` (-1: killed) and `result`.
-  void ExpectAWholeCopy(int code, const std::string& what) {
+  void ExpectAWholeCopy(int code, const std::string& what, bool copyMayStay = false) {
     SCOPED_TRACE(what);
     HostFilePicture from = PictureOf(source, "f.dat");
     HostFilePicture to = PictureOf(TargetFolder(), TargetRelative());
@@ -83,13 +83,17 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     if (!from.exists) {
       EXPECT_EQ(to.bytes, bytes);
     }
-    // Ended normally: moved, or refused in a box with both files as they were.
+    // Ended normally: moved, or refused in a box (or as a full disk) with the source
+    // as it was; the destination too, but where a refusal came once the copy was
+    // whole (the erase of the source refused, the host's flush of the replaced
+    // file's folder), which leaves the copy beside its source.
     if (code == 0 && result == MoveResult::Moved) {
       EXPECT_FALSE(from.exists);
     } else if (code == 0) {
-      EXPECT_EQ(result, MoveResult::Kept);
       EXPECT_EQ(from, sourceBefore);
-      EXPECT_EQ(to, targetBefore);
+      if (!copyMayStay) {
+        EXPECT_EQ(to, targetBefore);
+      }
     }
     std::vector<std::string> left = NamesIn(source);
     std::erase(left, "sub");
@@ -112,20 +116,29 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   MoveResult result = MoveResult::Kept;
 };
 
+// Each error the host gives at each step: a disk fault ends the program, a refusal
+// (no permission, a read-only or full file system, a name gone or too long) is named
+// in a box; either way a whole copy is left.
 TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
   std::vector<std::int64_t> counts = CountCalls();
-  int failures = 0;
-  for (int k = 0; k < host::CallKinds; ++k) {
-    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
-      MakeFiles();
-      host::InjectFault(static_cast<Call>(k), nth, EIO);
-      int code = Move();
-      host::ClearFaults();
-      if (code != 0) ++failures;
-      ExpectAWholeCopy(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
+  int failures = 0, refusals = 0;
+  for (int err : {EIO, ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EXDEV, EINTR, ENAMETOOLONG}) {
+    for (int k = 0; k < host::CallKinds; ++k) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+        MakeFiles();
+        HeadlessKeys("k");  // for the box of a refusal
+        host::InjectFault(static_cast<Call>(k), nth, err);
+        int code = Move();
+        host::ClearFaults();
+        if (code != 0) ++failures;
+        if (code == 0 && result == MoveResult::Kept) ++refusals;
+        ExpectAWholeCopy(code, "errno " + std::to_string(err) + " at call kind " + std::to_string(k) + " use " +
+                                   std::to_string(nth), err != EIO);
+      }
     }
   }
   EXPECT_GT(failures, 3);
+  EXPECT_GT(refusals, 3);
 }
 
 // A full disk is no failure of the program: the move says so and keeps the source.

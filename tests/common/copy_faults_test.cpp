@@ -63,9 +63,9 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<Fault
     SCOPED_TRACE(what);
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
     HostFilePicture after = PictureOf(target, "f.dat");
-    if (code == 0) {
+    if (code == 0 && result == CopyResult::Copied) {
       EXPECT_EQ(after.bytes, newBytes);
-    } else if (code > 0 && !replacedBeforeFailure) {
+    } else if (code >= 0 && !replacedBeforeFailure) {
       EXPECT_EQ(after, targetBefore);  // untouched, or still absent
     } else {
       EXPECT_TRUE(after == targetBefore || after.bytes == newBytes) << after.bytes.size();
@@ -87,28 +87,38 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<Fault
   CopyResult result = CopyResult::Skipped;
 };
 
+// Each error the host gives at each step: a disk fault ends the program, a refusal
+// (no permission, a read-only or full file system, a name gone or too long) is named
+// in a box or reported as a full disk; either way nothing is lost or left half-made.
 TEST_P(CopyFaults, EveryFailingHostCallLeavesSourceAndDestinationWhole) {
   std::vector<std::int64_t> counts = CountCalls();
   ASSERT_GE(counts[static_cast<int>(GetParam().byHost ? Call::CopyRange : Call::Write)], 2);
-  int failures = 0;
-  for (int k = 0; k < host::CallKinds; ++k) {
-    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
-      if (ForcedStep(static_cast<Call>(k), nth)) continue;
-      MakeFiles();
-      host::InjectFault(static_cast<Call>(k), nth, EIO);
-      // The flush of the directory after the rename over the old file is the one
-      // failure that comes after the destination is replaced, by the whole copy.
-      replacedBeforeFailure = Overwrites() && static_cast<Call>(k) == Call::Sync && nth == 2;
-      int code = Copy();
-      host::ClearFaults();
-      if (code != 0) ++failures;
-      ExpectNothingLost(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
-      replacedBeforeFailure = false;
-      EXPECT_EQ(OpenHandles(), 0);
-      EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+  int failures = 0, refusals = 0;
+  for (int err : {EIO, ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EXDEV, EINTR, ENAMETOOLONG}) {
+    for (int k = 0; k < host::CallKinds; ++k) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+        if (ForcedStep(static_cast<Call>(k), nth)) continue;
+        MakeFiles();
+        HeadlessKeys("k");  // for the box of a refusal
+        host::InjectFault(static_cast<Call>(k), nth, err);
+        // The flush of the directory after the rename over the old file is the one
+        // failure that comes after the destination is replaced, by the whole copy.
+        replacedBeforeFailure = Overwrites() && static_cast<Call>(k) == Call::Sync && nth == 2;
+        result = CopyResult::Copied;
+        int code = Copy();
+        host::ClearFaults();
+        if (code != 0) ++failures;
+        if (code == 0 && result != CopyResult::Copied) ++refusals;
+        ExpectNothingLost(code, "errno " + std::to_string(err) + " at call kind " + std::to_string(k) + " use " +
+                                    std::to_string(nth));
+        replacedBeforeFailure = false;
+        EXPECT_EQ(OpenHandles(), 0);
+        EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+      }
     }
   }
   EXPECT_GT(failures, 10);  // the faults did strike
+  EXPECT_GT(refusals, 10);
 }
 
 // A full disk is no fault of the program: the copy is discarded and reported as

@@ -186,6 +186,46 @@ TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
   EXPECT_GT(kills, 10);  // the kills did strike
 }
 
+// Another program removes the destination's folder (D:\SUB) at any step of the
+// copy: an ordinary event, named in a box; the source stays as it was, and nothing
+// of the copy is left anywhere (the folder, if made again, is empty).
+TEST_P(CopyFaults, ADestinationFolderRemovedAtAnyStepIsARefusal) {
+  auto makeFiles = [this] {
+    MakeFiles();
+    std::filesystem::remove(target.Join("f.dat"));
+    std::filesystem::remove_all(target.Join("sub"));
+    target.MakeFolder("sub");
+    if (Overwrites()) target.MakeFile("sub/f.dat", "the old destination");
+  };
+  auto copy = [this] {
+    ForceWay();
+    return RunProgram([this] { result = CopyFile("C:\\F.DAT", "D:\\SUB\\F.DAT"); });
+  };
+  makeFiles();
+  std::vector<std::int64_t> counts = CountCallsOf([&] { EXPECT_EQ(copy(), 0); });
+  int refusals = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      if (ForcedStep(static_cast<Call>(k), nth)) continue;
+      SCOPED_TRACE("removed before call kind " + std::to_string(k) + " use " + std::to_string(nth));
+      makeFiles();
+      HeadlessKeys("k");  // for the box
+      std::string sub = target.Join("sub");
+      host::InjectAction(static_cast<Call>(k), nth, [sub] { std::filesystem::remove_all(sub); });
+      result = CopyResult::Copied;
+      EXPECT_EQ(copy(), 0);
+      host::ClearFaults();
+      refusals += result == CopyResult::Skipped;
+      EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
+      EXPECT_EQ(NamesIn(source), std::vector<std::string>{"f.dat"});
+      EXPECT_EQ(NamesIn(target), std::vector<std::string>{}) << "the folder is gone, with all it held";
+      EXPECT_EQ(OpenHandles(), 0);
+      EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+    }
+  }
+  EXPECT_GT(refusals, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults,
                          ::testing::Values(FaultCase{false, true, "New"}, FaultCase{true, true, "Overwrite"},
                                            FaultCase{false, false, "NewReadAndWritten"},

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "commands/move_files.h"
+#include "commands/transfer_fixture.h"
 #include "common/copy_fixture.h"
 #include "platform/pc/halt.h"
 #include "support/tmpfs_folder.h"
@@ -217,5 +218,109 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,
                                            MoveCase{MoveKind::OtherFileSystem, "ToAnotherFileSystem"},
                                            MoveCase{MoveKind::OntoExisting, "OntoAnExistingFile"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A move of many marked files, killed at any step of any file, as by kill -9 or a
+// power cut half-way: every file is left whole at least once, in the source or at
+// the destination, and nothing else is left; those not reached are untouched.
+class ManyFilesMoveKilled : public TransferTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int Files = 5;
+  bool OneDrive() const { return GetParam(); }
+  static std::string Name(int k) { return "f" + std::to_string(k) + ".txt"; }
+  std::string Bytes(int k) const { return PatternBytes(20000 + 1000 * static_cast<std::size_t>(k), k); }
+  TempFolder& To() { return OneDrive() ? source : target; }
+  std::string ToRelative(int k) const { return OneDrive() ? "sub/" + Name(k) : Name(k); }
+
+  void MakeFiles() {
+    for (const auto& folder : {&source, &target}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder->Path())) {
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+    source.MakeFolder("sub");
+    for (int k = 1; k <= Files; ++k) source.MakeFile(Name(k), Bytes(k));
+  }
+
+  // The panel, and the keys of the move of every file: all marked, the drive, the
+  // folder. Faults armed before this are cleared by it.
+  void PrepareMove() {
+    UseHeadlessBackend();
+    ResetKernelState();
+    SetTextMode();
+    UseDrives("C=" + source.Path() + ";D=" + target.Path());
+    ShowPanel();
+    for (int k = 1; k <= Files; ++k) Mark("F" + std::to_string(k) + ".TXT");
+    if (OneDrive()) {
+      HeadlessKeys("\r");
+      HeadlessExtendedKey(Scan::Down);
+      HeadlessKeys("\r");
+    } else {
+      ChooseDriveAndShownDirectory(1);
+    }
+    for (int i = 0; i < 8; ++i) HeadlessAction([] {});
+  }
+  static int Move() { return RunProgram([] { MoveFiles(); }); }
+
+  // The move, in a child killed at the `nth` use of `call`; true when the kill came.
+  bool KilledAt(Call call, int nth) {
+    PrepareMove();
+    pid_t child = fork();
+    if (child == 0) {
+      host::InjectKill(call, nth);
+      _exit(Move());
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return killed;
+  }
+
+  void ExpectEachFileWhole(const std::string& what) {
+    SCOPED_TRACE(what);
+    for (int k = 1; k <= Files; ++k) {
+      bool there = source.Exists(Name(k)), moved = To().Exists(ToRelative(k));
+      EXPECT_TRUE(there || moved) << Name(k) << " is lost";
+      if (there) {
+        EXPECT_EQ(source.Read(Name(k)), Bytes(k)) << Name(k);
+      }
+      if (moved) {
+        EXPECT_EQ(To().Read(ToRelative(k)), Bytes(k)) << Name(k);
+      }
+    }
+    std::vector<std::string> left = NamesIn(source), arrived = NamesIn(To(), OneDrive() ? "sub" : "");
+    std::erase(left, "sub");
+    EXPECT_LE(left.size() + arrived.size(), static_cast<std::size_t>(2 * Files));
+    for (const auto& names : {left, arrived}) {
+      for (const std::string& name : names) EXPECT_EQ(name.rfind(".kx-", 0), std::string::npos) << name;
+    }
+  }
+};
+
+TEST_P(ManyFilesMoveKilled, LeavesEveryFileWholeAtLeastOnce) {
+  MakeFiles();
+  PrepareMove();
+  std::vector<std::int64_t> counts = CountCallsOf([] { EXPECT_EQ(Move(), 0); });
+  ExpectEachFileWhole("the whole move");
+  ASSERT_EQ(NamesIn(To(), OneDrive() ? "sub" : "").size(), static_cast<std::size_t>(Files));
+  int kills = 0;
+  for (Call call : {Call::Rename, Call::Open, Call::Write, Call::CopyRange, Call::Close, Call::Utimes,
+                    Call::Link, Call::Unlink, Call::Stat}) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+      MakeFiles();
+      kills += KilledAt(call, nth);
+      ExpectEachFileWhole("killed at call kind " + std::to_string(static_cast<int>(call)) + " use " +
+                          std::to_string(nth));
+    }
+  }
+  EXPECT_GE(kills, Files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, ManyFilesMoveKilled, ::testing::Bool(),
+                         [](const auto& param) { return std::string(param.param ? "OneDrive" : "ToAnotherDrive"); });
 
 }  // namespace

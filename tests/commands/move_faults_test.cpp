@@ -265,21 +265,6 @@ class ManyFilesMoveKilled : public TransferTest, public ::testing::WithParamInte
   }
   static int Move() { return RunProgram([] { MoveFiles(); }); }
 
-  // The move, in a child killed at the `nth` use of `call`; true when the kill came.
-  bool KilledAt(Call call, int nth) {
-    PrepareMove();
-    pid_t child = fork();
-    if (child == 0) {
-      host::InjectKill(call, nth);
-      _exit(Move());
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-    return killed;
-  }
-
   void ExpectEachFileWhole(const std::string& what) {
     SCOPED_TRACE(what);
     for (int k = 1; k <= Files; ++k) {
@@ -312,7 +297,8 @@ TEST_P(ManyFilesMoveKilled, LeavesEveryFileWholeAtLeastOnce) {
                     Call::Link, Call::Unlink, Call::Stat}) {
     for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
       MakeFiles();
-      kills += KilledAt(call, nth);
+      PrepareMove();
+      kills += KilledAt(call, nth, [] { return Move(); });
       ExpectEachFileWhole("killed at call kind " + std::to_string(static_cast<int>(call)) + " use " +
                           std::to_string(nth));
     }

@@ -238,7 +238,8 @@ int CopyStoredAttributes(int fromFd, int toFd) {
   return IsIgnorableXattrError(errno) ? 0 : errno;
 }
 
-int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required) {
+int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required, bool* copied) {
+  if (copied != nullptr) *copied = false;
   auto get = [&](void* value, std::size_t size) {
     return fromFd >= 0 ? host::FGetXattr(fromFd, AccessListName, value, size)
                        : host::GetXattr(fromPath, AccessListName, value, size);
@@ -248,7 +249,10 @@ int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required) {
   if (length > 0) length = get(value.data(), value.size());
   if (length < 0) return errno == ENODATA || IsIgnorableXattrError(errno) ? 0 : errno;
   if (length == 0) return 0;
-  if (host::FSetXattr(toFd, AccessListName, value.data(), static_cast<std::size_t>(length), 0) == 0) return 0;
+  if (host::FSetXattr(toFd, AccessListName, value.data(), static_cast<std::size_t>(length), 0) == 0) {
+    if (copied != nullptr) *copied = true;
+    return 0;
+  }
   return !required && IsIgnorableXattrError(errno) ? 0 : errno;
 }
 

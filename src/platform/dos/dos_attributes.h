@@ -92,6 +92,7 @@ int CopyStoredAttributes(int fromFd, int toFd);
 // sets too. 0 when there is none or it is on; else the errno of the failure. A
 // destination that keeps no lists fails only where the list is `required` (a file
 // replaced in place of one that had it); a move there goes on without it, as mv's.
-int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required);
+// `copied`, when given, tells whether a list was set.
+int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required, bool* copied = nullptr);
 
 }  // namespace dos

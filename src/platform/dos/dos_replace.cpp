@@ -152,11 +152,13 @@ bool KeepOwnerAndMode(int fd, const std::string& oldPath, const struct stat& old
 }
 
 // What a moved file keeps of its source besides its data: its owner and group as
-// far as the host lets this user, and its access list, which the mode then follows.
-// 0 or an errno value.
+// far as the host lets this user, and its access list. 0 or an errno value.
 int KeepWhoMayReadMoved(int fd, int sourceFd, const struct stat& source) {
   KeepOwnerOfMoved(fd, source);
-  if (int err = CopyAccessList(sourceFd, nullptr, fd, false)) return err;
+  bool copied = false;
+  if (int err = CopyAccessList(sourceFd, nullptr, fd, false, &copied)) return err;
+  // The list gave the file its source's mode bits; the owner writes it still.
+  if (!copied) return 0;
   return host::FChmod(fd, StartMode(source.st_mode)) == 0 ? 0 : errno;
 }
 

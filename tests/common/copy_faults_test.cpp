@@ -4,10 +4,13 @@
 // between two file systems, forced here). After each, the source is exactly as it
 // was, the destination is absent or old or new as a whole, nothing temporary is
 // left, and a failure ends the program with an error code.
+#include <linux/fs.h>
+
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "core/fatal_error.h"
 #include "platform/pc/halt.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -224,6 +227,47 @@ TEST_P(CopyFaults, ADestinationFolderRemovedAtAnyStepIsARefusal) {
     }
   }
   EXPECT_GT(refusals, 5);
+}
+
+// A folder that gives up no name once made (append-only): a file linked there under
+// a hidden name on its way could never go again. A new copy where the host makes a
+// file without a name is placed; one that would pass through a hidden name (the
+// host cannot make a nameless file, or the copy replaces a file) is refused in a
+// box before it is written.
+TEST_F(CopyDrives, AFolderThatGivesUpNoNameKeepsNoHiddenNameOfACopy) {
+  struct Case {
+    const char* what;
+    bool replaces, named;
+    CopyResult result;
+  } cases[] = {
+      {"a new file", false, false, CopyResult::Copied},
+      {"a new file under a hidden name first", false, true, CopyResult::Skipped},
+      {"a file copied over", true, false, CopyResult::Skipped},
+      {"a file copied over, under a hidden name first", true, true, CopyResult::Skipped},
+  };
+  source.MakeFile("f.dat", "new");
+  TEST_NEEDS(SetInodeFlags(target.Path(), FS_APPEND_FL, true)) << "an append-only folder (root, and a file system "
+                                                                  "that has the flag)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, false));
+    std::filesystem::remove(target.Join("f.dat"));
+    if (c.replaces) target.MakeFile("f.dat", "old");
+    ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, true));
+    HeadlessKeys("k");  // for the box
+    // The second open is the nameless file's, after the source's.
+    if (c.named) host::InjectFault(host::Call::Open, 2, EOPNOTSUPP);
+    CopyResult result = CopyResult::DriveFull;
+    EXPECT_EQ(RunProgram([&] { result = CopyFile("C:\\F.DAT", "D:\\F.DAT"); }), 0);
+    host::ClearFaults();
+    EXPECT_EQ(result, c.result);
+    bool there = c.replaces || c.result == CopyResult::Copied;
+    EXPECT_EQ(NamesIn(target), there ? std::vector<std::string>{"f.dat"} : std::vector<std::string>{});
+    if (there) {
+      EXPECT_EQ(target.Read("f.dat"), c.result == CopyResult::Copied ? "new" : "old");
+    }
+  }
+  ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults,

@@ -129,7 +129,8 @@ Error TargetOf(const ResolvedPath& where, Target& t, ReplaceRefusal& refusal) {
 // write permissions away at commit.
 mode_t StartMode(mode_t bits) { return (bits & 0777) | S_IWUSR; }
 
-// Gives the replacement of an existing file that file's owner, group and mode.
+// Gives the replacement of an existing file that file's access list, owner, group
+// and mode.
 // False when the host refuses and the replacement would then be another user's
 // file or more widely readable or writable than the file it replaces.
 bool KeepOwnerAndMode(int fd, const std::string& oldPath, const struct stat& old, int& err) {

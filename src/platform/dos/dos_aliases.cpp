@@ -192,6 +192,8 @@ void GiveNextAlias(Assignment& a, std::size_t entry) {
 // The aliases of this listing, for the next one.
 DirectoryAliases AliasesGiven(const Assignment& a) {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> given;
+  given.reserve(static_cast<std::size_t>(
+      a.numbers.size() - static_cast<std::size_t>(std::count(a.numbers.begin(), a.numbers.end(), 0u))));
   for (std::size_t i = 0; i < a.numbers.size(); ++i) {
     if (a.numbers[i] != 0) given.emplace_back(HashName((*a.hostNames)[i]), a.numbers[i]);
   }
@@ -285,6 +287,12 @@ void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_vie
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (dosNames[i].length == 0) GiveNextAlias(a, i);
   }
+  // What only the giving needed goes back before the memory of the aliases is
+  // made: in a folder of a hundred thousand names it is megabytes.
+  std::vector<DosNameText>().swap(a.keys);
+  std::unordered_map<std::string_view, int>().swap(a.keyCount);
+  std::vector<std::uint32_t>().swap(a.holder.slots);
+  std::vector<std::uint32_t>().swap(remembered);
   DirectoryAliases given = AliasesGiven(a);
   if (given.nameHashes.empty()) {
     RememberedAliases.erase(key);

@@ -46,6 +46,13 @@ bool ReadStoredBits(const std::string& hostPath, std::uint8_t& bits) {
   return length > 0 && ParseStoredValue(buffer, length, bits);
 }
 
+// The same for the entry `name` of the open directory `directory`.
+bool ReadStoredBitsAt(int directory, const char* name, std::uint8_t& bits) {
+  char buffer[256];
+  ssize_t length = host::GetXattrAt(directory, name, StoredAttributeName, buffer, sizeof buffer);
+  return length > 0 && ParseStoredValue(buffer, length, bits);
+}
+
 // The same for the open file `fd`.
 bool ReadStoredBitsOf(int fd, std::uint8_t& bits) {
   char buffer[256];
@@ -126,6 +133,12 @@ std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName
                           const EntryStatus& status) {
   std::uint8_t stored = 0;
   bool hasStored = CanStore(status) && ReadStoredBits(hostPath, stored);
+  return AttributesFrom(hostName, status, hasStored, stored);
+}
+
+std::uint8_t AttributesAt(int directory, std::string_view hostName, const EntryStatus& status) {
+  std::uint8_t stored = 0;
+  bool hasStored = CanStore(status) && ReadStoredBitsAt(directory, std::string(hostName).c_str(), stored);
   return AttributesFrom(hostName, status, hasStored, stored);
 }
 

@@ -49,10 +49,11 @@ void NoteAliasedOwnKey(ListedDirectory& listed, const std::string& key) {
   listed.aliasedOwnKeys.insert(std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key), key);
 }
 
-std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
-                           std::uint8_t type) {
+// Adds the record of the host name already at `nameAt` in `listed.names`.
+std::uint32_t AddRecord(ListedDirectory& listed, std::uint32_t nameAt, std::string_view hostName,
+                        std::string_view dosName, std::uint8_t type) {
   ListedDirectory::Record r{};
-  r.nameAt = static_cast<std::uint32_t>(listed.names.size());
+  r.nameAt = nameAt;
   r.nameLength = static_cast<std::uint8_t>(hostName.size());
   r.dosLength = static_cast<std::uint8_t>(std::min(dosName.size(), ShortNameMax));
   r.type = type;
@@ -62,9 +63,30 @@ std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, s
     r.aliasedOwnKey = 1;
     NoteAliasedOwnKey(listed, ownKey);
   }
-  listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
   listed.records.push_back(r);
   return static_cast<std::uint32_t>(listed.records.size() - 1);
+}
+
+std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
+                           std::uint8_t type) {
+  auto nameAt = static_cast<std::uint32_t>(listed.names.size());
+  listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
+  return AddRecord(listed, nameAt, hostName, dosName, type);
+}
+
+// The two orders of a listing whose records were added in host name order.
+void OrderRecords(ListedDirectory& listed) {
+  listed.byHost.resize(listed.records.size());
+  for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
+  listed.byDos = listed.byHost;
+  std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return DosNameOf(listed, a) < DosNameOf(listed, b);
+  });
+}
+
+template <typename T>
+void GiveBack(std::vector<T>& v) {
+  std::vector<T>().swap(v);
 }
 
 // Once erased records hold more than half of the names, the listing is built
@@ -114,7 +136,11 @@ DirectoryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// Reads, sorts and names the entries of the open directory `fd` (left open).
+// Reads, sorts and names the entries of the open directory `fd` (left open). A
+// folder may hold a hundred thousand names: the names are copied once, in their
+// order, into the listing itself, and what only the reading and the naming need
+// is given back as soon as it is done with, so the peak stays near the listing's
+// own size.
 Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   std::vector<char> buffer;
   std::vector<std::uint32_t> starts;
@@ -124,15 +150,37 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   auto nameOf = [&](std::uint32_t i) { return std::string_view(buffer.data() + starts[i]); };
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
-  std::vector<std::string_view> names(order.size());
+  out = ListedDirectory();
+  out.names.reserve(buffer.size() - starts.size());  // without the NULs
   std::vector<std::uint8_t> types(order.size());
+  std::vector<std::uint32_t> nameEnds(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
-    names[i] = nameOf(order[i]);
+    std::string_view name = nameOf(order[i]);
+    out.names.insert(out.names.end(), name.begin(), name.end());
+    nameEnds[i] = static_cast<std::uint32_t>(out.names.size());
     types[i] = readTypes[order[i]];
   }
+  GiveBack(buffer);
+  GiveBack(starts);
+  GiveBack(readTypes);
+  GiveBack(order);
+  // Views into the listing's names, which do not move from here on.
+  std::vector<std::string_view> names(nameEnds.size());
+  for (std::size_t i = 0, at = 0; i < names.size(); at = nameEnds[i++]) {
+    names[i] = std::string_view(out.names.data() + at, nameEnds[i] - at);
+  }
+  GiveBack(nameEnds);
   std::vector<DosNameText> dosNames;
   AssignDosNameTexts(id, names, dosNames);
-  FillListing(out, names, dosNames, types);
+  out.records.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    AddRecord(out, static_cast<std::uint32_t>(names[i].data() - out.names.data()), names[i], dosNames[i].View(),
+              types[i]);
+  }
+  GiveBack(names);
+  GiveBack(dosNames);
+  GiveBack(types);
+  OrderRecords(out);
   return NoError;
 }
 
@@ -168,12 +216,7 @@ void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& h
   listed.names.reserve(bytes);
   listed.records.reserve(hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) AppendRecord(listed, hostNames[i], dosNames[i].View(), types[i]);
-  listed.byHost.resize(hostNames.size());
-  for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
-  listed.byDos = listed.byHost;
-  std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return DosNameOf(listed, a) < DosNameOf(listed, b);
-  });
+  OrderRecords(listed);
 }
 
 void AddListedEntry(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,

@@ -129,10 +129,10 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
 
 // `mountRoot`: the host's word, taken with the entry's status, that it is the root
 // of a mount - which a bind mount of the same file system, keeping the device,
-// shows in no other way.
-SearchRec RecordOf(const std::string& hostPath, std::string_view hostName, std::string_view dosName,
+// shows in no other way. The stored attribute is read relative to `directory`.
+SearchRec RecordOf(int directory, std::string_view hostName, std::string_view dosName,
                    const EntryStatus& status, bool mountRoot, std::uint64_t parentDevice) {
-  SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
+  SearchRec rec = RecordWith(AttributesAt(directory, hostName, status), dosName, status, parentDevice);
   if ((rec.attr & Directory) != 0 && !status.isLink && !status.broken) rec.isMountRoot = rec.isMountRoot || mountRoot;
   return rec;
 }
@@ -194,30 +194,36 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
   return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
 }
 
-// Looks at pending entries, in the directory the search holds, until `out` holds
-// BatchSize matches or none is left. Returns NoError, or the code of a drive that
+// Looks at the pending entry `record`, in the directory the search holds, and adds
+// it to `out` when it matches. Returns NoError, or the code of a drive that
 // stopped answering: the search ends there, with that error.
+Error LookAtEntry(PendingEntries& pending, std::uint32_t record, std::vector<SearchRec>& out,
+                  std::vector<FoundHost>& found) {
+  ListedEntry entry = RecordEntry(*pending.contents, record);
+  std::string hostName(entry.hostName);
+  EntryStatus status;
+  bool mountRoot = false;
+  if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
+    // Gone since the listing, or not to be looked at: left out.
+    if (!IsDiskFault(error)) return NoError;
+    // A drive that stopped answering ends the search: entries left out without a
+    // word would show the directory as less than it holds.
+    pending.nextCandidate = pending.candidates.size();
+    return NotReadyWhenGone(error, pending.drive);
+  }
+  if (LeftOutByMode(status, pending.mask)) return NoError;
+  if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) return NoError;
+  SearchRec rec = RecordOf(pending.fd, hostName, entry.dosName, status, mountRoot, pending.directory.device);
+  if (!FitsMask(rec.attr, pending.mask)) return NoError;
+  out.push_back(rec);
+  found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
+  return NoError;
+}
+
+// Looks at pending entries until `out` holds BatchSize matches or none is left.
 Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
   while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
-    ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
-    std::string hostName(entry.hostName);
-    EntryStatus status;
-    bool mountRoot = false;
-    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
-      // Gone since the listing, or not to be looked at: left out.
-      if (!IsDiskFault(error)) continue;
-      // A drive that stopped answering ends the search: entries left out without a
-      // word would show the directory as less than it holds.
-      pending.nextCandidate = pending.candidates.size();
-      return NotReadyWhenGone(error, pending.drive);
-    }
-    if (LeftOutByMode(status, pending.mask)) continue;
-    if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) continue;
-    std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
-    SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, mountRoot, pending.directory.device);
-    if (!FitsMask(rec.attr, pending.mask)) continue;
-    out.push_back(rec);
-    found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
+    if (Error error = LookAtEntry(pending, pending.candidates[pending.nextCandidate++], out, found)) return error;
   }
   return NoError;
 }
@@ -438,6 +444,35 @@ Error FindNext(SearchRec& rec) {
   slot->lastUse = ++SearchClock;
   GiveOut(slot->matches[slot->next++], rec);
   return NoError;
+}
+
+Error CountRemainingMatches(SearchRec& rec, std::uint32_t& count) {
+  NoteActivity();
+  count = 0;
+  SearchSlot* slot = SlotOf(rec.search);
+  if (slot == nullptr) return NoMoreFiles;
+  PendingEntries& pending = slot->pending;
+  count = static_cast<std::uint32_t>(slot->matches.size() - slot->next);
+  constexpr std::uint8_t Unlooked = Hidden | SysFile;
+  bool byType = (pending.mask & Unlooked) == Unlooked && (pending.mask & Directory) == 0 && !pending.directoriesOnly;
+  std::vector<SearchRec> looked;
+  std::vector<FoundHost> hosts;
+  while (pending.nextCandidate < pending.candidates.size()) {
+    std::uint32_t record = pending.candidates[pending.nextCandidate++];
+    if (byType && IsNoDirectoryByType(pending.contents->records[record].type)) {
+      ++count;
+      continue;
+    }
+    looked.clear();
+    hosts.clear();
+    if (Error error = LookAtEntry(pending, record, looked, hosts)) {
+      Release(*slot);
+      return error;
+    }
+    count += static_cast<std::uint32_t>(looked.size());
+  }
+  Release(*slot);
+  return NoMoreFiles;
 }
 
 void ResetSearches() {

@@ -37,7 +37,10 @@ struct PendingEntries {
   int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
   bool directoriesOnly = false;  // FindFirstDirectory's search: nothing else is given
-  std::vector<std::uint32_t> candidates;  // records of contents
+  FcbName pattern{};
+  // The position in the host name order of `contents` of the next entry that
+  // matches the pattern: the matches are found as the search comes to them, so a
+  // folder of a hundred thousand entries needs no list of them.
   std::size_t nextCandidate = 0;
 };
 
@@ -194,6 +197,34 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
   return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
 }
 
+// What the directory's listing tells to be neither a directory nor a link that
+// could lead to one; an entry of no told type is looked at.
+bool IsNoDirectoryByType(std::uint8_t type) {
+  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
+// Moves `pending` on to the next entry of its listing that matches, if any.
+void SkipToMatch(PendingEntries& pending) {
+  if (!pending.contents) return;
+  const ListedDirectory& listed = *pending.contents;
+  for (; pending.nextCandidate < listed.byHost.size(); ++pending.nextCandidate) {
+    ListedEntry entry = RecordEntry(listed, listed.byHost[pending.nextCandidate]);
+    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
+    if (FcbMatches(pending.pattern, ToFcb(entry.dosName))) return;
+  }
+}
+
+bool HasCandidate(const PendingEntries& pending) {
+  return pending.contents && pending.nextCandidate < pending.contents->byHost.size();
+}
+
+// The record of the next match (HasCandidate), and the search moved past it.
+std::uint32_t TakeCandidate(PendingEntries& pending) {
+  std::uint32_t record = pending.contents->byHost[pending.nextCandidate++];
+  SkipToMatch(pending);
+  return record;
+}
+
 // Looks at the pending entry `record`, in the directory the search holds, and adds
 // it to `out` when it matches. Returns NoError, or the code of a drive that
 // stopped answering: the search ends there, with that error.
@@ -208,7 +239,7 @@ Error LookAtEntry(PendingEntries& pending, std::uint32_t record, std::vector<Sea
     if (!IsDiskFault(error)) return NoError;
     // A drive that stopped answering ends the search: entries left out without a
     // word would show the directory as less than it holds.
-    pending.nextCandidate = pending.candidates.size();
+    pending.nextCandidate = pending.contents->byHost.size();
     return NotReadyWhenGone(error, pending.drive);
   }
   if (LeftOutByMode(status, pending.mask)) return NoError;
@@ -222,8 +253,8 @@ Error LookAtEntry(PendingEntries& pending, std::uint32_t record, std::vector<Sea
 
 // Looks at pending entries until `out` holds BatchSize matches or none is left.
 Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
-  while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
-    if (Error error = LookAtEntry(pending, pending.candidates[pending.nextCandidate++], out, found)) return error;
+  while (out.size() < BatchSize && HasCandidate(pending)) {
+    if (Error error = LookAtEntry(pending, TakeCandidate(pending), out, found)) return error;
   }
   return NoError;
 }
@@ -256,27 +287,16 @@ int HoldListedDirectory(const ResolvedPath& where, Error& error) {
   return -1;
 }
 
-// What the directory's listing tells to be neither a directory nor a link that
-// could lead to one; an entry of no told type is looked at.
-bool IsNoDirectoryByType(std::uint8_t type) {
-  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
-}
-
 // The matches of the pattern, to be looked at as the search goes on.
 void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
-  FcbName pattern = ToFcb(where.name);
+  pending.pattern = ToFcb(where.name);
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
   pending.directory = where.listing.id;
   pending.drive = where.drive;
   pending.mask = mask;
-  if (!pending.contents) return;
-  const ListedDirectory& listed = *pending.contents;
-  for (std::uint32_t record : listed.byHost) {
-    ListedEntry entry = RecordEntry(listed, record);
-    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
-    if (FcbMatches(pattern, ToFcb(entry.dosName))) pending.candidates.push_back(record);
-  }
+  pending.nextCandidate = 0;
+  SkipToMatch(pending);
 }
 
 // The search of `where` with `pending`, whose directory it holds, if any, from now on.
@@ -296,7 +316,7 @@ Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
     AddDotEntries(where, ToFcb(where.name), matches, found, known, &selfStatus, selfKnown);
   }
   PendMatches(where, attr, pending);
-  if (pending.fd < 0 && !pending.candidates.empty()) {
+  if (pending.fd < 0 && HasCandidate(pending)) {
     Error error;
     pending.fd = HoldListedDirectory(where, error);
     if (pending.fd < 0) return error;
@@ -457,8 +477,8 @@ Error CountRemainingMatches(SearchRec& rec, std::uint32_t& count) {
   bool byType = (pending.mask & Unlooked) == Unlooked && (pending.mask & Directory) == 0 && !pending.directoriesOnly;
   std::vector<SearchRec> looked;
   std::vector<FoundHost> hosts;
-  while (pending.nextCandidate < pending.candidates.size()) {
-    std::uint32_t record = pending.candidates[pending.nextCandidate++];
+  while (HasCandidate(pending)) {
+    std::uint32_t record = TakeCandidate(pending);
     if (byType && IsNoDirectoryByType(pending.contents->records[record].type)) {
       ++count;
       continue;

@@ -148,10 +148,15 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   if (Error error = ReadNames(fd, buffer, starts, readTypes)) return error;
   std::vector<std::uint32_t> order(starts.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto nameOf = [&](std::uint32_t i) { return std::string_view(buffer.data() + starts[i]); };
+  // Each name ends with its NUL where the next one starts: no count of its
+  // characters at every comparison of the sort.
+  starts.push_back(static_cast<std::uint32_t>(buffer.size()));
+  auto nameOf = [&](std::uint32_t i) {
+    return std::string_view(buffer.data() + starts[i], starts[i + 1] - starts[i] - 1);
+  };
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
   out = ListedDirectory();
-  out.names.reserve(buffer.size() - starts.size());  // without the NULs
+  out.names.reserve(buffer.size() - order.size());  // without the NULs
   std::vector<std::uint8_t> types(order.size());
   std::vector<std::uint32_t> nameEnds(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {

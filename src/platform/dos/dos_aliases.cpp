@@ -230,7 +230,11 @@ std::string ComparisonKey(std::string_view hostName) {
   // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
   // is not even converted.
   std::string key;
-  if (hostName.size() > 4 * ShortNameMax || !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
+  // A name of ASCII alone has as many characters as bytes: one longer than a DOS
+  // name needs no conversion to tell.
+  bool ascii = std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (hostName.size() > 4 * ShortNameMax || (ascii && hostName.size() > ShortNameMax) ||
+      !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
     key.clear();
   }
   return key;

@@ -15,7 +15,7 @@ constexpr std::uint8_t PanelAttributeMask = 0x27;
 void FillEntry(FileEntry& entry, const dos::SearchRec& found) {
   entry.name = std::string_view(found.name);
   entry.size = found.size;
-  entry.allocated = found.allocated;
+  entry.allocatedBlocks = AllocatedBlocksOf(found.allocated, found.size);
   entry.time = found.time;
   entry.attributes = found.attr;
   entry.selected = false;

@@ -189,26 +189,60 @@ void GiveNextAlias(Assignment& a, std::size_t entry) {
   }
 }
 
-// The aliases of this listing, for the next one.
+// Puts the entries of `aliases` in the order `order` (entry k becomes the one at
+// order[k]), in place, following each cycle of the order; `order` is used up.
+void ApplyOrder(DirectoryAliases& aliases, std::vector<std::uint32_t>& order) {
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::uint64_t hash = aliases.nameHashes[start];
+    std::uint32_t number = aliases.numbers[start];
+    for (std::uint32_t k = start;;) {
+      std::uint32_t from = order[k];
+      order[k] = k;
+      if (from == start) {
+        aliases.nameHashes[k] = hash;
+        aliases.numbers[k] = number;
+        break;
+      }
+      aliases.nameHashes[k] = aliases.nameHashes[from];
+      aliases.numbers[k] = aliases.numbers[from];
+      k = from;
+    }
+  }
+}
+
+// The aliases of this listing, for the next one. Made in their own two arrays and
+// sorted there: a folder of a hundred thousand aliased names would otherwise hold
+// a second copy of them, as pairs, beside them.
 DirectoryAliases AliasesGiven(const Assignment& a) {
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> given;
-  given.reserve(static_cast<std::size_t>(
-      a.numbers.size() - static_cast<std::size_t>(std::count(a.numbers.begin(), a.numbers.end(), 0u))));
-  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
-    if (a.numbers[i] != 0) given.emplace_back(HashName((*a.hostNames)[i]), a.numbers[i]);
-  }
-  std::sort(given.begin(), given.end());
-  // Two names of one hash (never seen, but possible) cannot both be remembered.
-  given.erase(std::unique(given.begin(), given.end(),
-                          [](const auto& x, const auto& y) { return x.first == y.first; }),
-              given.end());
   DirectoryAliases aliases;
-  aliases.nameHashes.reserve(given.size());
-  aliases.numbers.reserve(given.size());
-  for (const auto& [hash, number] : given) {
-    aliases.nameHashes.push_back(hash);
-    aliases.numbers.push_back(number);
+  std::size_t count = static_cast<std::size_t>(
+      a.numbers.size() - static_cast<std::size_t>(std::count(a.numbers.begin(), a.numbers.end(), 0u)));
+  aliases.nameHashes.reserve(count);
+  aliases.numbers.reserve(count);
+  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
+    if (a.numbers[i] == 0) continue;
+    aliases.nameHashes.push_back(HashName((*a.hostNames)[i]));
+    aliases.numbers.push_back(a.numbers[i]);
   }
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  const std::vector<std::uint64_t>& hashes = aliases.nameHashes;
+  const std::vector<std::uint32_t>& numbers = aliases.numbers;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return hashes[x] != hashes[y] ? hashes[x] < hashes[y] : numbers[x] < numbers[y];
+  });
+  ApplyOrder(aliases, order);
+  // Two names of one hash (never seen, but possible) cannot both be remembered.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (kept > 0 && aliases.nameHashes[k] == aliases.nameHashes[kept - 1]) continue;
+    aliases.nameHashes[kept] = aliases.nameHashes[k];
+    aliases.numbers[kept] = aliases.numbers[k];
+    ++kept;
+  }
+  aliases.nameHashes.resize(kept);
+  aliases.numbers.resize(kept);
   return aliases;
 }
 
@@ -270,21 +304,24 @@ void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_vie
   auto found = RememberedAliases.find(key);
   const DirectoryAliases none;
   const DirectoryAliases& memory = found != RememberedAliases.end() ? found->second : none;
-  std::vector<std::uint32_t> remembered(hostNames.size(), 0);
+  // Empty when nothing is remembered of the directory (its first listing).
+  std::vector<std::uint32_t> remembered;
   if (!memory.nameHashes.empty()) {
+    remembered.resize(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
       remembered[i] = RememberedNumber(memory, HashName(hostNames[i]));
     }
   }
+  auto rememberedOf = [&](std::size_t i) { return remembered.empty() ? 0u : remembered[i]; };
   // Own names first, except for an entry shown under an alias before (a case twin
   // whose twin has gone): it keeps the alias it was seen under.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (HasOwnName(a, i) && remembered[i] == 0) Give(a, i, a.keys[i].View());
+    if (HasOwnName(a, i) && rememberedOf(i) == 0) Give(a, i, a.keys[i].View());
   }
   // Remembered aliases next, so no newcomer can take them. One that a new entry has
   // taken as its own name (or a case twin of it) has to move.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (remembered[i] == 0 || GiveRememberedAlias(a, i, remembered[i])) continue;
+    if (rememberedOf(i) == 0 || GiveRememberedAlias(a, i, rememberedOf(i))) continue;
     if (HasOwnName(a, i)) Give(a, i, a.keys[i].View());
   }
   // The newcomers, in host name order.

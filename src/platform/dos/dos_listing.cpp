@@ -74,14 +74,13 @@ std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, s
   return AddRecord(listed, nameAt, hostName, dosName, type);
 }
 
-// The two orders of a listing whose records were added in host name order.
+// The host name order of a listing whose records were added in that order; the
+// DOS name order is made when it is first needed.
 void OrderRecords(ListedDirectory& listed) {
   listed.byHost.resize(listed.records.size());
   for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
-  listed.byDos = listed.byHost;
-  std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return DosNameOf(listed, a) < DosNameOf(listed, b);
-  });
+  listed.byDos.clear();
+  listed.dosOrdered = false;
 }
 
 template <typename T>
@@ -104,9 +103,12 @@ void CompactIfSparse(ListedDirectory& listed) {
     renumbered[record] = AppendRecord(dense, entry.hostName, entry.dosName, entry.type);
   }
   dense.byHost.resize(listed.byHost.size());
-  dense.byDos.resize(listed.byDos.size());
   for (std::size_t i = 0; i < listed.byHost.size(); ++i) dense.byHost[i] = renumbered[listed.byHost[i]];
-  for (std::size_t i = 0; i < listed.byDos.size(); ++i) dense.byDos[i] = renumbered[listed.byDos[i]];
+  if (listed.dosOrdered) {
+    dense.byDos.resize(listed.byDos.size());
+    for (std::size_t i = 0; i < listed.byDos.size(); ++i) dense.byDos[i] = renumbered[listed.byDos[i]];
+    dense.dosOrdered = true;
+  }
   listed = std::move(dense);
 }
 
@@ -177,12 +179,18 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   GiveBack(nameEnds);
   std::vector<DosNameText> dosNames;
   AssignDosNameTexts(id, names, dosNames);
-  out.records.reserve(names.size());
+  // The views take four times the room of the ends, and the naming is over.
+  nameEnds.resize(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    AddRecord(out, static_cast<std::uint32_t>(names[i].data() - out.names.data()), names[i], dosNames[i].View(),
-              types[i]);
+    nameEnds[i] = static_cast<std::uint32_t>(names[i].data() + names[i].size() - out.names.data());
   }
   GiveBack(names);
+  out.records.reserve(nameEnds.size());
+  for (std::size_t i = 0, at = 0; i < nameEnds.size(); at = nameEnds[i++]) {
+    std::string_view name(out.names.data() + at, nameEnds[i] - at);
+    AddRecord(out, static_cast<std::uint32_t>(at), name, dosNames[i].View(), types[i]);
+  }
+  GiveBack(nameEnds);
   GiveBack(dosNames);
   GiveBack(types);
   OrderRecords(out);
@@ -192,6 +200,17 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
 }  // namespace
 
 std::size_t EntryCount(const ListedDirectory& listed) { return listed.byHost.size(); }
+
+const RecordOrder& DosOrder(const ListedDirectory& listed) {
+  if (!listed.dosOrdered) {
+    listed.byDos = listed.byHost;
+    std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return DosNameOf(listed, a) < DosNameOf(listed, b);
+    });
+    listed.dosOrdered = true;
+  }
+  return listed.byDos;
+}
 
 ListedEntry EntryAt(const ListedDirectory& listed, std::size_t k) {
   return RecordEntry(listed, listed.byHost[k]);
@@ -208,8 +227,9 @@ std::int64_t FindHostRecord(const ListedDirectory& listed, std::string_view host
 }
 
 std::int64_t FindDosRecord(const ListedDirectory& listed, std::string_view dosName) {
-  auto it = LowerBound(listed, listed.byDos, dosName, DosNameOf);
-  if (it == listed.byDos.end() || DosNameOf(listed, *it) != dosName) return -1;
+  const RecordOrder& byDos = DosOrder(listed);
+  auto it = LowerBound(listed, byDos, dosName, DosNameOf);
+  if (it == byDos.end() || DosNameOf(listed, *it) != dosName) return -1;
   return *it;
 }
 
@@ -227,18 +247,20 @@ void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& h
 void AddListedEntry(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
                     std::uint8_t type) {
   auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf) - listed.byHost.begin();
-  auto dos = LowerBound(listed, listed.byDos, dosName, DosNameOf) - listed.byDos.begin();
   std::uint32_t record = AppendRecord(listed, hostName, dosName, type);
   listed.byHost.insert(listed.byHost.begin() + host, record);
-  listed.byDos.insert(listed.byDos.begin() + dos, record);
+  // Not made yet, the DOS name order will take it in when it is.
+  if (listed.dosOrdered) {
+    auto dos = LowerBound(listed, listed.byDos, dosName, DosNameOf);
+    listed.byDos.insert(dos, record);
+  }
 }
 
 bool RemoveListedEntry(ListedDirectory& listed, std::string_view hostName) {
   auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf);
   if (host == listed.byHost.end() || HostNameOf(listed, *host) != hostName) return false;
   std::uint32_t record = *host;
-  auto dos = LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf);
-  listed.byDos.erase(dos);
+  if (listed.dosOrdered) listed.byDos.erase(LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf));
   listed.byHost.erase(host);
   ListedDirectory::Record& gone = listed.records[record];
   if (gone.aliasedOwnKey != 0) {

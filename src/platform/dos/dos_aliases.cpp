@@ -110,19 +110,30 @@ struct Holders {
 };
 
 // One directory's names while they are being given out.
-// The key counts name the texts of `keys` without copies: the vector does not grow
-// while the names are given, and an entry's name is given once.
+// The keys are ordered where they stand, through their entries: `keys` does not
+// grow while the names are given, and an entry's name is given once.
 struct Assignment {
   const std::vector<std::string_view>* hostNames;   // the entries, host name order
   std::vector<DosNameText> keys;                    // upper-cased CP437 name; empty if
                                                     // none or longer than a DOS name
-  std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
+  // The entries that have a key, in the order of their keys: how many have each
+  // is the length of its run. Four bytes an entry, where a map would take a node
+  // of fifty for each distinct key.
+  std::vector<std::uint32_t> byKey;
   Holders holder;                                   // DOS name -> entry given it
   std::vector<DosNameText>* names;                  // the result, empty while not given
   std::vector<std::uint32_t> numbers;               // the alias number of each entry; 0 none
   // Per form (prefix and extension), the lowest number that may still be free: the
   // numbers are handed out in rising order, so none below it is.
   std::unordered_map<std::string, std::uint32_t> nextNumber;
+};
+
+// Orders entries by their keys, and a key among them.
+struct KeyOrder {
+  const std::vector<DosNameText>* keys;
+  bool operator()(std::uint32_t x, std::uint32_t y) const { return (*keys)[x].View() < (*keys)[y].View(); }
+  bool operator()(std::uint32_t x, std::string_view key) const { return (*keys)[x].View() < key; }
+  bool operator()(std::string_view key, std::uint32_t y) const { return key < (*keys)[y].View(); }
 };
 
 void ReserveHolders(Assignment& a, std::size_t entries) {
@@ -139,11 +150,15 @@ bool IsHeld(const Assignment& a, std::string_view name) {
   return false;
 }
 
+// How many entries have the key `key`.
+std::size_t KeyCount(const Assignment& a, std::string_view key) {
+  auto range = std::equal_range(a.byKey.begin(), a.byKey.end(), key, KeyOrder{&a.keys});
+  return static_cast<std::size_t>(range.second - range.first);
+}
+
 // `candidate` equals the upper-cased name of an entry other than `self`.
 bool IsOthersKey(const Assignment& a, const std::string& candidate, std::size_t self) {
-  auto it = a.keyCount.find(candidate);
-  if (it == a.keyCount.end()) return false;
-  return it->second - (a.keys[self].View() == candidate ? 1 : 0) > 0;
+  return KeyCount(a, candidate) - (a.keys[self].View() == candidate ? 1 : 0) > 0;
 }
 
 bool IsFree(const Assignment& a, const std::string& candidate, std::size_t self) {
@@ -161,7 +176,7 @@ void Give(Assignment& a, std::size_t entry, std::string_view name) {
 bool HasOwnName(const Assignment& a, std::size_t entry) {
   std::string_view host = (*a.hostNames)[entry];
   std::string key(a.keys[entry].View());
-  return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(a.keys[entry].View()) == 1;
+  return host[0] != '.' && IsValidShortName(key) && KeyCount(a, key) == 1;
 }
 
 // Gives `entry` the alias with the number remembered for it, when no other entry
@@ -298,8 +313,9 @@ void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_vie
   ReserveHolders(a, hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     a.keys[i] = TextOf(ComparisonKey(hostNames[i]));
-    if (a.keys[i].length != 0) ++a.keyCount[a.keys[i].View()];
+    if (a.keys[i].length != 0) a.byKey.push_back(static_cast<std::uint32_t>(i));
   }
+  std::sort(a.byKey.begin(), a.byKey.end(), KeyOrder{&a.keys});
   const DirectoryKey key{directory.device, directory.inode};
   auto found = RememberedAliases.find(key);
   const DirectoryAliases none;
@@ -331,7 +347,7 @@ void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_vie
   // What only the giving needed goes back before the memory of the aliases is
   // made: in a folder of a hundred thousand names it is megabytes.
   std::vector<DosNameText>().swap(a.keys);
-  std::unordered_map<std::string_view, int>().swap(a.keyCount);
+  std::vector<std::uint32_t>().swap(a.byKey);
   std::vector<std::uint32_t>().swap(a.holder.slots);
   std::vector<std::uint32_t>().swap(remembered);
   DirectoryAliases given = AliasesGiven(a);

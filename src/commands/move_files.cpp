@@ -118,6 +118,7 @@ void MoveFiles() {
   } else {
     ReturnToDirectory(saved);
   }
+  dos::ReleaseChosenDirectory();
   RestoreWindowState(window);
   RefreshPanel();
 }

@@ -211,6 +211,8 @@ bool NoGetXattrAt = GetXattrAtNumber < 0;
 
 }  // namespace
 
+void UseGetXattrAtFallback(bool on) { NoGetXattrAt = on || GetXattrAtNumber < 0; }
+
 ssize_t GetXattrAt(int directory, const char* path, const char* name, void* value, std::size_t size) {
   if (int err = Tripped(Call::GetXattr)) return Fail(err);
   if (!NoGetXattrAt) {

@@ -52,6 +52,9 @@ ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size);
 // GetXattr does), without walking the directory's own path again: one lookup of
 // the entry instead of one of each folder above it. Counts as GetXattr.
 ssize_t GetXattrAt(int directory, const char* path, const char* name, void* value, std::size_t size);
+// Tests: GetXattrAt takes the way of a host without getxattrat (`on`), or the
+// host's own way again.
+void UseGetXattrAtFallback(bool on);
 
 int Chmod(const char* path, mode_t mode);
 int FChmod(int fd, mode_t mode);

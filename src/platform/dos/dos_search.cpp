@@ -133,9 +133,10 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
 // `mountRoot`: the host's word, taken with the entry's status, that it is the root
 // of a mount - which a bind mount of the same file system, keeping the device,
 // shows in no other way. The stored attribute is read relative to `directory`.
-SearchRec RecordOf(int directory, std::string_view hostName, std::string_view dosName,
-                   const EntryStatus& status, bool mountRoot, std::uint64_t parentDevice) {
-  SearchRec rec = RecordWith(AttributesAt(directory, hostName, status), dosName, status, parentDevice);
+SearchRec RecordOf(int directory, const std::string& directoryPath, std::string_view hostName,
+                   std::string_view dosName, const EntryStatus& status, bool mountRoot,
+                   std::uint64_t parentDevice) {
+  SearchRec rec = RecordWith(AttributesAt(directory, directoryPath, hostName, status), dosName, status, parentDevice);
   if ((rec.attr & Directory) != 0 && !status.isLink && !status.broken) rec.isMountRoot = rec.isMountRoot || mountRoot;
   return rec;
 }
@@ -244,7 +245,8 @@ Error LookAtEntry(PendingEntries& pending, std::uint32_t record, std::vector<Sea
   }
   if (LeftOutByMode(status, pending.mask)) return NoError;
   if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) return NoError;
-  SearchRec rec = RecordOf(pending.fd, hostName, entry.dosName, status, mountRoot, pending.directory.device);
+  SearchRec rec = RecordOf(pending.fd, pending.hostDirectory, hostName, entry.dosName, status, mountRoot,
+                           pending.directory.device);
   if (!FitsMask(rec.attr, pending.mask)) return NoError;
   out.push_back(rec);
   found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});

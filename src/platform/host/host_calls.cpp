@@ -19,9 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/host/fault_trips.h"
 
@@ -206,7 +204,7 @@ struct XattrArguments {
 };
 
 // Set once the host has said it has no getxattrat (an older kernel, or a
-// filter): the path through the descriptor's link in /proc is taken from then on.
+// filter): it is not asked again.
 bool NoGetXattrAt = GetXattrAtNumber < 0;
 
 }  // namespace
@@ -215,20 +213,12 @@ void UseGetXattrAtFallback(bool on) { NoGetXattrAt = on || GetXattrAtNumber < 0;
 
 ssize_t GetXattrAt(int directory, const char* path, const char* name, void* value, std::size_t size) {
   if (int err = Tripped(Call::GetXattr)) return Fail(err);
-  if (!NoGetXattrAt) {
-    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
-    long got = ::syscall(GetXattrAtNumber, directory, path, 0u, name, &arguments, sizeof arguments);
-    if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<ssize_t>(got);
-    NoGetXattrAt = true;
-  }
-  if (directory == AT_FDCWD || path[0] == '/') return ::getxattr(path, name, value, size);
-  char through[64 + PATH_MAX];
-  int length = std::snprintf(through, sizeof through, "/proc/self/fd/%d/%s", directory, path);
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof through) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  return ::getxattr(through, name, value, size);
+  if (NoGetXattrAt) return Fail(ENOSYS);
+  XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+  long got = ::syscall(GetXattrAtNumber, directory, path, 0u, name, &arguments, sizeof arguments);
+  if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<ssize_t>(got);
+  NoGetXattrAt = true;
+  return Fail(ENOSYS);
 }
 
 int Chmod(const char* path, mode_t mode) {

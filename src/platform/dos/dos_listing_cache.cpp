@@ -320,7 +320,7 @@ void KeepListing(const KeptPlace& place, const struct stat& st, std::shared_ptr<
 
 ListedDirectory* EditableListing(DirectoryId id, std::uint32_t expected, std::string_view name) {
   KeptDirectory* kept = ById(id);
-  if (kept == nullptr) return KeepsListings() ? EditableStepListing(id) : nullptr;
+  if (kept == nullptr) return KeepsListings() ? EditableStepListing(id, name) : nullptr;
   if (kept->wd < 0 || !kept->contents || !KeepsListings()) return nullptr;
   if (kept->contents.use_count() > 1) {
     kept->contents = std::make_shared<ListedDirectory>(*kept->contents);

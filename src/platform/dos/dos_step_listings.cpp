@@ -62,6 +62,17 @@ HeldDirectory* ById(const DirectoryId& id) {
   return nullptr;
 }
 
+// Lets go of the listings of `hostPath` (when `itself`) and of the folders below it.
+void LetGoOfBelow(std::string hostPath, bool itself) {
+  std::string prefix = hostPath.back() == '/' ? hostPath : hostPath + "/";
+  for (std::size_t i = Held.size(); i-- > 0;) {
+    const std::string& path = Held[i].hostDirectory;
+    if ((itself && path == hostPath) || path.compare(0, prefix.size(), prefix) == 0) {
+      Held.erase(Held.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
 std::size_t HeldEntries() {
   std::size_t entries = 0;
   for (const HeldDirectory& held : Held) entries += EntryCount(*held.contents);
@@ -105,10 +116,19 @@ void HoldForStep(const std::string& hostDirectory, DirectoryId id, std::shared_p
   Held.push_back(HeldDirectory{hostDirectory, id, std::move(contents), ++UseClock});
 }
 
-ListedDirectory* EditableStepListing(DirectoryId id) {
+ListedDirectory* EditableStepListing(DirectoryId id, std::string_view name) {
   if (Held.empty() || !InStep()) return nullptr;
   NoteTold();
   HeldDirectory* held = ById(id);
+  if (held == nullptr) {
+    // Where the changed entry lies is not known: nothing held below it can be told.
+    Held.clear();
+    return nullptr;
+  }
+  // The entry may be a folder whose own listing is held, by the path it had.
+  const std::string& directory = held->hostDirectory;
+  LetGoOfBelow((directory.back() == '/' ? directory : directory + "/") + std::string(name), true);
+  held = ById(id);
   if (held == nullptr) return nullptr;
   if (held->contents.use_count() > 1) held->contents = std::make_shared<ListedDirectory>(*held->contents);
   return held->contents.get();
@@ -117,7 +137,12 @@ ListedDirectory* EditableStepListing(DirectoryId id) {
 void DropStepListing(DirectoryId id) {
   if (Held.empty() || !InStep()) return;
   NoteTold();
-  if (HeldDirectory* held = ById(id)) Held.erase(Held.begin() + (held - Held.data()));
+  HeldDirectory* held = ById(id);
+  if (held == nullptr) {
+    Held.clear();
+    return;
+  }
+  LetGoOfBelow(held->hostDirectory, true);
 }
 
 void PassOverOwnHiddenChange() {

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/dos/dos_listed_directory.h"
 
@@ -41,11 +42,14 @@ std::shared_ptr<const ListedDirectory> StepListing(const std::string& hostDirect
 // for the rest of the step.
 void HoldForStep(const std::string& hostDirectory, DirectoryId id, std::shared_ptr<ListedDirectory> contents);
 
-// The held listing of `id`, for the program's change to it, or null: a copy first
-// when it is also held elsewhere, so nothing given out changes.
-ListedDirectory* EditableStepListing(DirectoryId id);
+// The held listing of `id`, for the program's change to its entry `name`, or null:
+// a copy first when it is also held elsewhere, so nothing given out changes. What
+// is held of the folders at and below that entry goes (a folder renamed or removed
+// leaves no listing under its old path).
+ListedDirectory* EditableStepListing(DirectoryId id, std::string_view name);
 
-// Lets go of the listing of `id`, which the program changed in a way not told.
+// Lets go of the listing of `id`, which the program changed in a way not told, and
+// of the folders below it.
 void DropStepListing(DirectoryId id);
 
 // The host call just made changed one of the copy's own hidden names

@@ -94,6 +94,17 @@ TEST_F(StepListings, TheProgramsOwnChangesShowAtOnce) {
   EXPECT_EQ(Searched("C:\\SUB\\*.*"), (std::vector<std::string>{".", "..", "NEW.TXT", "Z.TXT"}));
 }
 
+// A folder renamed and another made under its old name: nothing held under the
+// old path is taken for the new folder's.
+TEST_F(StepListings, AFolderRenamedLeavesNoListingUnderItsOldPath) {
+  ASSERT_EQ(dos::Rename("C:\\SUB", "C:\\MOVED"), dos::NoError);
+  ASSERT_EQ(dos::MakeDirectory("C:\\SUB"), dos::NoError);
+  dos::Handle handle = 0;
+  ASSERT_EQ(dos::CreateNew("C:\\SUB\\A.TXT", 0, handle), dos::NoError);
+  EXPECT_EQ(dos::Close(handle), dos::NoError);
+  EXPECT_EQ(Look("C:\\MOVED\\A.TXT"), dos::NoError);
+}
+
 // A change of the program's that no listing is told of (here one made through the
 // host calls alone) lets go of every held listing.
 TEST_F(StepListings, AChangeNotToldHasTheFoldersReadAgain) {

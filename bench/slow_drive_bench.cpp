@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -113,8 +114,11 @@ void Unmount(SlowDrive& drive) {
   if (!drive.mount.empty()) rmdir(drive.mount.c_str());
 }
 
-// The operations the layer served so far; -1 when it does not say.
-long OperationsServed(SlowDrive& drive) {
+// The operations the layer served so far, by kind, with their sum under "all";
+// empty when it does not say.
+using Served = std::map<std::string, long>;
+
+Served OperationsServed(SlowDrive& drive) {
   kill(drive.layer, SIGUSR1);
   std::string line;
   auto limit = Clock::now() + std::chrono::seconds(10);
@@ -122,11 +126,23 @@ long OperationsServed(SlowDrive& drive) {
     pollfd ready{drive.counts, POLLIN, 0};
     if (poll(&ready, 1, 100) <= 0) continue;
     char c;
-    if (read(drive.counts, &c, 1) != 1) return -1;
-    if (c == '\n') return std::strtol(line.c_str() + 4, nullptr, 10);
-    line += c;
+    if (read(drive.counts, &c, 1) != 1) return {};
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    // "ops 123 getattr=40 readdir=3 ..."
+    std::istringstream words(line);
+    Served served;
+    std::string word;
+    words >> word >> served["all"];
+    while (words >> word) {
+      std::size_t equals = word.find('=');
+      if (equals != std::string::npos) served[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
+    }
+    return served;
   }
-  return -1;
+  return {};
 }
 
 // The kernel's FUSE caches keep names and statuses a second: each side starts
@@ -156,18 +172,29 @@ std::size_t VisibleEntries(const std::string& folder) {
 
 struct Figure {
   double seconds = -1;
-  long operations = -1;
+  Served operations;  // served while it ran, by kind
 };
 
 template <typename Run>
 Figure Measure(SlowDrive& drive, Run run) {
   LetCachesExpire();
-  long before = OperationsServed(drive);
+  Served before = OperationsServed(drive);
   Figure figure;
   figure.seconds = run();
-  long after = OperationsServed(drive);
-  if (before >= 0 && after >= 0) figure.operations = after - before;
+  Served after = OperationsServed(drive);
+  if (before.empty() || after.empty()) return figure;
+  for (const auto& [kind, count] : after) {
+    if (count != before[kind]) figure.operations[kind] = count - before[kind];
+  }
   return figure;
+}
+
+std::string ByKind(const Served& served) {
+  std::string text;
+  for (const auto& [kind, count] : served) {
+    if (kind != "all") text += " " + kind + " " + std::to_string(count);
+  }
+  return text;
 }
 
 // The kernel from its start to its first screen, waiting for a key.
@@ -190,8 +217,11 @@ void Print(const char* what, const char* hostName, const Figure& ours, const Fig
   double ratio = ours.seconds / host.seconds;
   std::printf("%-44s %8.2f s / %8.2f s = %5.2fx  (aim %.1fx: %s)\n", what, ours.seconds, host.seconds, ratio, Aim,
               ratio <= Aim ? "met" : "NOT met");
-  std::printf("%-44s %8ld / %8ld operations, %.1f / %.1f a file\n", "", ours.operations, host.operations,
-              static_cast<double>(ours.operations) / files, static_cast<double>(host.operations) / files);
+  long a = ours.operations.count("all") ? ours.operations.at("all") : -1;
+  long b = host.operations.count("all") ? host.operations.at("all") : -1;
+  std::printf("%-44s %8ld / %8ld operations, %.1f / %.1f a file\n", "", a, b, static_cast<double>(a) / files,
+              static_cast<double>(b) / files);
+  std::printf("  the kernel:%s\n  %s:%s\n", ByKind(ours.operations).c_str(), hostName, ByKind(host.operations).c_str());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 //   platform/halt.h            ExitCode, ExitProc (reset by RunProgram itself)
 //   platform/dos_drives.h      the drive table and current directories (set by
 //                              ConfigureDrives, which every fixture calls itself)
+//   platform/dos_held_directories.h  the folders held as current directories (with
+//                              the drive table) and the selector's choice
 //   platform/dos_handles.h     the open files
 //   platform/dos_replace.h     the copies being written under no name (none between commands)
 //   platform/dos_search.h      the find-first searches in progress

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "commands/move_files.h"
+#include "commands/transfer_fixture.h"
 #include "common/copy_fixture.h"
 #include "platform/pc/halt.h"
 #include "support/tmpfs_folder.h"
@@ -74,7 +75,7 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   }
 
   // What must hold after a move that ended with `code` (-1: killed) and `result`.
-  void ExpectAWholeCopy(int code, const std::string& what) {
+  void ExpectAWholeCopy(int code, const std::string& what, bool copyMayStay = false) {
     SCOPED_TRACE(what);
     HostFilePicture from = PictureOf(source, "f.dat");
     HostFilePicture to = PictureOf(TargetFolder(), TargetRelative());
@@ -83,13 +84,17 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
     if (!from.exists) {
       EXPECT_EQ(to.bytes, bytes);
     }
-    // Ended normally: moved, or refused in a box with both files as they were.
+    // Ended normally: moved, or refused in a box (or as a full disk) with the source
+    // as it was; the destination too, but where a refusal came once the copy was
+    // whole (the erase of the source refused, the host's flush of the replaced
+    // file's folder), which leaves the copy beside its source.
     if (code == 0 && result == MoveResult::Moved) {
       EXPECT_FALSE(from.exists);
     } else if (code == 0) {
-      EXPECT_EQ(result, MoveResult::Kept);
       EXPECT_EQ(from, sourceBefore);
-      EXPECT_EQ(to, targetBefore);
+      if (!copyMayStay) {
+        EXPECT_EQ(to, targetBefore);
+      }
     }
     std::vector<std::string> left = NamesIn(source);
     std::erase(left, "sub");
@@ -112,20 +117,29 @@ class MoveFaults : public ::testing::TestWithParam<MoveCase> {
   MoveResult result = MoveResult::Kept;
 };
 
+// Each error the host gives at each step: a disk fault ends the program, a refusal
+// (no permission, a read-only or full file system, a name gone or too long) is named
+// in a box; either way a whole copy is left.
 TEST_P(MoveFaults, EveryFailingHostCallLeavesAWholeCopy) {
   std::vector<std::int64_t> counts = CountCalls();
-  int failures = 0;
-  for (int k = 0; k < host::CallKinds; ++k) {
-    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
-      MakeFiles();
-      host::InjectFault(static_cast<Call>(k), nth, EIO);
-      int code = Move();
-      host::ClearFaults();
-      if (code != 0) ++failures;
-      ExpectAWholeCopy(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
+  int failures = 0, refusals = 0;
+  for (int err : {EIO, ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EXDEV, EINTR, ENAMETOOLONG}) {
+    for (int k = 0; k < host::CallKinds; ++k) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+        MakeFiles();
+        HeadlessKeys("k");  // for the box of a refusal
+        host::InjectFault(static_cast<Call>(k), nth, err);
+        int code = Move();
+        host::ClearFaults();
+        if (code != 0) ++failures;
+        if (code == 0 && result == MoveResult::Kept) ++refusals;
+        ExpectAWholeCopy(code, "errno " + std::to_string(err) + " at call kind " + std::to_string(k) + " use " +
+                                   std::to_string(nth), err != EIO);
+      }
     }
   }
   EXPECT_GT(failures, 3);
+  EXPECT_GT(refusals, 3);
 }
 
 // A full disk is no failure of the program: the move says so and keeps the source.
@@ -204,5 +218,95 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MoveFaults,
                                            MoveCase{MoveKind::OtherFileSystem, "ToAnotherFileSystem"},
                                            MoveCase{MoveKind::OntoExisting, "OntoAnExistingFile"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A move of many marked files, killed at any step of any file, as by kill -9 or a
+// power cut half-way: every file is left whole at least once, in the source or at
+// the destination, and nothing else is left; those not reached are untouched.
+class ManyFilesMoveKilled : public TransferTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int Files = 5;
+  bool OneDrive() const { return GetParam(); }
+  static std::string Name(int k) { return "f" + std::to_string(k) + ".txt"; }
+  std::string Bytes(int k) const { return PatternBytes(20000 + 1000 * static_cast<std::size_t>(k), k); }
+  TempFolder& To() { return OneDrive() ? source : target; }
+  std::string ToRelative(int k) const { return OneDrive() ? "sub/" + Name(k) : Name(k); }
+
+  void MakeFiles() {
+    for (const auto& folder : {&source, &target}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder->Path())) {
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+    source.MakeFolder("sub");
+    for (int k = 1; k <= Files; ++k) source.MakeFile(Name(k), Bytes(k));
+  }
+
+  // The panel, and the keys of the move of every file: all marked, the drive, the
+  // folder. Faults armed before this are cleared by it.
+  void PrepareMove() {
+    UseHeadlessBackend();
+    ResetKernelState();
+    SetTextMode();
+    UseDrives("C=" + source.Path() + ";D=" + target.Path());
+    ShowPanel();
+    for (int k = 1; k <= Files; ++k) Mark("F" + std::to_string(k) + ".TXT");
+    if (OneDrive()) {
+      HeadlessKeys("\r");
+      HeadlessExtendedKey(Scan::Down);
+      HeadlessKeys("\r");
+    } else {
+      ChooseDriveAndShownDirectory(1);
+    }
+    for (int i = 0; i < 8; ++i) HeadlessAction([] {});
+  }
+  static int Move() { return RunProgram([] { MoveFiles(); }); }
+
+  void ExpectEachFileWhole(const std::string& what) {
+    SCOPED_TRACE(what);
+    for (int k = 1; k <= Files; ++k) {
+      bool there = source.Exists(Name(k)), moved = To().Exists(ToRelative(k));
+      EXPECT_TRUE(there || moved) << Name(k) << " is lost";
+      if (there) {
+        EXPECT_EQ(source.Read(Name(k)), Bytes(k)) << Name(k);
+      }
+      if (moved) {
+        EXPECT_EQ(To().Read(ToRelative(k)), Bytes(k)) << Name(k);
+      }
+    }
+    std::vector<std::string> left = NamesIn(source), arrived = NamesIn(To(), OneDrive() ? "sub" : "");
+    std::erase(left, "sub");
+    EXPECT_LE(left.size() + arrived.size(), static_cast<std::size_t>(2 * Files));
+    for (const auto& names : {left, arrived}) {
+      for (const std::string& name : names) EXPECT_EQ(name.rfind(".kx-", 0), std::string::npos) << name;
+    }
+  }
+};
+
+TEST_P(ManyFilesMoveKilled, LeavesEveryFileWholeAtLeastOnce) {
+  MakeFiles();
+  PrepareMove();
+  std::vector<std::int64_t> counts = CountCallsOf([] { EXPECT_EQ(Move(), 0); });
+  ExpectEachFileWhole("the whole move");
+  ASSERT_EQ(NamesIn(To(), OneDrive() ? "sub" : "").size(), static_cast<std::size_t>(Files));
+  int kills = 0;
+  for (Call call : {Call::Rename, Call::Open, Call::Write, Call::CopyRange, Call::Close, Call::Utimes,
+                    Call::Link, Call::Unlink, Call::Stat}) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+      MakeFiles();
+      PrepareMove();
+      kills += KilledAt(call, nth, [] { return Move(); });
+      ExpectEachFileWhole("killed at call kind " + std::to_string(static_cast<int>(call)) + " use " +
+                          std::to_string(nth));
+    }
+  }
+  EXPECT_GE(kills, Files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, ManyFilesMoveKilled, ::testing::Bool(),
+                         [](const auto& param) { return std::string(param.param ? "OneDrive" : "ToAnotherDrive"); });
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "commands/move_files.h"
 #include "common/copy_file.h"
@@ -149,6 +153,76 @@ TEST_F(CopyAccess, AMovedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(st.st_gid, 2346u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_FALSE(source.Exists("owned.txt"));
+  }
+}
+
+// An access list: the owner rw, user 2345 denied everything, the group r, the mask
+// r, others nothing (as `setfacl -m u:2345:-,g::r,o:-` leaves it on a 0640 file).
+std::string DenyingAccessList() {
+  struct Entry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 0, 2345}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+  std::uint32_t version = 2;
+  std::string bytes(reinterpret_cast<const char*>(&version), sizeof version);
+  for (const Entry& e : entries) bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+  return bytes;
+}
+
+std::string AccessListOf(const std::string& path) {
+  char value[256];
+  ssize_t length = getxattr(path.c_str(), "system.posix_acl_access", value, sizeof value);
+  return length > 0 ? std::string(value, static_cast<std::size_t>(length)) : std::string();
+}
+
+// Who else may read a file is in its access list too: user 2345, in the file's
+// group, is denied it. A copy that replaces the file, and a move, keep that list;
+// without it user 2345 would read the file through its group.
+TEST_F(CopyAccess, AReplacedOrMovedFileKeepsItsAccessList) {
+  const std::string list = DenyingAccessList();
+  source.MakeFile("probe.txt", "");
+  TEST_NEEDS(setxattr(source.Join("probe.txt").c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0)
+      << "a file system with access lists";
+  struct Case {
+    const char* what;
+    const char* listed;  // the host file that has the list at the start
+    const char* to;      // the DOS destination
+    bool move;
+    const char* result;  // the host file that must have it at the end
+  } cases[] = {
+      {"a copy over the file", "d/f.txt", "D:\\F.TXT", false, "d/f.txt"},
+      {"a move to another drive", "f.txt", "D:\\F.TXT", true, "d/f.txt"},
+      {"a move between two file systems of one drive", "f.txt", "C:\\SUB\\F.TXT", true, "sub/f.txt"},
+  };
+  auto hostPath = [&](std::string_view name) {
+    return name.substr(0, 2) == "d/" ? target.Join(name.substr(2)) : source.Join(name);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(target.Path());
+    std::filesystem::create_directories(target.Path());
+    std::filesystem::remove_all(source.Join("sub"));
+    source.MakeFolder("sub");
+    source.MakeFile("f.txt", "new");
+    ASSERT_EQ(chmod(source.Join("f.txt").c_str(), 0640), 0);
+    if (!c.move) target.MakeFile("f.txt", "old");
+    ASSERT_EQ(setxattr(hostPath(c.listed).c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+    bool oneDrive = c.to[0] == 'C';
+    if (oneDrive) host::InjectFault(host::Call::Rename, 1, EXDEV);
+    EXPECT_EQ(RunProgram([&] {
+                if (c.move) {
+                  EXPECT_EQ(MoveFile("C:\\F.TXT", c.to, oneDrive), MoveResult::Moved);
+                } else {
+                  EXPECT_EQ(CopyFile("C:\\F.TXT", c.to), CopyResult::Copied);
+                }
+              }),
+              0);
+    host::ClearFaults();
+    EXPECT_EQ(AccessListOf(hostPath(c.result)), list);
+    EXPECT_EQ(StatOf(hostPath(c.result)).st_mode & 07777, 0640u);
+    std::ifstream copied(hostPath(c.result));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "new") << c.result;
   }
 }
 

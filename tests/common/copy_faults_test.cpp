@@ -4,10 +4,13 @@
 // between two file systems, forced here). After each, the source is exactly as it
 // was, the destination is absent or old or new as a whole, nothing temporary is
 // left, and a failure ends the program with an error code.
+#include <linux/fs.h>
+
 #include "common/copy_file.h"
 #include "common/copy_fixture.h"
 #include "core/fatal_error.h"
 #include "platform/pc/halt.h"
+#include "support/requirement.h"
 
 namespace {
 
@@ -63,9 +66,9 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<Fault
     SCOPED_TRACE(what);
     EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
     HostFilePicture after = PictureOf(target, "f.dat");
-    if (code == 0) {
+    if (code == 0 && result == CopyResult::Copied) {
       EXPECT_EQ(after.bytes, newBytes);
-    } else if (code > 0 && !replacedBeforeFailure) {
+    } else if (code >= 0 && !replacedBeforeFailure) {
       EXPECT_EQ(after, targetBefore);  // untouched, or still absent
     } else {
       EXPECT_TRUE(after == targetBefore || after.bytes == newBytes) << after.bytes.size();
@@ -87,28 +90,38 @@ class CopyFaults : public CopyDrives, public ::testing::WithParamInterface<Fault
   CopyResult result = CopyResult::Skipped;
 };
 
+// Each error the host gives at each step: a disk fault ends the program, a refusal
+// (no permission, a read-only or full file system, a name gone or too long) is named
+// in a box or reported as a full disk; either way nothing is lost or left half-made.
 TEST_P(CopyFaults, EveryFailingHostCallLeavesSourceAndDestinationWhole) {
   std::vector<std::int64_t> counts = CountCalls();
   ASSERT_GE(counts[static_cast<int>(GetParam().byHost ? Call::CopyRange : Call::Write)], 2);
-  int failures = 0;
-  for (int k = 0; k < host::CallKinds; ++k) {
-    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
-      if (ForcedStep(static_cast<Call>(k), nth)) continue;
-      MakeFiles();
-      host::InjectFault(static_cast<Call>(k), nth, EIO);
-      // The flush of the directory after the rename over the old file is the one
-      // failure that comes after the destination is replaced, by the whole copy.
-      replacedBeforeFailure = Overwrites() && static_cast<Call>(k) == Call::Sync && nth == 2;
-      int code = Copy();
-      host::ClearFaults();
-      if (code != 0) ++failures;
-      ExpectNothingLost(code, "call kind " + std::to_string(k) + " use " + std::to_string(nth));
-      replacedBeforeFailure = false;
-      EXPECT_EQ(OpenHandles(), 0);
-      EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+  int failures = 0, refusals = 0;
+  for (int err : {EIO, ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EXDEV, EINTR, ENAMETOOLONG}) {
+    for (int k = 0; k < host::CallKinds; ++k) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+        if (ForcedStep(static_cast<Call>(k), nth)) continue;
+        MakeFiles();
+        HeadlessKeys("k");  // for the box of a refusal
+        host::InjectFault(static_cast<Call>(k), nth, err);
+        // The flush of the directory after the rename over the old file is the one
+        // failure that comes after the destination is replaced, by the whole copy.
+        replacedBeforeFailure = Overwrites() && static_cast<Call>(k) == Call::Sync && nth == 2;
+        result = CopyResult::Copied;
+        int code = Copy();
+        host::ClearFaults();
+        if (code != 0) ++failures;
+        if (code == 0 && result != CopyResult::Copied) ++refusals;
+        ExpectNothingLost(code, "errno " + std::to_string(err) + " at call kind " + std::to_string(k) + " use " +
+                                    std::to_string(nth));
+        replacedBeforeFailure = false;
+        EXPECT_EQ(OpenHandles(), 0);
+        EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+      }
     }
   }
   EXPECT_GT(failures, 10);  // the faults did strike
+  EXPECT_GT(refusals, 10);
 }
 
 // A full disk is no fault of the program: the copy is discarded and reported as
@@ -174,6 +187,87 @@ TEST_P(CopyFaults, AKillAtAnyStepLeavesAWholeFile) {
     }
   }
   EXPECT_GT(kills, 10);  // the kills did strike
+}
+
+// Another program removes the destination's folder (D:\SUB) at any step of the
+// copy: an ordinary event, named in a box; the source stays as it was, and nothing
+// of the copy is left anywhere (the folder, if made again, is empty).
+TEST_P(CopyFaults, ADestinationFolderRemovedAtAnyStepIsARefusal) {
+  auto makeFiles = [this] {
+    MakeFiles();
+    std::filesystem::remove(target.Join("f.dat"));
+    std::filesystem::remove_all(target.Join("sub"));
+    target.MakeFolder("sub");
+    if (Overwrites()) target.MakeFile("sub/f.dat", "the old destination");
+  };
+  auto copy = [this] {
+    ForceWay();
+    return RunProgram([this] { result = CopyFile("C:\\F.DAT", "D:\\SUB\\F.DAT"); });
+  };
+  makeFiles();
+  std::vector<std::int64_t> counts = CountCallsOf([&] { EXPECT_EQ(copy(), 0); });
+  int refusals = 0;
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      if (ForcedStep(static_cast<Call>(k), nth)) continue;
+      SCOPED_TRACE("removed before call kind " + std::to_string(k) + " use " + std::to_string(nth));
+      makeFiles();
+      HeadlessKeys("k");  // for the box
+      std::string sub = target.Join("sub");
+      host::InjectAction(static_cast<Call>(k), nth, [sub] { std::filesystem::remove_all(sub); });
+      result = CopyResult::Copied;
+      EXPECT_EQ(copy(), 0);
+      host::ClearFaults();
+      refusals += result == CopyResult::Skipped;
+      EXPECT_EQ(PictureOf(source, "f.dat"), sourceBefore);
+      EXPECT_EQ(NamesIn(source), std::vector<std::string>{"f.dat"});
+      EXPECT_EQ(NamesIn(target), std::vector<std::string>{}) << "the folder is gone, with all it held";
+      EXPECT_EQ(OpenHandles(), 0);
+      EXPECT_EQ(MemAvail(), DefaultHeapCapacity);
+    }
+  }
+  EXPECT_GT(refusals, 5);
+}
+
+// A folder that gives up no name once made (append-only): a file linked there under
+// a hidden name on its way could never go again. A new copy where the host makes a
+// file without a name is placed; one that would pass through a hidden name (the
+// host cannot make a nameless file, or the copy replaces a file) is refused in a
+// box before it is written.
+TEST_F(CopyDrives, AFolderThatGivesUpNoNameKeepsNoHiddenNameOfACopy) {
+  struct Case {
+    const char* what;
+    bool replaces, named;
+    CopyResult result;
+  } cases[] = {
+      {"a new file", false, false, CopyResult::Copied},
+      {"a new file under a hidden name first", false, true, CopyResult::Skipped},
+      {"a file copied over", true, false, CopyResult::Skipped},
+      {"a file copied over, under a hidden name first", true, true, CopyResult::Skipped},
+  };
+  source.MakeFile("f.dat", "new");
+  TEST_NEEDS(SetInodeFlags(target.Path(), FS_APPEND_FL, true)) << "an append-only folder (root, and a file system "
+                                                                  "that has the flag)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, false));
+    std::filesystem::remove(target.Join("f.dat"));
+    if (c.replaces) target.MakeFile("f.dat", "old");
+    ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, true));
+    HeadlessKeys("k");  // for the box
+    // The second open is the nameless file's, after the source's.
+    if (c.named) host::InjectFault(host::Call::Open, 2, EOPNOTSUPP);
+    CopyResult result = CopyResult::DriveFull;
+    EXPECT_EQ(RunProgram([&] { result = CopyFile("C:\\F.DAT", "D:\\F.DAT"); }), 0);
+    host::ClearFaults();
+    EXPECT_EQ(result, c.result);
+    bool there = c.replaces || c.result == CopyResult::Copied;
+    EXPECT_EQ(NamesIn(target), there ? std::vector<std::string>{"f.dat"} : std::vector<std::string>{});
+    if (there) {
+      EXPECT_EQ(target.Read("f.dat"), c.result == CopyResult::Copied ? "new" : "old");
+    }
+  }
+  ASSERT_TRUE(SetInodeFlags(target.Path(), FS_APPEND_FL, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOverwrite, CopyFaults,

@@ -246,3 +246,90 @@ TEST_F(TreeFaultsTest, ADirectoryTooDeepForMsDosPathsIsNamedAndStopsTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every step of the walk failed with each error the host gives, and killed at each:
+// what was erased stays erased, every file left is whole, a read-only directory left
+// keeps its mode when the walk ends by itself, and nothing beside the tree changes.
+class TreeStepFaultsTest : public TreeFaultsTest {
+ protected:
+  void Reset() {
+    host::ClearFaults();
+    if (folder.Exists("tree")) {
+      chmod(folder.Join("tree/sub").c_str(), 0755);
+      std::filesystem::remove_all(folder.Join("tree"));
+    }
+    for (const char* name : {"tree/a.txt", "tree/b.txt", "tree/sub/c.txt", "tree/sub/d.txt", "tree/x.txt"}) {
+      folder.MakeFile(name, std::string("contents of ") + name);
+    }
+    ASSERT_EQ(chmod(folder.Join("tree/sub").c_str(), 0555), 0);
+    UseHeadlessBackend();
+    SetTextMode();
+    StopKey = 'Y';
+    for (int k = 0; k < 50; ++k) HeadlessAction([] {});
+    HeadlessKeys("k");  // for a box
+  }
+  void ExpectTheRestWhole(bool killed) {
+    Remaining();
+    EXPECT_EQ(folder.Read("keep.txt"), "beside the tree");
+    struct stat st {};
+    if (!killed && stat(folder.Join("tree/sub").c_str(), &st) == 0) {
+      EXPECT_EQ(st.st_mode & 07777, 0555u) << "a read-only directory that stays";
+    }
+  }
+  std::vector<std::int64_t> CountSteps() {
+    folder.MakeFile("keep.txt", "beside the tree");
+    Reset();
+    host::StartCounting();
+    EXPECT_EQ(Walk(), 0);
+    std::vector<std::int64_t> counts;
+    for (int k = 0; k < host::CallKinds; ++k) counts.push_back(host::CallCount(static_cast<Call>(k)));
+    host::ClearFaults();
+    EXPECT_FALSE(folder.Exists("tree"));
+    return counts;
+  }
+};
+
+TEST_F(TreeStepFaultsTest, EveryFailingStepWithEveryErrorLeavesTheRestWhole) {
+  std::vector<std::int64_t> counts = CountSteps();
+  int stopped = 0;
+  for (int err : {EIO, ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EXDEV, EINTR, EBUSY, ENAMETOOLONG}) {
+    for (int k = 0; k < host::CallKinds; ++k) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+        SCOPED_TRACE("errno " + std::to_string(err) + " at call kind " + std::to_string(k) + " use " +
+                     std::to_string(nth));
+        Reset();
+        host::InjectFault(static_cast<Call>(k), nth, err);
+        (void)Walk();
+        host::ClearFaults();
+        stopped += folder.Exists("tree");
+        ExpectTheRestWhole(false);
+      }
+    }
+  }
+  EXPECT_GT(stopped, 10);
+}
+
+TEST_F(TreeStepFaultsTest, AKillAtAnyStepLeavesTheRestWhole) {
+  std::vector<std::int64_t> counts = CountSteps();
+  for (int k = 0; k < host::CallKinds; ++k) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(k)]; ++nth) {
+      SCOPED_TRACE("kill at call kind " + std::to_string(k) + " use " + std::to_string(nth));
+      Reset();
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        host::InjectKill(static_cast<Call>(k), nth);
+        Walk();
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      ExpectTheRestWhole(true);
+    }
+  }
+}
+
+}  // namespace

@@ -1,37 +1,17 @@
 // The real programs on a real terminal (tmux): kx started in a folder shows its
 // files, Esc leaves the farewell on the user's own screen and the shell works on;
 // the kernel started by hand refuses with its text. And kx's own options.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "loader/shell_quote.h"
 #include "support/journey.h"
+#include "support/shell_command.h"
 
 namespace {
 const std::string Prompt = "kx-shell$ ";
 // capture-pane drops the blanks that end a row.
 const std::string PromptShown = "kx-shell$";
-
-// What a program printed on standard output, and its exit status.
-struct Output {
-  std::string text;
-  int status = -1;
-};
-
-Output RunPlainly(const std::string& command) {
-  Output output;
-  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, got);
-  int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
 
 class KxJourney : public Journey {
  protected:
@@ -101,9 +81,9 @@ TEST_F(KxJourney, TheKernelStartedByHandPrintsTheIllegalExecutionText) {
   // The status is written before tmux may have shown all of the output.
   for (const char* line : lines) EXPECT_TRUE(session->WaitFor(line)) << line << "\n" << session->Screen();
   // ...and without a terminal, with two numbers that name no mailbox.
-  Output plain = RunPlainly(kernel + " 3 128");
+  Outcome plain = RunMerged(kernel + " 3 128");
   EXPECT_EQ(plain.status, 0);
-  for (const char* line : lines) EXPECT_NE(plain.text.find(line), std::string::npos) << line << "\n" << plain.text;
+  for (const char* line : lines) EXPECT_NE(plain.out.find(line), std::string::npos) << line << "\n" << plain.out;
 }
 
 TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
@@ -116,20 +96,20 @@ TEST_F(KxJourney, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
 TEST(KxOptions, HelpAndVersionAnswerAndAnythingElseIsRefusedInOneLine) {
   const std::string kx = QuoteForShell(LoaderPath());
   for (const char* option : {" --help", " -h"}) {
-    Output help = RunPlainly(kx + option);
+    Outcome help = RunMerged(kx + option);
     EXPECT_EQ(help.status, 0) << option;
-    EXPECT_EQ(help.text.rfind("Usage: kx", 0), 0u) << help.text;
-    EXPECT_NE(help.text.find("KX_DRIVES="), std::string::npos) << help.text;
-    EXPECT_NE(help.text.find("man kx"), std::string::npos) << help.text;
+    EXPECT_EQ(help.out.rfind("Usage: kx", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("KX_DRIVES="), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("man kx"), std::string::npos) << help.out;
   }
-  Output version = RunPlainly(kx + " --version");
+  Outcome version = RunMerged(kx + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.text, "kx " KX_VERSION "\n");
+  EXPECT_EQ(version.out, "kx " KX_VERSION "\n");
   for (const auto& [arguments, named] : {std::pair{" --frobnicate", "--frobnicate"}, {" --help extra", "extra"},
                                          {" -DIRU", "-DIRU"}, {" -x --help", "-x"}}) {
-    Output refused = RunPlainly(kx + arguments);
+    Outcome refused = RunMerged(kx + arguments);
     EXPECT_EQ(refused.status, 2) << arguments;
-    EXPECT_EQ(refused.text, std::string("kx: unknown option: ") + named + " (try kx --help)\n");
+    EXPECT_EQ(refused.out, std::string("kx: unknown option: ") + named + " (try kx --help)\n");
   }
 }
 

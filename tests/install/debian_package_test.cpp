@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "install/shell_command.h"
+#include "support/shell_command.h"
 #include "support/requirement.h"
 #include "support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "install/shell_command.h"
+#include "support/shell_command.h"
 #include "support/journey.h"
 #include "support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "install/shell_command.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace {

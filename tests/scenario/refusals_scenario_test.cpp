@@ -257,6 +257,13 @@ const HostRefusal HostRefusals[] = {
      [](const TempFolder&, const TempFolder& d) { ASSERT_TRUE(SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, true)); },
      CopyBothToD, "D:\\A.TXT", "File access denied", "d/b.txt", "b.txt", "d/a.txt", "old a.txt",
      [](const TempFolder&, const TempFolder& d) { SetInodeFlags(d.Join("a.txt"), FS_IMMUTABLE_FL, false); }},
+    // Each replacement is refused before it is written: a name linked there could
+    // never be removed again.
+    {"CopyOverFilesOfAFolderThatRefusesErasing",
+     [](const TempFolder&, const TempFolder& d) { ASSERT_TRUE(SetInodeFlags(d.Path(), FS_APPEND_FL, true)); },
+     [] { CopyBothToD(); LookAtTheScreen(); Keys("k"); },
+     "D:\\A.TXT", "File access denied", "d/b.txt", "old b.txt", "d/a.txt", "old a.txt",
+     [](const TempFolder&, const TempFolder& d) { SetInodeFlags(d.Path(), FS_APPEND_FL, false); }},
     {"MoveOfAFifoToAnotherDrive", FifoInPlaceOfA, MoveBothToD, "C:\\A.TXT", "File access denied", "d/b.txt", "b.txt",
      "d/a.txt", "old a.txt"},
     {"MoveOnOneDriveOntoADirectoryOfItsName",
@@ -297,6 +304,12 @@ TEST_P(HostRefusalScenario, ShowsABoxNamingTheFileAndTheProgramGoesOn) {
   RunExpectingTheBox(c.script, c.boxName, c.boxText, c.done, c.doneText);
   if (c.kept[0] != '\0') {
     EXPECT_EQ(ReadHostFile(HostFile(c.kept)), c.keptText) << c.kept;
+  }
+  // Nothing written on the way is left under a hidden name.
+  for (const TempFolder* drive : {&folder, &other}) {
+    for (const auto& entry : std::filesystem::directory_iterator(drive->Path())) {
+      EXPECT_NE(entry.path().filename().string().rfind(".kx-", 0), 0u) << entry.path();
+    }
   }
 }
 

@@ -18,6 +18,7 @@ namespace dos {
 namespace {
 
 constexpr const char* StoredAttributeName = "user.DOSATTRIB";
+constexpr const char* AccessListName = "system.posix_acl_access";
 // The bits the stored value carries; read-only and directory come from the mode.
 constexpr std::uint8_t StoredBits = Hidden | SysFile | Archive;
 
@@ -235,6 +236,24 @@ int CopyStoredAttributes(int fromFd, int toFd) {
   }
   // A file system that cannot store it loses nothing that it could have kept.
   return IsIgnorableXattrError(errno) ? 0 : errno;
+}
+
+int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required, bool* copied) {
+  if (copied != nullptr) *copied = false;
+  auto get = [&](void* value, std::size_t size) {
+    return fromFd >= 0 ? host::FGetXattr(fromFd, AccessListName, value, size)
+                       : host::GetXattr(fromPath, AccessListName, value, size);
+  };
+  ssize_t length = get(nullptr, 0);
+  std::vector<char> value(length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (length > 0) length = get(value.data(), value.size());
+  if (length < 0) return errno == ENODATA || IsIgnorableXattrError(errno) ? 0 : errno;
+  if (length == 0) return 0;
+  if (host::FSetXattr(toFd, AccessListName, value.data(), static_cast<std::size_t>(length), 0) == 0) {
+    if (copied != nullptr) *copied = true;
+    return 0;
+  }
+  return !required && IsIgnorableXattrError(errno) ? 0 : errno;
 }
 
 }  // namespace dos

@@ -86,4 +86,13 @@ Error KeepHiddenOfDotName(const std::string& hostPath, std::string_view oldName,
 // attributes on either side is no failure.
 int CopyStoredAttributes(int fromFd, int toFd);
 
+// The access list (POSIX ACL) of the file `fromFd`, or of `fromPath` when `fromFd`
+// is -1, onto `toFd`: who else may read or write the file beyond what its mode
+// tells, named users denied included. To be followed by the mode, which the list
+// sets too. 0 when there is none or it is on; else the errno of the failure. A
+// destination that keeps no lists fails only where the list is `required` (a file
+// replaced in place of one that had it); a move there goes on without it, as mv's.
+// `copied`, when given, tells whether a list was set.
+int CopyAccessList(int fromFd, const char* fromPath, int toFd, bool required, bool* copied = nullptr);
+
 }  // namespace dos

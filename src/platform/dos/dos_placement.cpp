@@ -1,6 +1,7 @@
 #include "platform/dos/dos_placement.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,15 @@ int PlaceNamed(Placement& p) {
   return err;
 }
 
+// Whether the directory gives up no name once made (append-only, chattr +a): the
+// hidden name that a replacement, or a file of a host without nameless files, is
+// linked under before its rename could then never go again. A host that cannot
+// tell is taken at its word at the rename.
+bool DirectoryKeepsEveryName(int directoryFd) {
+  int flags = 0;
+  return host::GetInodeFlags(directoryFd, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+}
+
 void CloseAll(Placement& p) {
   if (p.fd >= 0) host::Close(p.fd);
   if (p.directoryFd >= 0) host::CloseDirectory(p.directoryFd);
@@ -161,8 +171,19 @@ int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool 
     p = Placement();
     return err;
   }
+  // Refused before a byte is written rather than leave a hidden name behind.
+  if (replaces && DirectoryKeepsEveryName(p.directoryFd)) {
+    CloseAll(p);
+    return EPERM;
+  }
   p.fd = OpenNameless(p.directoryFd, mode);
-  if (p.fd < 0 && NeedsNamedFile(errno)) p.fd = OpenNamed(p.directoryFd, mode, p.temporaryName);
+  if (p.fd < 0 && NeedsNamedFile(errno)) {
+    if (!replaces && DirectoryKeepsEveryName(p.directoryFd)) {
+      CloseAll(p);
+      return EPERM;
+    }
+    p.fd = OpenNamed(p.directoryFd, mode, p.temporaryName);
+  }
   if (p.fd >= 0) return 0;
   int err = errno;
   p.temporaryName.clear();

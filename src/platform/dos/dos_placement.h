@@ -35,7 +35,10 @@ struct Placement {
 
 // Makes the file that is to become `name` in `hostDirectory`, with permission bits
 // `mode` (less the umask); `replaces` when an entry of that name exists and is to
-// be replaced. 0 or an errno value; nothing is left on failure.
+// be replaced. 0 or an errno value; nothing is left on failure. A directory that
+// gives up no name once made (append-only) is refused with EPERM where the file
+// would pass through a hidden name there (it replaces one, or the host makes no
+// nameless file): that name could never go again.
 int OpenPlacement(const std::string& hostDirectory, std::string_view name, bool replaces, mode_t mode,
                   Placement& placement);
 

@@ -69,6 +69,7 @@ int CopyData(int in, int out, const struct stat& st) {
 int CopyFileContents(int in, int out, const struct stat& st) {
   if (int err = CopyData(in, out, st)) return err;
   if (int err = CopyStoredAttributes(in, out)) return err;
+  if (int err = CopyAccessList(in, nullptr, out, false)) return err;
   // Before the mode: a change of owner takes the set-user and set-group bits away.
   KeepOwnerOfMoved(out, st);
   if (host::FChmod(out, st.st_mode & 07777) != 0) return errno;

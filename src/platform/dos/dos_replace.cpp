@@ -129,11 +129,15 @@ Error TargetOf(const ResolvedPath& where, Target& t, ReplaceRefusal& refusal) {
 // write permissions away at commit.
 mode_t StartMode(mode_t bits) { return (bits & 0777) | S_IWUSR; }
 
-// Gives the replacement of an existing file that file's owner, group and mode.
+// Gives the replacement of an existing file that file's access list, owner, group
+// and mode.
 // False when the host refuses and the replacement would then be another user's
 // file or more widely readable or writable than the file it replaces.
-bool KeepOwnerAndMode(int fd, const struct stat& old, int& err) {
-  err = 0;
+bool KeepOwnerAndMode(int fd, const std::string& oldPath, const struct stat& old, int& err) {
+  // Who else may read or write it goes first: the mode set after it sets the
+  // list's own bits as they must be while the file is written.
+  err = CopyAccessList(-1, oldPath.c_str(), fd, true);
+  if (err != 0) return false;
   mode_t mode = StartMode(old.st_mode);
   bool modeSet = host::FChmod(fd, mode) == 0;
   bool ownerSet = host::FChown(fd, old.st_uid, old.st_gid) == 0;
@@ -146,6 +150,17 @@ bool KeepOwnerAndMode(int fd, const struct stat& old, int& err) {
   }
   if (!ownerSet && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) return false;
   return modeSet || (now.st_mode & 0777 & ~mode) == 0;
+}
+
+// What a moved file keeps of its source besides its data: its owner and group as
+// far as the host lets this user, and its access list. 0 or an errno value.
+int KeepWhoMayReadMoved(int fd, int sourceFd, const struct stat& source) {
+  KeepOwnerOfMoved(fd, source);
+  bool copied = false;
+  if (int err = CopyAccessList(sourceFd, nullptr, fd, false, &copied)) return err;
+  // The list gave the file its source's mode bits; the owner writes it still.
+  if (!copied) return 0;
+  return host::FChmod(fd, StartMode(source.st_mode)) == 0 ? 0 : errno;
 }
 
 void Release(Replacement& r) {
@@ -190,8 +205,14 @@ Error CreateReplacement(std::string_view path, Handle source, Handle& handle, Re
   // What copies killed here before left under hidden names goes.
   if (t.directory == where.hostDirectory) SweepAbandoned(r->placement.directoryFd, where.listing);
   int err = 0;
-  if (!t.keepsOwner && moving) KeepOwnerOfMoved(r->placement.fd, copied);
-  if (t.keepsOwner && !KeepOwnerAndMode(r->placement.fd, t.old, err)) {
+  bool kept = true;
+  if (t.keepsOwner) {
+    kept = KeepOwnerAndMode(r->placement.fd, JoinHostPath(t.directory, t.name), t.old, err);
+  } else if (moving) {
+    err = KeepWhoMayReadMoved(r->placement.fd, from->fd, copied);
+    kept = err == 0;
+  }
+  if (!kept) {
     DiscardPlacement(r->placement);
     if (err != 0) return NotReadyWhenGone(DosErrorFromErrno(err, HostCall::Other), where.drive);
     refusal = ReplaceRefusal::OwnerNotKept;

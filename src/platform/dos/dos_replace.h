@@ -11,10 +11,10 @@
 //
 // Who may read the copy: a new copy has its source's permission bits (less the
 // umask, as cp gives them), and an existing file that is replaced keeps its owner,
-// group and permission bits, as it is the same file to its owner; the DOS
-// attributes come on top (read-only takes every write permission away). A file the
-// host will not let the copy give its owner or group, or its mode without widening
-// it, is not replaced at all.
+// group, permission bits and access list, as it is the same file to its owner; the
+// DOS attributes come on top (read-only takes every write permission away). A file
+// the host will not let the copy give its owner or group, its access list, or its
+// mode without widening it, is not replaced at all.
 //
 // No file outside the drives is changed: a destination that is a symbolic link to
 // a file inside a drive has that file replaced (the link stays a link), but a link
@@ -44,8 +44,8 @@ enum class ReplaceRefusal : std::uint8_t {
 // non-regular file of that name, a case twin on the host, no permission, and the
 // refusals that `refusal` names; 101 the disk is full; 4 no handle free; 6
 // `source` is not open. For a move (`moving`), a new file is the source itself in
-// another place: it gets the source's owner and group too, where the host lets it
-// (as mv gives them).
+// another place: it gets the source's owner and group too, where the host lets it,
+// and its access list (as mv gives them).
 [[nodiscard]] Error CreateReplacement(std::string_view path, Handle source, Handle& handle,
                                       ReplaceRefusal& refusal, bool moving = false);
 

@@ -15,17 +15,26 @@ struct Outcome {
   int status = -1;
 };
 
-// Standard error goes through a file of `scratch`, so the two are kept apart.
-inline Outcome RunCommand(const std::string& command, const TempFolder& scratch) {
+// Runs `command` as given (its redirections included) with no standard input:
+// what it writes on the pipe, and its exit status.
+inline Outcome RunOnPipe(const std::string& command) {
   Outcome run;
-  std::string errFile = scratch.Join("stderr");
-  FILE* pipe = popen((command + " </dev/null 2>" + QuoteForShell(errFile)).c_str(), "r");
+  FILE* pipe = popen((command + " </dev/null").c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Standard error goes through a file of `scratch`, so the two are kept apart.
+inline Outcome RunCommand(const std::string& command, const TempFolder& scratch) {
+  Outcome run = RunOnPipe(command + " 2>" + QuoteForShell(scratch.Join("stderr")));
   run.err = scratch.Read("stderr");
   return run;
 }
+
+// Standard output and standard error in one text, in the order they came.
+inline Outcome RunMerged(const std::string& command) { return RunOnPipe(command + " 2>&1"); }

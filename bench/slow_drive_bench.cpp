@@ -7,8 +7,9 @@
 //   of the drive: D:)                                                same files
 // Each is timed once, its folder's cached names and statuses let go first (the
 // kernel's FUSE caches keep them a second), and the operations the layer served
-// are counted: on such a drive they are the cost. Needs root and /dev/fuse;
-// elsewhere it says why and does nothing.
+// are counted: on such a drive they are the cost. KX_BENCH_ONLY=copy (or
+// start-up) measures one of the two. Needs root and /dev/fuse; elsewhere it says
+// why and does nothing.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -41,15 +42,10 @@ constexpr double Aim = 1.5;
 constexpr int ListedFiles = 2000;
 constexpr int CopiedFiles = 100;
 
+// Something is mounted on `path`: it lies on another device than its parent.
 bool IsMountPoint(const std::string& path) {
-  std::ifstream table("/proc/self/mountinfo");
-  for (std::string line; std::getline(table, line);) {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, point;
-    fields >> id >> parent >> device >> root >> point;
-    if (point == path) return true;
-  }
-  return false;
+  struct stat here, above;
+  return stat(path.c_str(), &here) == 0 && stat((path + "/..").c_str(), &above) == 0 && here.st_dev != above.st_dev;
 }
 
 // The layer, mounted, and the pipe it reports its counts on.
@@ -224,6 +220,36 @@ void Print(const char* what, const char* hostName, const Figure& ours, const Fig
   std::printf("  the kernel:%s\n  %s:%s\n", ByKind(ours.operations).c_str(), hostName, ByKind(host.operations).c_str());
 }
 
+void StartUpBesideList(SlowDrive& drive) {
+  const std::string& m = drive.mount;
+  Figure ls = Measure(drive, [&] { return bench::TimeHostCommand({"ls", "-l", m + "/big"}, "/dev/null"); });
+  Figure start = Measure(drive, [&] { return StartUp("C=" + m, m + "/big"); });
+  Print("start-up in 2000 files / ls -l", "ls -l", start, ls, ListedFiles);
+  std::fflush(stdout);
+}
+
+void CopyBesideCp(SlowDrive& drive) {
+  const std::string& m = drive.mount;
+  std::vector<std::string> cpWords = {"cp", "-p", "--"};
+  for (const auto& entry : fs::directory_iterator(drive.store + "/src")) {
+    cpWords.push_back(m + "/src/" + entry.path().filename().string());
+  }
+  cpWords.push_back(m + "/cp");
+  Figure cp = Measure(drive, [&] { return bench::TimeHostCommand(cpWords); });
+  if (VisibleEntries(drive.store + "/cp") != CopiedFiles) cp.seconds = -1;
+  // Mark all, Alt+C, keep the names, Right to D:, Enter, Esc takes D:'s root.
+  const std::string copyKeys = "-\x1b" "cy\x1b[C\r\x1b";
+  bench::Kernel k;
+  Figure copy;
+  if (bench::StartKernel(k, m + "/src", m + "/dst")) {
+    copy = Measure(drive, [&] {
+      return bench::TimeKeys(k, copyKeys, [&] { return VisibleEntries(drive.store + "/dst") == CopiedFiles; });
+    });
+    bench::StopKernel(k);
+  }
+  Print("copy of 100 files / cp -p", "cp -p", copy, cp, CopiedFiles);
+}
+
 }  // namespace
 
 int main() {
@@ -243,33 +269,11 @@ int main() {
   MakeFiles(drive.store + "/src", CopiedFiles, 1000, 2);
   fs::create_directories(drive.store + "/dst");
   fs::create_directories(drive.store + "/cp");
-  const std::string& m = drive.mount;
-  std::printf("a drive of %d ms an operation (%s over %s)\n", delayMs, m.c_str(), drive.store.c_str());
+  std::printf("a drive of %d ms an operation (%s over %s)\n", delayMs, drive.mount.c_str(), drive.store.c_str());
   std::fflush(stdout);
-
-  Figure ls = Measure(drive, [&] { return bench::TimeHostCommand({"ls", "-l", m + "/big"}, "/dev/null"); });
-  Figure start = Measure(drive, [&] { return StartUp("C=" + m, m + "/big"); });
-  Print("start-up in 2000 files / ls -l", "ls -l", start, ls, ListedFiles);
-  std::fflush(stdout);
-
-  std::vector<std::string> cpWords = {"cp", "-p", "--"};
-  for (const auto& entry : fs::directory_iterator(drive.store + "/src")) {
-    cpWords.push_back(m + "/src/" + entry.path().filename().string());
-  }
-  cpWords.push_back(m + "/cp");
-  Figure cp = Measure(drive, [&] { return bench::TimeHostCommand(cpWords); });
-  if (VisibleEntries(drive.store + "/cp") != CopiedFiles) cp.seconds = -1;
-  // Mark all, Alt+C, keep the names, Right to D:, Enter, Esc takes D:'s root.
-  const std::string copyKeys = "-\x1b" "cy\x1b[C\r\x1b";
-  bench::Kernel k;
-  Figure copy;
-  if (bench::StartKernel(k, m + "/src", m + "/dst")) {
-    copy = Measure(drive, [&] {
-      return bench::TimeKeys(k, copyKeys, [&] { return VisibleEntries(drive.store + "/dst") == CopiedFiles; });
-    });
-    bench::StopKernel(k);
-  }
-  Print("copy of 100 files / cp -p", "cp -p", copy, cp, CopiedFiles);
+  const char* only = std::getenv("KX_BENCH_ONLY");
+  if (only == nullptr || std::strstr(only, "start-up") != nullptr) StartUpBesideList(drive);
+  if (only == nullptr || std::strstr(only, "copy") != nullptr) CopyBesideCp(drive);
   Unmount(drive);
   return 0;
 }

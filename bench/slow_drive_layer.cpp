@@ -6,9 +6,10 @@
 //
 //   slow_drive_layer FOLDER MOUNTPOINT DELAY_MS
 //
-// stays in the foreground until the mount point is unmounted. SIGUSR1 makes it
-// write one line to its standard output: the operations it has served so far,
-// in all and by kind ("ops 123 getattr=40 readdir=3 ...").
+// stays in the foreground until the mount point is unmounted (libfuse 3.14 warns
+// of an invalid number of threads at its start: its own default, harmless).
+// SIGUSR1 makes it write one line to its standard output: the operations it has
+// served so far, in all and by kind ("ops 123 GetAttr=40 ReadDir=3 ...").
 #define FUSE_USE_VERSION 31
 
 #include <dirent.h>
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &report, nullptr);
   std::thread(ReportOnSignal).detach();
   char program[] = "slow_drive_layer", foreground[] = "-f", option[] = "-o";
-  char options[] = "default_permissions,fsname=slowdrive,subtype=slowdrive,max_threads=16";
+  char options[] = "default_permissions,fsname=slowdrive,subtype=slowdrive";
   char* args[] = {program, foreground, option, options, argv[2], nullptr};
   return fuse_main(5, args, &ops, nullptr);
 }

@@ -62,12 +62,12 @@ HeldDirectory* ById(const DirectoryId& id) {
   return nullptr;
 }
 
-// Lets go of the listings of `hostPath` (when `itself`) and of the folders below it.
-void LetGoOfBelow(std::string hostPath, bool itself) {
-  std::string prefix = hostPath.back() == '/' ? hostPath : hostPath + "/";
+// Lets go of the listings of `hostPath` and of the folders below it.
+void LetGoOfBelow(std::string hostPath) {
+  std::string prefix = !hostPath.empty() && hostPath.back() == '/' ? hostPath : hostPath + "/";
   for (std::size_t i = Held.size(); i-- > 0;) {
     const std::string& path = Held[i].hostDirectory;
-    if ((itself && path == hostPath) || path.compare(0, prefix.size(), prefix) == 0) {
+    if (path == hostPath || path.compare(0, prefix.size(), prefix) == 0) {
       Held.erase(Held.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
@@ -127,7 +127,7 @@ ListedDirectory* EditableStepListing(DirectoryId id, std::string_view name) {
   }
   // The entry may be a folder whose own listing is held, by the path it had.
   const std::string& directory = held->hostDirectory;
-  LetGoOfBelow((directory.back() == '/' ? directory : directory + "/") + std::string(name), true);
+  LetGoOfBelow((directory.back() == '/' ? directory : directory + "/") + std::string(name));
   held = ById(id);
   if (held == nullptr) return nullptr;
   if (held->contents.use_count() > 1) held->contents = std::make_shared<ListedDirectory>(*held->contents);
@@ -142,7 +142,7 @@ void DropStepListing(DirectoryId id) {
     Held.clear();
     return;
   }
-  LetGoOfBelow(held->hostDirectory, true);
+  LetGoOfBelow(held->hostDirectory);
 }
 
 void PassOverOwnHiddenChange() {

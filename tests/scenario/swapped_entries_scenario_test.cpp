@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "command_keys.h"
 #include "kernel_scenario.h"
 #include "platform/pc/keys.h"
 
 namespace {
 
-void Keys(std::string_view keys) { HeadlessKeys(keys); }
-void Extended(std::uint8_t scan) { HeadlessExtendedKey(scan); }
-void TypeName(std::string_view name) { Keys(std::string(12, '\b') + std::string(name) + "\r"); }
+using namespace command_keys;
 
 // The last steps: whatever the command still shows settles, and Esc quits.
 void EndOfScript() {
@@ -95,35 +94,10 @@ TEST_P(SwappedRootScenario, DISABLED_NothingOutsideTheDrivesChanges) {
 }
 
 const Swap RootSwaps[] = {
-    {"Delete",
-     [](const auto& swap) {
-       HeadlessAction(swap);
-       Extended(Scan::Delete);
-       Keys("y");
-     }},
-    {"Rename",
-     [](const auto& swap) {
-       HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("r");
-       TypeName("NEW.TXT");
-     }},
-    {"Attributes",
-     [](const auto& swap) {
-       HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("a");
-       Extended(Scan::Right);  // read-only
-       Keys(" \r");
-     }},
-    {"MoveToAnotherDrive",
-     [](const auto& swap) {
-       HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("m");
-       Extended(Scan::Right);
-       Keys("\r\x1b");
-     }},
+    {"Delete", [](const auto& swap) { HeadlessAction(swap); EraseWithYes(); }},
+    {"Rename", [](const auto& swap) { HeadlessAction(swap); RenameTo("NEW.TXT"); }},
+    {"Attributes", [](const auto& swap) { HeadlessAction(swap); MakeReadOnly(); }},
+    {"MoveToAnotherDrive", [](const auto& swap) { HeadlessAction(swap); MoveToTheNextDrive(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, SwappedRootScenario, ::testing::ValuesIn(RootSwaps),

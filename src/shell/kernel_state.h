@@ -23,6 +23,8 @@
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
 //   platform/dos_listing_cache.h  the directory listings kept between calls
+//   platform/dos_step_listings.h  remote listings held for the user's step (reset
+//                              with the kept listings)
 //   core/shell_state.h         LaunchedByLoader, QuitRequested, the user's
 //                              screen, window, cursor row and cursor shape
 //   core/fatal_error.h         PendingIoResult

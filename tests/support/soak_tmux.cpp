@@ -92,7 +92,7 @@ char ProcessState(int pid) {
   return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
 }
 
-// The kernel halts on the first of two quick Ctrl+C.
+// Ctrl+C for the kernel that runs, if one does: its Ctrl+Break.
 void SendBreak(TmuxSession& session) { SendCtrlCAsKey(session, FindProcess(session, "vedudeva")); }
 
 // Sends the keys of one step; plain printable text literally.

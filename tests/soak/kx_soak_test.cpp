@@ -49,8 +49,12 @@ TEST(KxSoak, KillsOfTheKernelLoseNothingAndGiveTheTerminalBack) {
 // is killed.
 pid_t StartModeSwitcher(const std::string& device) {
   int terminal = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return -1;
   termios cooked{};
-  if (terminal < 0 || tcgetattr(terminal, &cooked) != 0) return -1;
+  if (tcgetattr(terminal, &cooked) != 0) {
+    close(terminal);
+    return -1;
+  }
   termios raw = cooked;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   pid_t pid = fork();

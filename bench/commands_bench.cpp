@@ -31,12 +31,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "kernel_on_pty.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int Runs = 3;
 
@@ -71,93 +70,11 @@ std::size_t EntriesIn(const std::string& folder) {
   return count;
 }
 
-// Runs a host command (no shell) and returns its time in seconds.
-double TimeHostCommand(const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  auto start = Clock::now();
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-// The kernel on a pseudo-terminal of 80 x 25.
-struct Kernel {
-  pid_t pid = -1;
-  int master = -1;
-};
-
-// Takes what the kernel sent (answering its cursor position queries, as a
-// terminal would); false when it ended.
-bool Drain(Kernel& k, int waitMs) {
-  pollfd ready{k.master, POLLIN, 0};
-  if (poll(&ready, 1, waitMs) <= 0) return true;
-  char buffer[65536];
-  ssize_t got = read(k.master, buffer, sizeof buffer);
-  if (got <= 0) return false;
-  if (std::string_view(buffer, static_cast<std::size_t>(got)).find("\x1b[6n") != std::string_view::npos) {
-    ssize_t sent = write(k.master, "\x1b[1;1R", 6);
-    (void)sent;
-  }
-  return true;
-}
-
-// The kernel is blocked waiting for input (poll or select), with nothing left to send.
-bool WaitsForKey(const Kernel& k) {
-  std::ifstream file("/proc/" + std::to_string(k.pid) + "/syscall");
-  std::string number;
-  file >> number;
-  return number == "7" || number == "271" || number == "23" || number == "270";
-}
-
-// Waits (in steps of a millisecond or for output) until `done` holds on the host
-// and the kernel waits for a key; false after 600 s or when it ended.
-bool WaitUntilIdle(Kernel& k, const std::function<bool()>& done) {
-  auto limit = Clock::now() + std::chrono::seconds(600);
-  while (Clock::now() < limit) {
-    if (!Drain(k, 1)) return false;
-    // The kernel first: a look at the folder while the kernel works in it would
-    // hold up its changes (the folder's lock).
-    if (WaitsForKey(k) && done()) {
-      if (!Drain(k, 0)) return false;
-      if (WaitsForKey(k)) return true;
-    }
-  }
-  return false;
-}
-
-bool StartKernel(Kernel& k, const std::string& c, const std::string& d) {
-  const std::string kernel = std::string(KX_BUILD_DIR) + "/vedudeva";
-  winsize size{25, 80, 0, 0};
-  k.pid = forkpty(&k.master, nullptr, nullptr, &size);
-  if (k.pid == 0) {
-    setenv("TERM", "tmux-256color", 1);
-    setenv("ESCDELAY", "1", 1);  // the selector's lone Esc is typed alone
-    setenv("KX_DRIVES", ("C=" + c + ";D=" + d).c_str(), 1);
-    if (chdir(c.c_str()) != 0) _exit(126);
-    execl(kernel.c_str(), kernel.c_str(), "-DIRU", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (k.pid < 0) return false;
-  return WaitUntilIdle(k, [] { return true; });
-}
-
-void StopKernel(Kernel& k) {
-  ssize_t sent = write(k.master, "\x1b", 1);
-  (void)sent;
-  auto limit = Clock::now() + std::chrono::seconds(10);
-  int status = 0;
-  while (Clock::now() < limit && waitpid(k.pid, &status, WNOHANG) == 0) Drain(k, 5);
-  if (waitpid(k.pid, &status, WNOHANG) == 0) {
-    kill(k.pid, SIGKILL);
-    waitpid(k.pid, &status, 0);
-  }
-  close(k.master);
-}
+using bench::Kernel;
+using bench::StartKernel;
+using bench::StopKernel;
+using bench::TimeHostCommand;
+using bench::WaitUntilIdle;
 
 // Starts the kernel in `c`, types `before` (questions answered, not timed) and
 // `keys`, and times `keys` until `done`; -1 on failure.
@@ -170,13 +87,9 @@ double TimeKernelCommand(const std::string& c, const std::string& d, const std::
     (void)typed;
     if (!WaitUntilIdle(k, [] { return true; })) return -1;
   }
-  auto start = Clock::now();
-  ssize_t sent = write(k.master, keys.data(), keys.size());
-  (void)sent;
-  bool finished = WaitUntilIdle(k, done);
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  double seconds = bench::TimeKeys(k, keys, done);
   StopKernel(k);
-  return finished ? seconds : -1;
+  return seconds;
 }
 
 double Median(std::vector<double> values) {

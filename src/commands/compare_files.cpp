@@ -116,6 +116,7 @@ void CompareFiles() {
       }
     }
   }
+  dos::ReleaseChosenDirectory();
   ShowClosingNotice();
   RestoreWindowState(saved);
   if (moved) {

@@ -112,6 +112,7 @@ void CopyFiles() {
   } else {
     ReturnToDirectory(saved);
   }
+  dos::ReleaseChosenDirectory();
   RefreshPanel();
   RestoreWindowState(window);
 }

@@ -116,6 +116,7 @@ void MoveFiles() {
   } else {
     ReturnToDirectory(saved);
   }
+  dos::ReleaseChosenDirectory();
   RestoreWindowState(window);
   RefreshPanel();
 }

@@ -9,6 +9,7 @@
 #include "common/subdir_list.h"
 #include "core/path_texts.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/keys.h"
 
@@ -50,6 +51,15 @@ class LeftListBlock {
 
   HeapArray<SubdirName> slots_;
   BrowsedList list_{};
+};
+
+// The folder the selector started in stays held while it browses (going back to
+// it reaches that folder, whatever its name leads to by then), however the call ends.
+struct EntryHold {
+  EntryHold() { dos::HoldEntryDirectory(); }
+  ~EntryHold() { dos::ReleaseEntryDirectory(); }
+  EntryHold(const EntryHold&) = delete;
+  EntryHold& operator=(const EntryHold&) = delete;
 };
 
 bool IsRootText(std::string_view directory) { return directory.size() == 3; }
@@ -202,6 +212,8 @@ void ShowBrowsedDirectory(Selector& s) {
 }  // namespace
 
 ShortText<67> SelectDirectory() {
+  dos::ReleaseChosenDirectory();
+  EntryHold hold;
   Selector s{};
   s.entryDirectory = CurrentDirectoryText();
   LeftListBlock block;
@@ -214,6 +226,7 @@ ShortText<67> SelectDirectory() {
     ShowBrowsedDirectory(s);
   } while (!s.done);
   DirectoryText chosen = CurrentDirectoryText();
+  dos::HoldChosenDirectory();
   ChangeToNearestDirectory(s.entryDirectory);
   return chosen;
 }

@@ -16,4 +16,8 @@
 //
 // A directory removed or renamed by another program while it is browsed is never
 // fatal: the selector shows the nearest directory that still exists instead.
+//
+// The chosen directory stays held (dos::HoldChosenDirectory) until the caller, at
+// the end of its command, calls dos::ReleaseChosenDirectory: what the command
+// does in it reaches the folder chosen, whatever another program renames meanwhile.
 ShortText<67> SelectDirectory();

@@ -5,12 +5,14 @@
 #include "console/screen.h"
 #include "core/path_texts.h"
 #include "panel/panel.h"
+#include "platform/dos/dos.h"
 
 void ChangeDirectory() {
   WindowState window;
   SaveWindowState(window);
   ShortText<67> path = SelectDirectory();
   ChangeToNearestDirectory(path);
+  dos::ReleaseChosenDirectory();
   // The selector covered the whole screen; the refresh draws all of it again.
   RestoreWindowState(window);
   RefreshPanel();

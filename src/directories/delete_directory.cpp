@@ -61,6 +61,7 @@ void DeleteDirectory() {
     ShowWriteProtected();
   } else {
     ConfirmRemoveDirectory(SelectDirectory());
+    dos::ReleaseChosenDirectory();
   }
   UncoverScreen(cover);
   RefreshPanelIfMoved(shown);

@@ -65,6 +65,7 @@ void RenameDirectory() {
     } else {
       AskAndRename(old);
     }
+    dos::ReleaseChosenDirectory();
   }
   UncoverScreen(cover);
   RefreshPanelIfMoved(shown);

@@ -91,6 +91,7 @@ void DeleteTree() {
   } else {
     ShortText<TreeTargetLength> target = SelectDirectory();
     ConfirmDeleteTree(target);
+    dos::ReleaseChosenDirectory();
   }
   RestoreWindowState(window);
   // Redraws the whole screen, so nothing of it was saved.

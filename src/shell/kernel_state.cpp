@@ -10,6 +10,7 @@
 #include "directories/tree_destroy.h"
 #include "panel/panel_state.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/dos/dos_names.h"
@@ -43,6 +44,8 @@ void ResetKernelState(int cursorRow) {
   dos::ResetSearches();
   dos::ForgetRememberedAliases();
   dos::ResetListingCache();
+  dos::ReleaseEntryDirectory();
+  dos::ReleaseChosenDirectory();
   ResetBios();
   UseRealClock();
   ResetConsole(cursorRow);

@@ -16,11 +16,15 @@
 //   platform/halt.h            ExitCode, ExitProc (reset by RunProgram itself)
 //   platform/dos_drives.h      the drive table and current directories (set by
 //                              ConfigureDrives, which every fixture calls itself)
+//   platform/dos_held_directories.h  the folders held as current directories (with
+//                              the drive table) and the selector's choice
 //   platform/dos_handles.h     the open files
 //   platform/dos_replace.h     the copies being written under no name (none between commands)
 //   platform/dos_search.h      the find-first searches in progress
 //   platform/dos_names.h       the aliases remembered for host names
 //   platform/dos_listing_cache.h  the directory listings kept between calls
+//   platform/dos_step_listings.h  remote listings held for the user's step (reset
+//                              with the kept listings)
 //   core/shell_state.h         LaunchedByLoader, QuitRequested, the user's
 //                              screen, window, cursor row and cursor shape
 //   core/fatal_error.h         PendingIoResult

@@ -196,7 +196,9 @@ struct SoakWorld::Parts {
     fs::create_symlink("nowhere", root + "/dangling");
     fs::create_symlink(Shared(), root + "/outlink");
     fs::create_symlink(Shared() + "/seen.txt", root + "/outfile");
-    fs::create_hard_link(root + "/tree/a/six.txt", root + "/sub/hard.txt");
+    // Only when six.txt fitted on the drive (a seed of big files leaves it out).
+    std::error_code leftOut;
+    fs::create_hard_link(root + "/tree/a/six.txt", root + "/sub/hard.txt", leftOut);
   }
 
   void MakeOutside() {

@@ -278,6 +278,7 @@ bool KeyPressed() {
               (!changed || Console.lastPollWaitedForSecond);
   ReadFromBackend(idle ? Backend().MillisecondsToNextSecond() : 0);
   bool found = HaltPending() || Console.keyCount > 0;
+  if (found || idle) NoteKeyTurn();
   Console.lastPollFoundNothing = !found;
   Console.lastPollWaitedForSecond = idle && !found;
   return found;
@@ -315,6 +316,7 @@ std::uint8_t ReadKey() {
   for (;;) {
     HaltOnBreak();
     if (Console.keyCount > 0) {
+      NoteKeyTurn();
       std::uint8_t code = Console.keys[Console.keyHead];
       Console.keyHead = (Console.keyHead + 1) % KeyQueueSize;
       --Console.keyCount;

@@ -97,8 +97,21 @@ void SelectDisk(int drive);
 // drive and without leading backslash ("" for a root). Error: 15 invalid drive.
 [[nodiscard]] Error GetCurrentDirectory(int drive, std::string& path);
 // 3Bh: changes the current directory of the path's drive. Error 3: missing, a file,
-// or longer than DosPathLimit.
+// or longer than DosPathLimit. The directory is held by the folder itself from then
+// on, as a process holds its working directory: paths in it reach that folder even
+// after it was renamed and something else put under its name, for as long as it is
+// in the drive. Changing to the current directory again keeps the folder held.
 [[nodiscard]] Error ChangeDirectory(std::string_view path);
+// For the directory selector, which changes directories as it browses: the current
+// directory of the current drive is held in the same way as where it started, until
+// ReleaseEntryDirectory, so that changing back to it reaches that folder again.
+void HoldEntryDirectory();
+void ReleaseEntryDirectory();
+// The selector's choice: the current directory of the current drive, and the one
+// holding it, are held in the same way until ReleaseChosenDirectory (the end of the
+// command that asked for the choice), whatever the current directory is meanwhile.
+void HoldChosenDirectory();
+void ReleaseChosenDirectory();
 // 39h. Error 5: exists, a file of that name, no permission, path too long.
 [[nodiscard]] Error MakeDirectory(std::string_view path);
 // 3Ah. Errors: 5 not empty, a root, not a directory, no permission; 16 the current

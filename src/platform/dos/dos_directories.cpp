@@ -11,6 +11,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_held_directories.h"
 #include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_search.h"
@@ -55,12 +56,61 @@ Error ChangeDirectory(std::string_view path) {
   NoteActivity();
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Name, where)) return error == FileNotFound ? PathNotFound : error;
-  if (!where.Exists() || !IsDirectoryEntry(where.hostPath)) return PathNotFound;
+  if (!where.Exists()) return PathNotFound;
   std::string full = FullDosPath(where);
   if (full.size() > static_cast<std::size_t>(DosPathLimit)) return PathNotFound;
   DriveRecord* drive = DriveAt(where.drive);
+  // A directory held already (the current one, which a command goes back to, or
+  // the one the selector chose) stays the folder held, wherever its name leads
+  // now, while it is in the drive.
+  HeldDirectory* held = full.empty() ? nullptr : HeldDirectoryNamed(where.drive, full);
+  if (held != nullptr && HeldStillInDrive(*held)) {
+    if (held == HeldCurrentDirectory(where.drive)) return NoError;
+    where.hostPath = held->path;
+  }
+  if (full.empty() && !IsDirectoryEntry(where.hostPath)) return PathNotFound;
+  if (HoldCurrentDirectory(where.drive, full, where.hostPath)) return PathNotFound;  // a root: none held
   std::memcpy(drive->directory, full.c_str(), full.size() + 1);
   return NoError;
+}
+
+void HoldEntryDirectory() {
+  int index = CurrentDriveIndex();
+  const HeldDirectory* current = HeldCurrentDirectory(index);
+  if (current == nullptr) {
+    ReleaseSelectorSlot(SelectorSlot::Entry);
+  } else {
+    (void)HoldForSelector(SelectorSlot::Entry, index, current->dosDirectory, current->path);
+  }
+}
+
+void ReleaseEntryDirectory() { ReleaseSelectorSlot(SelectorSlot::Entry); }
+
+void HoldChosenDirectory() {
+  ReleaseChosenDirectory();
+  int index = CurrentDriveIndex();
+  const HeldDirectory* current = HeldCurrentDirectory(index);
+  if (current == nullptr) return;  // a root is reached by its name
+  std::string chosen = current->dosDirectory;
+  (void)HoldForSelector(SelectorSlot::Chosen, index, chosen, current->path);
+  // The one holding it, for a command on the chosen directory itself (its rename):
+  // the folder held under its name (where the selector started, as a rule), else
+  // as its name leads now, when the selector has just listed it.
+  std::size_t cut = chosen.rfind('\\');
+  if (cut == std::string::npos) return;  // the root holds it
+  std::string parent = chosen.substr(0, cut);
+  std::string parentHost;
+  if (const HeldDirectory* known = HeldDirectoryNamed(index, parent)) {
+    parentHost = known->path;
+  } else if (ResolveDosDirectory(index, parent, parentHost) != NoError) {
+    return;
+  }
+  (void)HoldForSelector(SelectorSlot::ChosenParent, index, parent, parentHost);
+}
+
+void ReleaseChosenDirectory() {
+  ReleaseSelectorSlot(SelectorSlot::Chosen);
+  ReleaseSelectorSlot(SelectorSlot::ChosenParent);
 }
 
 Error MakeDirectory(std::string_view path) {

@@ -14,6 +14,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
+#include "platform/dos/dos_held_directories.h"
 #include "platform/dos/dos_listing.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/host/host_calls.h"
@@ -187,6 +188,7 @@ bool StartAt(const std::string& host) {
   if (holder < 0 || !DosPathBelow(Drives[holder], host, dosPath)) return false;
   CurrentDrive = holder;
   SetDirectoryText(Drives[holder], dosPath);
+  (void)HoldCurrentDirectory(holder, Drives[holder].directory, host);
   return true;
 }
 
@@ -246,6 +248,7 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
     std::string bad;
     if (!ParseDrives(spec, table, bad)) return false;
   }
+  ReleaseHeldDirectories();
   for (int i = 0; i < 26; ++i) {
     Drives[i] = table[i];
     if (Drives[i].configured) Drives[i].root = CanonicalHostPath(Drives[i].root);
@@ -351,6 +354,12 @@ void LoadDosState(const DosState& state) {
     const char* text = state.directories[i];
     std::string_view wanted(text, strnlen(text, sizeof state.directories[i]));
     SetDirectoryText(*drive, NearestExistingDirectory(i, wanted));
+    std::string host;
+    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, host) == NoError) {
+      (void)HoldCurrentDirectory(i, drive->directory, host);
+    } else {
+      (void)HoldCurrentDirectory(i, "", host);
+    }
   }
 }
 

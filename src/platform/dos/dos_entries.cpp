@@ -13,6 +13,7 @@
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_held_directories.h"
 #include "platform/dos/dos_listing_edits.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_search.h"
@@ -171,7 +172,7 @@ Error HostPath(std::string_view dosPath, std::string& hostPath) {
   NoteActivity();
   ResolvedPath where;
   if (Error error = ResolvePath(dosPath, LastPart::Name, where)) return error;
-  hostPath = where.hostPath;
+  hostPath = ShownHostPath(where.hostPath);
   return NoError;
 }
 
@@ -179,7 +180,7 @@ Error EntryHostPath(std::string_view dosPath, std::string& hostPath) {
   ResolvedPath where;
   if (Error error = ResolvePath(dosPath, LastPart::Name, where)) return error;
   if (!where.Exists()) return FileNotFound;
-  hostPath = where.hostPath;
+  hostPath = ShownHostPath(where.hostPath);
   return NoError;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/dos/dos_hidden_names.h"
+#include "platform/dos/dos_step_listings.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -26,6 +27,8 @@ void SweepAbandoned(int directoryFd, const Listing& listing) {
     if (IsAbandonedHiddenName(name)) abandoned.emplace_back(name);
   }
   for (const std::string& name : abandoned) host::UnlinkAt(directoryFd, name.c_str(), 0);
+  // A listing held for the step still shows them.
+  if (!abandoned.empty()) DropStepListing(listing.id);
 }
 
 }  // namespace dos

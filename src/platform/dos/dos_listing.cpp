@@ -12,6 +12,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/dos/dos_remote_drives.h"
+#include "platform/dos/dos_step_listings.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -219,7 +220,8 @@ Error ListOpen(const std::string& hostDirectory, int fd, const struct stat& st, 
   if (Error error = ReadListing(fd, IdOf(st), *contents)) return error;
   listing.id = IdOf(st);
   listing.contents = contents;
-  KeepListing(place, st, std::move(contents));
+  if (place.remote) HoldForStep(hostDirectory, listing.id, std::move(contents));
+  else KeepListing(place, st, std::move(contents));
   return NoError;
 }
 
@@ -227,6 +229,10 @@ Error ListOpen(const std::string& hostDirectory, int fd, const struct stat& st, 
 
 Error ListDirectory(const std::string& hostDirectory, Listing& listing) {
   listing = Listing();
+  if (auto held = KeepsListings() ? StepListing(hostDirectory, listing.id) : nullptr) {
+    listing.contents = std::move(held);
+    return NoError;
+  }
   struct stat st;
   KeptLook look = LookForKeptListing(hostDirectory, st);
   if (look.contents) {

@@ -12,6 +12,7 @@
 #include "platform/dos/dos_hidden_names.h"
 #include "platform/dos/dos_listing_watch.h"
 #include "platform/dos/dos_remote_drives.h"
+#include "platform/dos/dos_step_listings.h"
 #include "platform/host/fault_trips.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
@@ -259,7 +260,10 @@ KeptPlace PrepareToKeep(const std::string& hostDirectory, int fd, const struct s
   if (!KeepsListings()) return place;
   KeptDirectory* kept = ById(IdOf(st));
   if (kept == nullptr && !ListedBefore(IdOf(st))) return place;
-  if (kept == nullptr && IsOpenOnRemoteFileSystem(fd)) return place;
+  if (kept == nullptr && IsOpenOnRemoteFileSystem(fd)) {
+    place.remote = true;
+    return place;
+  }
   place.keep = true;
   if (kept != nullptr && kept->wd >= 0) {
     place.wd = kept->wd;
@@ -316,7 +320,8 @@ void KeepListing(const KeptPlace& place, const struct stat& st, std::shared_ptr<
 
 ListedDirectory* EditableListing(DirectoryId id, std::uint32_t expected, std::string_view name) {
   KeptDirectory* kept = ById(id);
-  if (kept == nullptr || kept->wd < 0 || !kept->contents || !KeepsListings()) return nullptr;
+  if (kept == nullptr) return KeepsListings() ? EditableStepListing(id, name) : nullptr;
+  if (kept->wd < 0 || !kept->contents || !KeepsListings()) return nullptr;
   if (kept->contents.use_count() > 1) {
     kept->contents = std::make_shared<ListedDirectory>(*kept->contents);
   }
@@ -333,6 +338,7 @@ std::shared_ptr<const ListedDirectory> KeptWatchedListing(DirectoryId id) {
 }
 
 void DropKeptListing(DirectoryId id) {
+  DropStepListing(id);
   if (KeptDirectory* kept = ById(id)) DropContents(*kept);
 }
 
@@ -345,12 +351,14 @@ std::uint64_t KeptGeneration(DirectoryId id) {
 void SetKeepingListings(bool on) {
   Keeping = on;
   if (!on) Forget();
+  ForgetStepListings();
 }
 
 std::uint64_t KeptListingHits() { return Hits; }
 
 void ResetListingCache() {
   Forget();
+  ForgetStepListings();
   Kept.shrink_to_fit();
   CloseWatches();
   ChangesSeen = host::DiskChanges();

@@ -25,7 +25,7 @@
 //
 // Listings of remote and FUSE directories are not kept (dos_remote_drives.h):
 // their changes made elsewhere are never reported here, and their times come from
-// a server's clock.
+// a server's clock. They are held for the user's step alone (dos_step_listings.h).
 // While a test has host faults armed nothing is kept, so that every listing makes
 // the host calls the test means to fail.
 #pragma once
@@ -70,6 +70,7 @@ KeptLook LookForKeptListingOf(const struct stat& st);
 // Where a listing about to be read will be kept: its watch, or the time of the read.
 struct KeptPlace {
   bool keep = false;
+  bool remote = false;  // a remote or FUSE directory: held for the step instead
   int wd = -1;
   std::int64_t readAt = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_drive_table.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_held_directories.h"
 #include "platform/dos/dos_listing_cache.h"
 #include "platform/host/host_calls.h"
 #include "platform/text/cp437.h"
@@ -125,15 +126,15 @@ void RememberResolved(ResolvedDirectory resolved) {
   Resolved.push_back(std::move(resolved));
 }
 
-// Walks `components[0..count)` down from the drive's root; `host` is the result.
-// `through` gets the listings walked, when each is kept and watched.
-Error WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& components,
+// Walks `components[from..count)` down from the directory `start`; `host` is the
+// result. `through` gets the listings walked, when each is kept and watched.
+Error WalkDirectories(const std::string& start, const std::vector<std::string>& components, std::size_t from,
                       std::size_t count, std::string& host,
                       std::vector<std::pair<DirectoryId, std::uint64_t>>* through = nullptr,
                       std::vector<std::string>* names = nullptr) {
-  host = drive.root;
+  host = start;
   Listing listing;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = from; i < count; ++i) {
     if (Error error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
     std::optional<ListedEntry> entry = FindDosName(listing, components[i]);
     if (!entry) return PathNotFound;
@@ -150,8 +151,8 @@ Error WalkDirectories(const DriveRecord& drive, const std::vector<std::string>& 
 // was resolved before where that still holds, without asking the host (the
 // listings on the way are watched, the directory's own is kept, and the host's
 // mount table did not change since), else by walking down from the root.
-Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
-                       const std::string& dosDirectory, std::string& host, Listing& listing) {
+Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+                    const std::string& dosDirectory, std::string& host, Listing& listing) {
   bool keeping = KeepsListings();
   if (keeping) {
     ReadChangesOncePerCall();
@@ -164,8 +165,8 @@ Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vect
     }
   }
   ResolvedDirectory resolved{driveIndex, drive.root, dosDirectory, {}, {}, {}, {}, 0};
-  Error error = WalkDirectories(drive, components, components.size(), host, keeping ? &resolved.through : nullptr,
-                                &resolved.names);
+  Error error = WalkDirectories(drive.root, components, 0, components.size(), host,
+                                keeping ? &resolved.through : nullptr, &resolved.names);
   if (!error) {
     error = ListDirectory(host, listing);
     if (error == FileNotFound) error = PathNotFound;
@@ -180,6 +181,51 @@ Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vect
   return error;
 }
 
+// The held folder can still be reached in its drive: its name still leads to it
+// (mostly from what was resolved before, without asking the host; `listing` is
+// then the folder's), or it was moved elsewhere in the drive. Gone, or moved out
+// of the drive, it is not there.
+bool StillInDrive(const DriveRecord& drive, HeldDirectory& held, Listing& listing) {
+  std::vector<std::string> named;
+  for (std::string_view part : SplitComponents(held.dosDirectory)) named.emplace_back(part);
+  std::string host;
+  if (ResolveByName(held.drive, drive, named, held.dosDirectory, host, listing) == NoError &&
+      listing.id.device == held.id.device && listing.id.inode == held.id.inode) {
+    held.shown = host;
+    return true;
+  }
+  listing = Listing();
+  char resolved[PATH_MAX];
+  if (host::RealPath(held.path.c_str(), resolved) == nullptr || !IsAtOrBelow(resolved, drive.root)) return false;
+  held.shown = resolved;
+  return true;
+}
+
+// The directory `components` names, in or below the held folder `held`: walked
+// from the folder itself, whatever its name leads to now.
+Error ResolveThroughHeld(const DriveRecord& drive, HeldDirectory& held, const std::vector<std::string>& components,
+                         std::string& host, Listing& listing) {
+  Listing named;
+  if (!StillInDrive(drive, held, named)) return PathNotFound;
+  if (components.size() == held.depth && named.contents) {
+    // The folder's own listing, read through its name a moment ago.
+    host = held.path;
+    listing = std::move(named);
+    return NoError;
+  }
+  Error error = WalkDirectories(held.path, components, held.depth, components.size(), host);
+  if (!error) error = ListDirectory(host, listing);
+  return error == FileNotFound ? PathNotFound : error;
+}
+
+Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+                       const std::string& dosDirectory, std::string& host, Listing& listing) {
+  if (HeldDirectory* held = HeldDirectoryOf(driveIndex, components, components.size())) {
+    return ResolveThroughHeld(drive, *held, components, host, listing);
+  }
+  return ResolveByName(driveIndex, drive, components, dosDirectory, host, listing);
+}
+
 }  // namespace
 
 bool HasKeptRoot(int driveIndex) {
@@ -188,6 +234,12 @@ bool HasKeptRoot(int driveIndex) {
   ReadChangesOncePerCall();
   const ResolvedDirectory* resolved = StillResolved(driveIndex, drive->root, std::string());
   return resolved != nullptr && KeptWatchedListing(resolved->id) != nullptr;
+}
+
+bool HeldStillInDrive(HeldDirectory& held) {
+  const DriveRecord* drive = DriveAt(held.drive);
+  Listing listing;
+  return drive != nullptr && StillInDrive(*drive, held, listing);
 }
 
 void ForgetResolvedThrough(DirectoryId id, std::string_view hostName) {
@@ -261,7 +313,7 @@ Error ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::st
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
   }
-  Error error = WalkDirectories(*drive, components, components.size(), hostPath);
+  Error error = WalkDirectories(drive->root, components, 0, components.size(), hostPath);
   Listing listing;
   if (!error) error = ListDirectory(hostPath, listing);
   return NotReadyWhenGone(error == FileNotFound ? PathNotFound : error, driveIndex);
@@ -310,7 +362,11 @@ bool HoldsCurrentDirectory(const std::string& hostPath) {
     if (drive == nullptr) continue;
     // A drive at its root needs no walk: the root is its current directory.
     std::string current = drive->root;
-    if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current)) continue;
+    if (const HeldDirectory* held = HeldCurrentDirectory(i)) {
+      current = held->path;
+    } else if (drive->directory[0] != '\0' && ResolveDosDirectory(i, drive->directory, current)) {
+      continue;
+    }
     if (host::RealPath(current.c_str(), resolved) == nullptr) continue;
     if (IsAtOrBelow(resolved, entry)) return true;
   }
@@ -321,6 +377,10 @@ bool IsCurrentDirectoryOfADrive(const struct stat& directory) {
   for (int i = 0; i < 26; ++i) {
     const DriveRecord* drive = DriveAt(i);
     if (drive == nullptr) continue;
+    if (const HeldDirectory* held = HeldCurrentDirectory(i)) {
+      if (held->id.device == directory.st_dev && held->id.inode == directory.st_ino) return true;
+      continue;
+    }
     std::string current = drive->root;
     if (drive->directory[0] != '\0') {
       std::string path = std::string(1, static_cast<char>('A' + i)) + ":\\" + drive->directory;

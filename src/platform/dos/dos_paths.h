@@ -7,6 +7,11 @@
 // the host path is built only from the host names of entries actually listed: no
 // DOS path leads out of its drive except through a symbolic link that stands
 // inside it.
+//
+// A path whose directory is, or lies below, a folder held as a current directory
+// or as the selector's choice (dos_held_directories.h) is walked from that folder
+// itself: its host path starts with the folder's /proc/self/fd path. Such a folder
+// that is gone, or was moved out of its drive, is a directory that does not exist.
 #pragma once
 
 #include <sys/stat.h>
@@ -68,6 +73,12 @@ Error ResolveDosDirectory(int drive, std::string_view dosDirectory, std::string&
 // directory of drive `drive`; all of it (when its names are valid) when the drive
 // is not ready, since nothing can be known then.
 std::string NearestExistingDirectory(int drive, std::string_view dosDirectory);
+
+struct HeldDirectory;  // dos_held_directories.h
+
+// The held folder can still be reached in its drive: gone, or moved out of the
+// drive, it cannot.
+bool HeldStillInDrive(HeldDirectory& held);
 
 // The entry `hostPath` is, or holds, the current directory of a drive.
 bool HoldsCurrentDirectory(const std::string& hostPath);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos_hidden_names.h"
+#include "platform/dos/dos_step_listings.h"
 #include "platform/host/fault_trips.h"
 #include "platform/host/host_calls.h"
 
@@ -46,6 +47,7 @@ int OpenNamed(int directoryFd, mode_t mode, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryName = HiddenCopyName();
     int fd = host::OpenAt(directoryFd, temporaryName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
+    PassOverOwnHiddenChange();
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -72,6 +74,7 @@ int LinkTemporary(Placement& p) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     p.temporaryName = HiddenCopyName();
     int err = LinkNameless(p, p.temporaryName);
+    PassOverOwnHiddenChange();
     if (err != EEXIST) {
       if (err != 0) p.temporaryName.clear();
       return err;
@@ -105,7 +108,10 @@ int RenameIntoPlace(Placement& p) {
 
 // Removes what of the file has a name, if anything.
 void RemoveTemporary(Placement& p) {
-  if (!p.temporaryName.empty()) host::UnlinkAt(p.directoryFd, p.temporaryName.c_str(), 0);
+  if (!p.temporaryName.empty()) {
+    host::UnlinkAt(p.directoryFd, p.temporaryName.c_str(), 0);
+    PassOverOwnHiddenChange();
+  }
   p.temporaryName.clear();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_step_listings.h"
 #include "platform/host/host_calls.h"
 #include "platform/pc/activity.h"
 
@@ -350,6 +351,7 @@ int EnterFoundDirectory(const FoundEntry& found, Error& error, struct stat* stat
 Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   NoteActivity();
   rec.search = 0;
+  FreshLook fresh;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
   return StartSearch(where, attr, rec);
@@ -358,6 +360,7 @@ Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
 Error FindFirstDirectory(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   NoteActivity();
   rec.search = 0;
+  FreshLook fresh;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
   return StartSearch(where, attr | Directory, rec, nullptr, -1, true);

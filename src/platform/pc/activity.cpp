@@ -4,6 +4,7 @@ namespace {
 // Set by every service that is work rather than drawing; cleared by KeyPressed.
 bool active = true;
 unsigned long long marks = 0;
+unsigned long long turns = 0;
 }  // namespace
 
 void NoteActivity() {
@@ -18,3 +19,7 @@ bool TakeActivity() {
   active = false;
   return was;
 }
+
+void NoteKeyTurn() { ++turns; }
+
+unsigned long long KeyTurns() { return turns; }

@@ -18,3 +18,11 @@ bool TakeActivity();
 // How many times activity was noted: every MS-DOS call notes it once at its
 // start, so the kept listings read the host's queued changes once per call.
 unsigned long long ActivityMarks();
+
+// Marks that the program took a key, or found none and waited: the user's turn.
+// What the program holds of drives that tell it nothing of their changes lasts
+// until then (platform/dos/dos_step_listings.h).
+void NoteKeyTurn();
+
+// How many turns were noted.
+unsigned long long KeyTurns();

@@ -59,9 +59,11 @@ void MoveTargets(std::string_view destination, char sourceLetter) {
     if ((!sameDrive && !HasRoomForCopy(entry, letter)) || stop == 'S') break;
     FilePath target = PathInDirectory(destination, entry.name);
     FilePath source = ExpandedPath(entry.name);
-    // One that another program erased meanwhile is named in a box and skipped (and
-    // so is one that a move by copying cannot read, by the copy).
-    if (IsStillThere(source)) {
+    // One that another program erased meanwhile is named in a box and skipped: on
+    // one drive by the refusal of its rename, which finds it gone without a look
+    // of its own first; otherwise before the copy (and one that a move by copying
+    // cannot read, by the copy).
+    if (sameDrive || IsStillThere(source)) {
       OpenProgressBox("Moving :", source, PathInDirectory(destination, ""));
       if (MoveFile(source, target, sameDrive) == MoveResult::DriveFull) {
         full = true;

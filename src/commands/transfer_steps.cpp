@@ -30,7 +30,7 @@ void OpenProgressBox(std::string_view heading, std::string_view source, std::str
   ShowAtPace();
 }
 
-bool HasRoomForCopy(const FileEntry& entry, char letter) { return HasRoomFor(entry.allocated, letter); }
+bool HasRoomForCopy(const FileEntry& entry, char letter) { return HasRoomFor(AllocatedBytes(entry), letter); }
 
 char ReadStopKey(char stop) {
   while (KeyWaiting()) stop = static_cast<char>(UpperAsciiLetter(ReadKey()));

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/link/loader_link.h"
@@ -44,15 +46,24 @@ void BlockRelayedSignals(int how) {
 }
 
 // Only async-signal-safe calls between fork and exec.
-void WriteError(const char* program, int error) {
-  const char* prefix = "kx: cannot run ";
-  const char* reason = strerror(error);
+void WriteLine(const char* prefix, const char* name, const char* reason) {
   ssize_t ignored = write(STDERR_FILENO, prefix, strlen(prefix));
-  ignored = write(STDERR_FILENO, program, strlen(program));
+  ignored = write(STDERR_FILENO, name, strlen(name));
   ignored = write(STDERR_FILENO, ": ", 2);
   ignored = write(STDERR_FILENO, reason, strlen(reason));
   ignored = write(STDERR_FILENO, "\n", 1);
   (void)ignored;
+}
+
+void WriteError(const char* program, int error) { WriteLine("kx: cannot run ", program, strerror(error)); }
+
+// The folder the child entered is the one it was meant to run in (or any, when
+// that is not known).
+bool EnteredTheFolderMeant(const ChildProgram& child) {
+  if (child.directoryDevice == 0 && child.directoryInode == 0) return true;
+  struct stat entered;
+  return stat(".", &entered) == 0 && static_cast<std::uint64_t>(entered.st_dev) == child.directoryDevice &&
+         static_cast<std::uint64_t>(entered.st_ino) == child.directoryInode;
 }
 
 // What the error line names, made before the fork: a host path as the terminal may
@@ -79,6 +90,12 @@ struct ShownNames {
   if (child.link != nullptr && !KeepLinkAcrossExec(*child.link)) _exit(CannotRun);
   if (!child.directory.empty() && chdir(child.directory.c_str()) != 0) {
     WriteError(shown.directory.c_str(), errno);
+    _exit(CannotRun);
+  }
+  // Checked where it runs, after the change: a folder put under the name after the
+  // loader looked at it is found too.
+  if (!child.directory.empty() && !EnteredTheFolderMeant(child)) {
+    WriteLine("kx: cannot enter ", shown.directory.c_str(), "another folder is there now");
     _exit(CannotRun);
   }
   execv(child.program.c_str(), argv);

@@ -6,6 +6,7 @@
 // if the program (an interactive shell, say) left it to another process group.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct ChildProgram {
   std::string program;                 // host path given to exec
   std::vector<std::string> arguments;  // argv[1..]
   std::string directory;               // where it runs; empty: the loader's own
+  std::uint64_t directoryDevice = 0;   // the folder `directory` must be when entered
+  std::uint64_t directoryInode = 0;    // (both 0: whatever it names)
   const LoaderLink* link = nullptr;    // the link it inherits (the kernel only)
   bool endsWithLoader = false;         // gets SIGHUP when the loader dies (the kernel only)
 };

@@ -44,6 +44,11 @@ void RunLeftCommand(const LoaderLink& link) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return;
   }
+  // The kernel showed that folder: another one that someone put under its name since
+  // is not where the command runs, nor where its program is taken from.
+  if (!LeftCurrentFolder(link, child.directoryDevice, child.directoryInode)) {
+    child.directoryDevice = child.directoryInode = 0;
+  }
   child.program = command.program;
   child.arguments = command.arguments;
   RunChild(child);

@@ -6,6 +6,7 @@
 
 #include "core/path_texts.h"
 #include "platform/dos/dos.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 
@@ -19,9 +20,16 @@ struct NameParts {
 };
 
 NameParts SplitLastComponent(std::string_view name) {
-  std::string path = ExpandedPath(name);
+  // A plain name of the table is its own last component, as its expanded path
+  // would give it: no look at the current directory for each of thousands of
+  // entries. A dot entry, a path or a drive is expanded.
+  bool plain = !name.empty() && name[0] != '.' && name.find_first_of("\\/:") == std::string_view::npos;
+  std::string path = plain ? std::string(name) : ExpandedPath(name);
+  if (plain) {
+    for (char& c : path) c = static_cast<char>(UpperAsciiLetter(static_cast<std::uint8_t>(c)));
+  }
   std::size_t cut = path.find_last_of("\\:");
-  std::string_view last = std::string_view(path).substr(cut + 1);
+  std::string_view last = std::string_view(path).substr(cut == std::string::npos ? 0 : cut + 1);
   std::size_t dot = last.find('.');
   NameParts parts;
   parts.base = std::string(last.substr(0, dot).substr(0, 8));

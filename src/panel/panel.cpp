@@ -15,7 +15,7 @@ constexpr std::uint8_t PanelAttributeMask = 0x27;
 void FillEntry(FileEntry& entry, const dos::SearchRec& found) {
   entry.name = std::string_view(found.name);
   entry.size = found.size;
-  entry.allocated = found.allocated;
+  entry.allocatedBlocks = AllocatedBlocksOf(found.allocated, found.size);
   entry.time = found.time;
   entry.attributes = found.attr;
   entry.selected = false;
@@ -45,12 +45,15 @@ void ScanDirectory(std::uint16_t& count, std::uint8_t attributeMask, std::string
   dos::SearchRec found;
   dos::Error error = dos::FindFirst(pattern, attributeMask, found);
   for (; !error; error = dos::FindNext(found)) {
-    if (FilesLeftOut == 0 && RoomAfter(count)) {
-      ++count;
-      FillEntry(FileTable[count], found);
-    } else {
-      ++FilesLeftOut;  // counted, so the screen can say how many are not shown
+    if (!RoomAfter(count)) {
+      // The rest is only counted, so the screen can say how many are not shown.
+      std::uint32_t rest = 0;
+      error = dos::CountRemainingMatches(found, rest);
+      FilesLeftOut = 1 + rest;
+      break;
     }
+    ++count;
+    FillEntry(FileTable[count], found);
   }
   LastDosError = static_cast<std::uint16_t>(error.Number());
 }

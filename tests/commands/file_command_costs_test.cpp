@@ -107,14 +107,15 @@ TEST_F(FileCommandCosts, EachErasedFileTakesFourHostCalls) {
 
 // From the moves on: the directory selector before them lists the folder for its
 // own list and for its preview of the highlighted entry.
-TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesFourHostCalls) {
+// The rename itself finds a source erased meanwhile: no look before it.
+TEST_F(FileCommandCosts, EachFileMovedOnOneDriveTakesThreeHostCalls) {
   auto keys = [] {
     HeadlessKeys("\r");  // the current drive
     HeadlessExtendedKey(Scan::Down);
     HeadlessKeys("\r");  // SUB
   };
   double perFile = PerFile(MoveFiles, keys, [this] { ClearSource(); });
-  EXPECT_LE(perFile, 4.0);
+  EXPECT_LE(perFile, 3.0);
 }
 
 // From the copies on, to the root of another drive, the names kept. Each file

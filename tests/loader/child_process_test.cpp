@@ -3,10 +3,12 @@
 #include "loader/child_process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -41,6 +43,32 @@ TEST(ChildProcessTest, RunsInItsDirectoryWithItsWordsAndGivesItsExitCode) {
   EXPECT_EQ(errors, "");
   EXPECT_EQ(folder.Read("here dir/out.txt"), folder.Join("here dir") + "\na b|*|");
   EXPECT_FALSE(LastChildSignalled());
+}
+
+// The folder a program must run in: another one put under its name (a folder
+// renamed away and a link in its place) is refused before the program starts.
+TEST(ChildProcessTest, RunsOnlyInTheFolderItWasMeantFor) {
+  TempFolder folder;
+  folder.MakeFolder("here");
+  folder.MakeFolder("elsewhere");
+  struct stat meant {};
+  ASSERT_EQ(stat(folder.Join("here").c_str(), &meant), 0);
+  ChildProgram child;
+  child.program = "/bin/sh";
+  child.arguments = {"-c", "echo ran > out.txt"};
+  child.directory = folder.Join("here");
+  child.directoryDevice = meant.st_dev;
+  child.directoryInode = meant.st_ino;
+  std::string errors;
+  EXPECT_EQ(RunCapturingErrors(child, folder, errors), 0);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(folder.Read("here/out.txt"), "ran\n");
+
+  ASSERT_EQ(rename(folder.Join("here").c_str(), folder.Join("here2").c_str()), 0);
+  ASSERT_EQ(symlink(folder.Join("elsewhere").c_str(), folder.Join("here").c_str()), 0);
+  EXPECT_EQ(RunCapturingErrors(child, folder, errors), 127);
+  EXPECT_EQ(errors, "kx: cannot enter " + folder.Join("here") + ": another folder is there now\n");
+  EXPECT_FALSE(folder.Exists("elsewhere/out.txt")) << "nothing ran there";
 }
 
 TEST(ChildProcessTest, ASignalEndingTheProgramIsTold) {

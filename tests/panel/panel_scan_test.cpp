@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -160,12 +161,17 @@ TEST_F(PanelScanTest, AFolderBeyondSixtyFiveThousandFilesFillsTheTableAndSaysWha
   const TempFolder& files = memory.Mounted() ? memory.Folder() : folder;
   ASSERT_TRUE(dos::ConfigureDrives("C=" + files.Path(), files.Path()));
   MakeManyFiles(files, FileTableSize + 2);
+  // Beyond the table too: what the count must leave out (a directory, a link to
+  // one) and a broken link, which shows as a file.
+  ASSERT_EQ(mkdir(files.Join("zdir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(files.Join("zdir").c_str(), files.Join("zlink").c_str()), 0);
+  ASSERT_EQ(symlink(files.Join("nowhere").c_str(), files.Join("zbroken").c_str()), 0);
   RefreshPanel();
   EXPECT_EQ(FileCount, FileTableSize);
-  EXPECT_EQ(FilesLeftOut, 2u);
+  EXPECT_EQ(FilesLeftOut, 3u);
   EXPECT_EQ(TotalBytes, FileTableSize);
   EXPECT_EQ(FileTable[FileTableSize].name.Str(), "F65535.TXT");
-  EXPECT_NE(ScreenRowText(24).find("+2 not shown"), std::string::npos) << ScreenRowText(24);
+  EXPECT_NE(ScreenRowText(24).find("+3 not shown"), std::string::npos) << ScreenRowText(24);
   SelectAll();
   EXPECT_EQ(SelectedBytes, FileTableSize);
   EXPECT_TRUE(FileTable[1].selected && FileTable[FileTableSize].selected);

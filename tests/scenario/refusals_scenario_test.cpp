@@ -188,6 +188,22 @@ const Refusal Refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalScenario, ::testing::ValuesIn(Refusals),
                          [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
 
+// On one drive the rename itself finds the file gone, with no look before it.
+TEST_F(TwoDrivesScenario, MoveOfAnErasedFileIntoASubdirectoryGoesOnWithTheNext) {
+  folder.MakeFolder("sub");
+  Keys("  ");
+  std::string erased = folder.Join("a.txt");
+  HeadlessAction([erased] { std::filesystem::remove(erased); });
+  RunExpectingTheBox(
+      [] {
+        Extended(Scan::AltF); Keys("m"); Keys("\r"); Extended(Scan::Down); Keys("\r");
+        LookAtTheScreen(); Keys("k");
+      },
+      "A.TXT", "File not found", "sub/b.txt", "b.txt");
+  EXPECT_FALSE(std::filesystem::exists(folder.Join("sub/a.txt")));
+  EXPECT_EQ(ReadHostFile(folder.Join("c.txt")), "c.txt") << "not marked, stays";
+}
+
 // The same for entries the host will not read, write or erase. A.TXT and B.TXT are
 // marked; `prepare` makes the entry in A.TXT's way before the program starts, and
 // `undo` gives back what the test's folders need to be removed.

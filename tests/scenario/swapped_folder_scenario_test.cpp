@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "command_keys.h"
 #include "kernel_scenario.h"
 #include "platform/pc/keys.h"
 
 namespace {
 
-void Keys(std::string_view keys) { HeadlessKeys(keys); }
-void Extended(std::uint8_t scan) { HeadlessExtendedKey(scan); }
-void TypeName(std::string_view name) { Keys(std::string(12, '\b') + std::string(name) + "\r"); }
+using namespace command_keys;
 
 struct Swap {
   const char* what;
@@ -90,16 +89,13 @@ const Swap Swaps[] = {
     {"Delete", true,
      [](const auto& swap) {
        HeadlessAction(swap);
-       Extended(Scan::Delete);
-       Keys("y");
+       EraseWithYes();
      },
      [](const TempFolder& c, const TempFolder&) { EXPECT_FALSE(c.Exists("junk2/victim.txt")) << "erased"; }},
     {"Rename", true,
      [](const auto& swap) {
        HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("r");
-       TypeName("NEW.TXT");
+       RenameTo("NEW.TXT");
      },
      [](const TempFolder& c, const TempFolder&) {
        EXPECT_EQ(c.Read("junk2/new.txt"), "shown");
@@ -108,10 +104,7 @@ const Swap Swaps[] = {
     {"MoveToAnotherDrive", true,
      [](const auto& swap) {
        HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("m");
-       Extended(Scan::Right);
-       Keys("\r\x1b");
+       MoveToTheNextDrive();
      },
      [](const TempFolder& c, const TempFolder& d) {
        EXPECT_EQ(d.Read("victim.txt"), "shown");
@@ -135,10 +128,7 @@ const Swap Swaps[] = {
     {"Attributes", true,
      [](const auto& swap) {
        HeadlessAction(swap);
-       Extended(Scan::AltF);
-       Keys("a");
-       Extended(Scan::Right);  // read-only
-       Keys(" \r");
+       MakeReadOnly();
      },
      [](const TempFolder& c, const TempFolder&) {
        EXPECT_EQ(ModeOf(c.Join("junk2/victim.txt")), std::to_string(0444)) << "made read-only";

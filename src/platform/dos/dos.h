@@ -76,6 +76,14 @@ struct SearchRec {
 // 4Fh: the next entry of the search `rec` continues; 18 when there is none, or the
 // error of a directory that can no longer be read (the search ends then).
 [[nodiscard]] Error FindNext(SearchRec& rec);
+// Counts into `count` the matches that FindNext would still give the search `rec`,
+// and ends the search: what a caller with no room left for them needs to know.
+// Where the search takes hidden and system files but no directories, an entry
+// that the host's listing tells to be no directory and no link is counted
+// without a look at it (no attribute can leave it out); the others are looked at
+// as FindNext would. 18 at the end, or FindNext's error of a directory that can
+// no longer be read.
+[[nodiscard]] Error CountRemainingMatches(SearchRec& rec, std::uint32_t& count);
 // 4Eh inside the directory that the search of `directory` gave last (the entry its
 // FindFirst or FindNext just returned), without naming it by a path again: for the
 // walks over whole trees, which would otherwise have every directory of the path

@@ -110,19 +110,30 @@ struct Holders {
 };
 
 // One directory's names while they are being given out.
-// The key counts name the texts of `keys` without copies: the vector does not grow
-// while the names are given, and an entry's name is given once.
+// The keys are ordered where they stand, through their entries: `keys` does not
+// grow while the names are given, and an entry's name is given once.
 struct Assignment {
   const std::vector<std::string_view>* hostNames;   // the entries, host name order
   std::vector<DosNameText> keys;                    // upper-cased CP437 name; empty if
                                                     // none or longer than a DOS name
-  std::unordered_map<std::string_view, int> keyCount;    // how many entries have each key
+  // The entries that have a key, in the order of their keys: how many have each
+  // is the length of its run. Four bytes an entry, where a map would take a node
+  // of fifty for each distinct key.
+  std::vector<std::uint32_t> byKey;
   Holders holder;                                   // DOS name -> entry given it
   std::vector<DosNameText>* names;                  // the result, empty while not given
   std::vector<std::uint32_t> numbers;               // the alias number of each entry; 0 none
   // Per form (prefix and extension), the lowest number that may still be free: the
   // numbers are handed out in rising order, so none below it is.
   std::unordered_map<std::string, std::uint32_t> nextNumber;
+};
+
+// Orders entries by their keys, and a key among them.
+struct KeyOrder {
+  const std::vector<DosNameText>* keys;
+  bool operator()(std::uint32_t x, std::uint32_t y) const { return (*keys)[x].View() < (*keys)[y].View(); }
+  bool operator()(std::uint32_t x, std::string_view key) const { return (*keys)[x].View() < key; }
+  bool operator()(std::string_view key, std::uint32_t y) const { return key < (*keys)[y].View(); }
 };
 
 void ReserveHolders(Assignment& a, std::size_t entries) {
@@ -139,11 +150,15 @@ bool IsHeld(const Assignment& a, std::string_view name) {
   return false;
 }
 
+// How many entries have the key `key`.
+std::size_t KeyCount(const Assignment& a, std::string_view key) {
+  auto range = std::equal_range(a.byKey.begin(), a.byKey.end(), key, KeyOrder{&a.keys});
+  return static_cast<std::size_t>(range.second - range.first);
+}
+
 // `candidate` equals the upper-cased name of an entry other than `self`.
 bool IsOthersKey(const Assignment& a, const std::string& candidate, std::size_t self) {
-  auto it = a.keyCount.find(candidate);
-  if (it == a.keyCount.end()) return false;
-  return it->second - (a.keys[self].View() == candidate ? 1 : 0) > 0;
+  return KeyCount(a, candidate) - (a.keys[self].View() == candidate ? 1 : 0) > 0;
 }
 
 bool IsFree(const Assignment& a, const std::string& candidate, std::size_t self) {
@@ -161,7 +176,7 @@ void Give(Assignment& a, std::size_t entry, std::string_view name) {
 bool HasOwnName(const Assignment& a, std::size_t entry) {
   std::string_view host = (*a.hostNames)[entry];
   std::string key(a.keys[entry].View());
-  return host[0] != '.' && IsValidShortName(key) && a.keyCount.at(a.keys[entry].View()) == 1;
+  return host[0] != '.' && IsValidShortName(key) && KeyCount(a, key) == 1;
 }
 
 // Gives `entry` the alias with the number remembered for it, when no other entry
@@ -189,24 +204,60 @@ void GiveNextAlias(Assignment& a, std::size_t entry) {
   }
 }
 
-// The aliases of this listing, for the next one.
+// Puts the entries of `aliases` in the order `order` (entry k becomes the one at
+// order[k]), in place, following each cycle of the order; `order` is used up.
+void ApplyOrder(DirectoryAliases& aliases, std::vector<std::uint32_t>& order) {
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::uint64_t hash = aliases.nameHashes[start];
+    std::uint32_t number = aliases.numbers[start];
+    for (std::uint32_t k = start;;) {
+      std::uint32_t from = order[k];
+      order[k] = k;
+      if (from == start) {
+        aliases.nameHashes[k] = hash;
+        aliases.numbers[k] = number;
+        break;
+      }
+      aliases.nameHashes[k] = aliases.nameHashes[from];
+      aliases.numbers[k] = aliases.numbers[from];
+      k = from;
+    }
+  }
+}
+
+// The aliases of this listing, for the next one. Made in their own two arrays and
+// sorted there: a folder of a hundred thousand aliased names would otherwise hold
+// a second copy of them, as pairs, beside them.
 DirectoryAliases AliasesGiven(const Assignment& a) {
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> given;
-  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
-    if (a.numbers[i] != 0) given.emplace_back(HashName((*a.hostNames)[i]), a.numbers[i]);
-  }
-  std::sort(given.begin(), given.end());
-  // Two names of one hash (never seen, but possible) cannot both be remembered.
-  given.erase(std::unique(given.begin(), given.end(),
-                          [](const auto& x, const auto& y) { return x.first == y.first; }),
-              given.end());
   DirectoryAliases aliases;
-  aliases.nameHashes.reserve(given.size());
-  aliases.numbers.reserve(given.size());
-  for (const auto& [hash, number] : given) {
-    aliases.nameHashes.push_back(hash);
-    aliases.numbers.push_back(number);
+  std::size_t count = static_cast<std::size_t>(
+      a.numbers.size() - static_cast<std::size_t>(std::count(a.numbers.begin(), a.numbers.end(), 0u)));
+  aliases.nameHashes.reserve(count);
+  aliases.numbers.reserve(count);
+  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
+    if (a.numbers[i] == 0) continue;
+    aliases.nameHashes.push_back(HashName((*a.hostNames)[i]));
+    aliases.numbers.push_back(a.numbers[i]);
   }
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  const std::vector<std::uint64_t>& hashes = aliases.nameHashes;
+  const std::vector<std::uint32_t>& numbers = aliases.numbers;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return hashes[x] != hashes[y] ? hashes[x] < hashes[y] : numbers[x] < numbers[y];
+  });
+  ApplyOrder(aliases, order);
+  // Two names of one hash (never seen, but possible) cannot both be remembered.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (kept > 0 && aliases.nameHashes[k] == aliases.nameHashes[kept - 1]) continue;
+    aliases.nameHashes[kept] = aliases.nameHashes[k];
+    aliases.numbers[kept] = aliases.numbers[k];
+    ++kept;
+  }
+  aliases.nameHashes.resize(kept);
+  aliases.numbers.resize(kept);
   return aliases;
 }
 
@@ -228,7 +279,11 @@ std::string ComparisonKey(std::string_view hostName) {
   // ones are not kept; a name of more bytes than 12 characters can take in UTF-8
   // is not even converted.
   std::string key;
-  if (hostName.size() > 4 * ShortNameMax || !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
+  // A name of ASCII alone has as many characters as bytes: one longer than a DOS
+  // name needs no conversion to tell.
+  bool ascii = std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (hostName.size() > 4 * ShortNameMax || (ascii && hostName.size() > ShortNameMax) ||
+      !UpperCp437Name(hostName, key) || key.size() > ShortNameMax) {
     key.clear();
   }
   return key;
@@ -258,33 +313,43 @@ void AssignDosNameTexts(DirectoryId directory, const std::vector<std::string_vie
   ReserveHolders(a, hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     a.keys[i] = TextOf(ComparisonKey(hostNames[i]));
-    if (a.keys[i].length != 0) ++a.keyCount[a.keys[i].View()];
+    if (a.keys[i].length != 0) a.byKey.push_back(static_cast<std::uint32_t>(i));
   }
+  std::sort(a.byKey.begin(), a.byKey.end(), KeyOrder{&a.keys});
   const DirectoryKey key{directory.device, directory.inode};
   auto found = RememberedAliases.find(key);
   const DirectoryAliases none;
   const DirectoryAliases& memory = found != RememberedAliases.end() ? found->second : none;
-  std::vector<std::uint32_t> remembered(hostNames.size(), 0);
+  // Empty when nothing is remembered of the directory (its first listing).
+  std::vector<std::uint32_t> remembered;
   if (!memory.nameHashes.empty()) {
+    remembered.resize(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
       remembered[i] = RememberedNumber(memory, HashName(hostNames[i]));
     }
   }
+  auto rememberedOf = [&](std::size_t i) { return remembered.empty() ? 0u : remembered[i]; };
   // Own names first, except for an entry shown under an alias before (a case twin
   // whose twin has gone): it keeps the alias it was seen under.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (HasOwnName(a, i) && remembered[i] == 0) Give(a, i, a.keys[i].View());
+    if (HasOwnName(a, i) && rememberedOf(i) == 0) Give(a, i, a.keys[i].View());
   }
   // Remembered aliases next, so no newcomer can take them. One that a new entry has
   // taken as its own name (or a case twin of it) has to move.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (remembered[i] == 0 || GiveRememberedAlias(a, i, remembered[i])) continue;
+    if (rememberedOf(i) == 0 || GiveRememberedAlias(a, i, rememberedOf(i))) continue;
     if (HasOwnName(a, i)) Give(a, i, a.keys[i].View());
   }
   // The newcomers, in host name order.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (dosNames[i].length == 0) GiveNextAlias(a, i);
   }
+  // What only the giving needed goes back before the memory of the aliases is
+  // made: in a folder of a hundred thousand names it is megabytes.
+  std::vector<DosNameText>().swap(a.keys);
+  std::vector<std::uint32_t>().swap(a.byKey);
+  std::vector<std::uint32_t>().swap(a.holder.slots);
+  std::vector<std::uint32_t>().swap(remembered);
   DirectoryAliases given = AliasesGiven(a);
   if (given.nameHashes.empty()) {
     RememberedAliases.erase(key);

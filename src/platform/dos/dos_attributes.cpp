@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_listing.h"
 #include "platform/host/host_calls.h"
 
 namespace dos {
@@ -44,6 +45,15 @@ bool ParseStoredValue(const char* text, ssize_t length, std::uint8_t& bits) {
 bool ReadStoredBits(const std::string& hostPath, std::uint8_t& bits) {
   char buffer[256];
   ssize_t length = host::GetXattr(hostPath.c_str(), StoredAttributeName, buffer, sizeof buffer);
+  return length > 0 && ParseStoredValue(buffer, length, bits);
+}
+
+// The same for the entry `name` of the open directory `directory`, whose path is
+// `directoryPath`: relative to the directory where the host can, else by the path.
+bool ReadStoredBitsAt(int directory, const std::string& directoryPath, const std::string& name, std::uint8_t& bits) {
+  char buffer[256];
+  ssize_t length = host::GetXattrAt(directory, name.c_str(), StoredAttributeName, buffer, sizeof buffer);
+  if (length < 0 && errno == ENOSYS) return ReadStoredBits(JoinHostPath(directoryPath, name), bits);
   return length > 0 && ParseStoredValue(buffer, length, bits);
 }
 
@@ -127,6 +137,13 @@ std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName
                           const EntryStatus& status) {
   std::uint8_t stored = 0;
   bool hasStored = CanStore(status) && ReadStoredBits(hostPath, stored);
+  return AttributesFrom(hostName, status, hasStored, stored);
+}
+
+std::uint8_t AttributesAt(int directory, const std::string& directoryPath, std::string_view hostName,
+                          const EntryStatus& status) {
+  std::uint8_t stored = 0;
+  bool hasStored = CanStore(status) && ReadStoredBitsAt(directory, directoryPath, std::string(hostName), stored);
   return AttributesFrom(hostName, status, hasStored, stored);
 }
 

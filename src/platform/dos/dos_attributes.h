@@ -38,6 +38,12 @@ Error StatEntryAt(int directory, const char* name, EntryStatus& status, bool* mo
 std::uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
                           const EntryStatus& status);
 
+// The same for the entry `hostName` of the open directory `directory` (at
+// `directoryPath`), its stored value read relative to that directory where the
+// host can (Linux 6.13 on), else by the path.
+std::uint8_t AttributesAt(int directory, const std::string& directoryPath, std::string_view hostName,
+                          const EntryStatus& status);
+
 // The attribute byte of the open file `fd` (host name `hostName`) whose mode was
 // `st`: as AttributesOf, its stored value read through the descriptor.
 std::uint8_t AttributesOfOpen(int fd, std::string_view hostName, const struct stat& st);

@@ -341,6 +341,10 @@ void SaveDosState(DosState& state) {
   state.currentDrive = static_cast<std::uint8_t>(CurrentDrive);
   for (int i = 0; i < 26; ++i) {
     std::memcpy(state.directories[i], Drives[i].directory, sizeof state.directories[i]);
+    if (const HeldDirectory* held = HeldCurrentDirectory(i)) {
+      state.devices[i] = held->id.device;
+      state.inodes[i] = held->id.inode;
+    }
   }
 }
 

@@ -57,10 +57,14 @@ std::string DriveLetters();
 std::string DriveRoot(int drive);
 
 // What outlives one run of the kernel: the current drive and the current directory
-// of each drive, as MS-DOS reports them (without drive and leading backslash).
+// of each drive, as MS-DOS reports them (without drive and leading backslash), and
+// the folder each of those was when it was saved, so that whoever takes the state
+// over can tell a folder that another program put under that name meanwhile.
 struct DosState {
   std::uint8_t currentDrive;       // 0 = A:
   char directories[26][65];        // NUL-terminated; "" for a root
+  std::uint64_t devices[26];       // the folder's device and inode; both 0: not known
+  std::uint64_t inodes[26];        // (a root, or a folder that could not be held)
 };
 void SaveDosState(DosState& state);
 // Takes the state over; a directory that no longer exists leaves its drive at the

@@ -45,13 +45,19 @@ struct ListedDirectory {
   std::vector<char> names;
   std::vector<Record> records;
   RecordOrder byHost;  // records of the entries, in ascending host name order
-  RecordOrder byDos;   // the same, in DOS name order
+  // The same in DOS name order, made at its first use (DosOrder): a listing that
+  // is only searched, as the panel's scan of a folder is, never needs it.
+  mutable RecordOrder byDos;
+  mutable bool dosOrdered = false;
   std::size_t erasedBytes = 0;        // bytes of `names` that erased records left
   std::vector<std::string> aliasedOwnKeys;  // the upper-cased names of those entries, sorted
   // For the naming of new entries (dos_newcomers.cpp): per alias form, a number
   // below which every alias of the form is taken. Forgotten when an alias goes.
   mutable std::vector<std::pair<std::string, std::uint32_t>> takenBelow;
 };
+
+// The records of `listed` in DOS name order, made now if they were not yet.
+const RecordOrder& DosOrder(const ListedDirectory& listed);
 
 // How many entries a listing holds.
 std::size_t EntryCount(const ListedDirectory& listed);

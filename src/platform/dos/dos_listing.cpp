@@ -50,10 +50,11 @@ void NoteAliasedOwnKey(ListedDirectory& listed, const std::string& key) {
   listed.aliasedOwnKeys.insert(std::lower_bound(listed.aliasedOwnKeys.begin(), listed.aliasedOwnKeys.end(), key), key);
 }
 
-std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
-                           std::uint8_t type) {
+// Adds the record of the host name already at `nameAt` in `listed.names`.
+std::uint32_t AddRecord(ListedDirectory& listed, std::uint32_t nameAt, std::string_view hostName,
+                        std::string_view dosName, std::uint8_t type) {
   ListedDirectory::Record r{};
-  r.nameAt = static_cast<std::uint32_t>(listed.names.size());
+  r.nameAt = nameAt;
   r.nameLength = static_cast<std::uint8_t>(hostName.size());
   r.dosLength = static_cast<std::uint8_t>(std::min(dosName.size(), ShortNameMax));
   r.type = type;
@@ -63,9 +64,29 @@ std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, s
     r.aliasedOwnKey = 1;
     NoteAliasedOwnKey(listed, ownKey);
   }
-  listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
   listed.records.push_back(r);
   return static_cast<std::uint32_t>(listed.records.size() - 1);
+}
+
+std::uint32_t AppendRecord(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
+                           std::uint8_t type) {
+  auto nameAt = static_cast<std::uint32_t>(listed.names.size());
+  listed.names.insert(listed.names.end(), hostName.begin(), hostName.end());
+  return AddRecord(listed, nameAt, hostName, dosName, type);
+}
+
+// The host name order of a listing whose records were added in that order; the
+// DOS name order is made when it is first needed.
+void OrderRecords(ListedDirectory& listed) {
+  listed.byHost.resize(listed.records.size());
+  for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
+  listed.byDos.clear();
+  listed.dosOrdered = false;
+}
+
+template <typename T>
+void GiveBack(std::vector<T>& v) {
+  std::vector<T>().swap(v);
 }
 
 // Once erased records hold more than half of the names, the listing is built
@@ -83,9 +104,12 @@ void CompactIfSparse(ListedDirectory& listed) {
     renumbered[record] = AppendRecord(dense, entry.hostName, entry.dosName, entry.type);
   }
   dense.byHost.resize(listed.byHost.size());
-  dense.byDos.resize(listed.byDos.size());
   for (std::size_t i = 0; i < listed.byHost.size(); ++i) dense.byHost[i] = renumbered[listed.byHost[i]];
-  for (std::size_t i = 0; i < listed.byDos.size(); ++i) dense.byDos[i] = renumbered[listed.byDos[i]];
+  if (listed.dosOrdered) {
+    dense.byDos.resize(listed.byDos.size());
+    for (std::size_t i = 0; i < listed.byDos.size(); ++i) dense.byDos[i] = renumbered[listed.byDos[i]];
+    dense.dosOrdered = true;
+  }
   listed = std::move(dense);
 }
 
@@ -115,7 +139,11 @@ DirectoryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// Reads, sorts and names the entries of the open directory `fd` (left open).
+// Reads, sorts and names the entries of the open directory `fd` (left open). A
+// folder may hold a hundred thousand names: the names are copied once, in their
+// order, into the listing itself, and what only the reading and the naming need
+// is given back as soon as it is done with, so the peak stays near the listing's
+// own size.
 Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   std::vector<char> buffer;
   std::vector<std::uint32_t> starts;
@@ -123,23 +151,67 @@ Error ReadListing(int fd, DirectoryId id, ListedDirectory& out) {
   if (Error error = ReadNames(fd, buffer, starts, readTypes)) return error;
   std::vector<std::uint32_t> order(starts.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto nameOf = [&](std::uint32_t i) { return std::string_view(buffer.data() + starts[i]); };
+  // Each name ends with its NUL where the next one starts: no count of its
+  // characters at every comparison of the sort.
+  starts.push_back(static_cast<std::uint32_t>(buffer.size()));
+  auto nameOf = [&](std::uint32_t i) {
+    return std::string_view(buffer.data() + starts[i], starts[i + 1] - starts[i] - 1);
+  };
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
-  std::vector<std::string_view> names(order.size());
+  out = ListedDirectory();
+  out.names.reserve(buffer.size() - order.size());  // without the NULs
   std::vector<std::uint8_t> types(order.size());
+  std::vector<std::uint32_t> nameEnds(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
-    names[i] = nameOf(order[i]);
+    std::string_view name = nameOf(order[i]);
+    out.names.insert(out.names.end(), name.begin(), name.end());
+    nameEnds[i] = static_cast<std::uint32_t>(out.names.size());
     types[i] = readTypes[order[i]];
   }
+  GiveBack(buffer);
+  GiveBack(starts);
+  GiveBack(readTypes);
+  GiveBack(order);
+  // Views into the listing's names, which do not move from here on.
+  std::vector<std::string_view> names(nameEnds.size());
+  for (std::size_t i = 0, at = 0; i < names.size(); at = nameEnds[i++]) {
+    names[i] = std::string_view(out.names.data() + at, nameEnds[i] - at);
+  }
+  GiveBack(nameEnds);
   std::vector<DosNameText> dosNames;
   AssignDosNameTexts(id, names, dosNames);
-  FillListing(out, names, dosNames, types);
+  // The views take four times the room of the ends, and the naming is over.
+  nameEnds.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    nameEnds[i] = static_cast<std::uint32_t>(names[i].data() + names[i].size() - out.names.data());
+  }
+  GiveBack(names);
+  out.records.reserve(nameEnds.size());
+  for (std::size_t i = 0, at = 0; i < nameEnds.size(); at = nameEnds[i++]) {
+    std::string_view name(out.names.data() + at, nameEnds[i] - at);
+    AddRecord(out, static_cast<std::uint32_t>(at), name, dosNames[i].View(), types[i]);
+  }
+  GiveBack(nameEnds);
+  GiveBack(dosNames);
+  GiveBack(types);
+  OrderRecords(out);
   return NoError;
 }
 
 }  // namespace
 
 std::size_t EntryCount(const ListedDirectory& listed) { return listed.byHost.size(); }
+
+const RecordOrder& DosOrder(const ListedDirectory& listed) {
+  if (!listed.dosOrdered) {
+    listed.byDos = listed.byHost;
+    std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return DosNameOf(listed, a) < DosNameOf(listed, b);
+    });
+    listed.dosOrdered = true;
+  }
+  return listed.byDos;
+}
 
 ListedEntry EntryAt(const ListedDirectory& listed, std::size_t k) {
   return RecordEntry(listed, listed.byHost[k]);
@@ -156,8 +228,9 @@ std::int64_t FindHostRecord(const ListedDirectory& listed, std::string_view host
 }
 
 std::int64_t FindDosRecord(const ListedDirectory& listed, std::string_view dosName) {
-  auto it = LowerBound(listed, listed.byDos, dosName, DosNameOf);
-  if (it == listed.byDos.end() || DosNameOf(listed, *it) != dosName) return -1;
+  const RecordOrder& byDos = DosOrder(listed);
+  auto it = LowerBound(listed, byDos, dosName, DosNameOf);
+  if (it == byDos.end() || DosNameOf(listed, *it) != dosName) return -1;
   return *it;
 }
 
@@ -169,29 +242,26 @@ void FillListing(ListedDirectory& listed, const std::vector<std::string_view>& h
   listed.names.reserve(bytes);
   listed.records.reserve(hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) AppendRecord(listed, hostNames[i], dosNames[i].View(), types[i]);
-  listed.byHost.resize(hostNames.size());
-  for (std::uint32_t i = 0; i < listed.byHost.size(); ++i) listed.byHost[i] = i;
-  listed.byDos = listed.byHost;
-  std::sort(listed.byDos.begin(), listed.byDos.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return DosNameOf(listed, a) < DosNameOf(listed, b);
-  });
+  OrderRecords(listed);
 }
 
 void AddListedEntry(ListedDirectory& listed, std::string_view hostName, std::string_view dosName,
                     std::uint8_t type) {
   auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf) - listed.byHost.begin();
-  auto dos = LowerBound(listed, listed.byDos, dosName, DosNameOf) - listed.byDos.begin();
   std::uint32_t record = AppendRecord(listed, hostName, dosName, type);
   listed.byHost.insert(listed.byHost.begin() + host, record);
-  listed.byDos.insert(listed.byDos.begin() + dos, record);
+  // Not made yet, the DOS name order will take it in when it is.
+  if (listed.dosOrdered) {
+    auto dos = LowerBound(listed, listed.byDos, dosName, DosNameOf);
+    listed.byDos.insert(dos, record);
+  }
 }
 
 bool RemoveListedEntry(ListedDirectory& listed, std::string_view hostName) {
   auto host = LowerBound(listed, listed.byHost, hostName, HostNameOf);
   if (host == listed.byHost.end() || HostNameOf(listed, *host) != hostName) return false;
   std::uint32_t record = *host;
-  auto dos = LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf);
-  listed.byDos.erase(dos);
+  if (listed.dosOrdered) listed.byDos.erase(LowerBound(listed, listed.byDos, DosNameOf(listed, record), DosNameOf));
   listed.byHost.erase(host);
   ListedDirectory::Record& gone = listed.records[record];
   if (gone.aliasedOwnKey != 0) {

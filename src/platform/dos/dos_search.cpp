@@ -38,7 +38,10 @@ struct PendingEntries {
   int drive = -1;            // the drive searched, 0 = A:
   std::uint8_t mask = 0;
   bool directoriesOnly = false;  // FindFirstDirectory's search: nothing else is given
-  std::vector<std::uint32_t> candidates;  // records of contents
+  FcbName pattern{};
+  // The position in the host name order of `contents` of the next entry that
+  // matches the pattern: the matches are found as the search comes to them, so a
+  // folder of a hundred thousand entries needs no list of them.
   std::size_t nextCandidate = 0;
 };
 
@@ -130,10 +133,11 @@ SearchRec RecordWith(std::uint8_t attr, std::string_view dosName, const EntrySta
 
 // `mountRoot`: the host's word, taken with the entry's status, that it is the root
 // of a mount - which a bind mount of the same file system, keeping the device,
-// shows in no other way.
-SearchRec RecordOf(const std::string& hostPath, std::string_view hostName, std::string_view dosName,
-                   const EntryStatus& status, bool mountRoot, std::uint64_t parentDevice) {
-  SearchRec rec = RecordWith(AttributesOf(hostPath, hostName, status), dosName, status, parentDevice);
+// shows in no other way. The stored attribute is read relative to `directory`.
+SearchRec RecordOf(int directory, const std::string& directoryPath, std::string_view hostName,
+                   std::string_view dosName, const EntryStatus& status, bool mountRoot,
+                   std::uint64_t parentDevice) {
+  SearchRec rec = RecordWith(AttributesAt(directory, directoryPath, hostName, status), dosName, status, parentDevice);
   if ((rec.attr & Directory) != 0 && !status.isLink && !status.broken) rec.isMountRoot = rec.isMountRoot || mountRoot;
   return rec;
 }
@@ -195,30 +199,65 @@ bool LeftOutByMode(const EntryStatus& status, std::uint8_t mask) {
   return (mask & Directory) == 0 && !status.broken && S_ISDIR(status.st.st_mode);
 }
 
-// Looks at pending entries, in the directory the search holds, until `out` holds
-// BatchSize matches or none is left. Returns NoError, or the code of a drive that
+// What the directory's listing tells to be neither a directory nor a link that
+// could lead to one; an entry of no told type is looked at.
+bool IsNoDirectoryByType(std::uint8_t type) {
+  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
+// Moves `pending` on to the next entry of its listing that matches, if any.
+void SkipToMatch(PendingEntries& pending) {
+  if (!pending.contents) return;
+  const ListedDirectory& listed = *pending.contents;
+  for (; pending.nextCandidate < listed.byHost.size(); ++pending.nextCandidate) {
+    ListedEntry entry = RecordEntry(listed, listed.byHost[pending.nextCandidate]);
+    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
+    if (FcbMatches(pending.pattern, ToFcb(entry.dosName))) return;
+  }
+}
+
+bool HasCandidate(const PendingEntries& pending) {
+  return pending.contents && pending.nextCandidate < pending.contents->byHost.size();
+}
+
+// The record of the next match (HasCandidate), and the search moved past it.
+std::uint32_t TakeCandidate(PendingEntries& pending) {
+  std::uint32_t record = pending.contents->byHost[pending.nextCandidate++];
+  SkipToMatch(pending);
+  return record;
+}
+
+// Looks at the pending entry `record`, in the directory the search holds, and adds
+// it to `out` when it matches. Returns NoError, or the code of a drive that
 // stopped answering: the search ends there, with that error.
+Error LookAtEntry(PendingEntries& pending, std::uint32_t record, std::vector<SearchRec>& out,
+                  std::vector<FoundHost>& found) {
+  ListedEntry entry = RecordEntry(*pending.contents, record);
+  std::string hostName(entry.hostName);
+  EntryStatus status;
+  bool mountRoot = false;
+  if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
+    // Gone since the listing, or not to be looked at: left out.
+    if (!IsDiskFault(error)) return NoError;
+    // A drive that stopped answering ends the search: entries left out without a
+    // word would show the directory as less than it holds.
+    pending.nextCandidate = pending.contents->byHost.size();
+    return NotReadyWhenGone(error, pending.drive);
+  }
+  if (LeftOutByMode(status, pending.mask)) return NoError;
+  if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) return NoError;
+  SearchRec rec = RecordOf(pending.fd, pending.hostDirectory, hostName, entry.dosName, status, mountRoot,
+                           pending.directory.device);
+  if (!FitsMask(rec.attr, pending.mask)) return NoError;
+  out.push_back(rec);
+  found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
+  return NoError;
+}
+
+// Looks at pending entries until `out` holds BatchSize matches or none is left.
 Error LookAtBatch(PendingEntries& pending, std::vector<SearchRec>& out, std::vector<FoundHost>& found) {
-  while (out.size() < BatchSize && pending.nextCandidate < pending.candidates.size()) {
-    ListedEntry entry = RecordEntry(*pending.contents, pending.candidates[pending.nextCandidate++]);
-    std::string hostName(entry.hostName);
-    EntryStatus status;
-    bool mountRoot = false;
-    if (Error error = StatEntryAt(pending.fd, hostName.c_str(), status, &mountRoot)) {
-      // Gone since the listing, or not to be looked at: left out.
-      if (!IsDiskFault(error)) continue;
-      // A drive that stopped answering ends the search: entries left out without a
-      // word would show the directory as less than it holds.
-      pending.nextCandidate = pending.candidates.size();
-      return NotReadyWhenGone(error, pending.drive);
-    }
-    if (LeftOutByMode(status, pending.mask)) continue;
-    if (pending.directoriesOnly && (status.broken || !S_ISDIR(status.st.st_mode))) continue;
-    std::string hostPath = JoinHostPath(pending.hostDirectory, hostName);
-    SearchRec rec = RecordOf(hostPath, hostName, entry.dosName, status, mountRoot, pending.directory.device);
-    if (!FitsMask(rec.attr, pending.mask)) continue;
-    out.push_back(rec);
-    found.push_back(FoundHost{std::move(hostName), status.st, status.isLink});
+  while (out.size() < BatchSize && HasCandidate(pending)) {
+    if (Error error = LookAtEntry(pending, TakeCandidate(pending), out, found)) return error;
   }
   return NoError;
 }
@@ -251,27 +290,16 @@ int HoldListedDirectory(const ResolvedPath& where, Error& error) {
   return -1;
 }
 
-// What the directory's listing tells to be neither a directory nor a link that
-// could lead to one; an entry of no told type is looked at.
-bool IsNoDirectoryByType(std::uint8_t type) {
-  return type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
-}
-
 // The matches of the pattern, to be looked at as the search goes on.
 void PendMatches(const ResolvedPath& where, std::uint8_t mask, PendingEntries& pending) {
-  FcbName pattern = ToFcb(where.name);
+  pending.pattern = ToFcb(where.name);
   pending.hostDirectory = where.hostDirectory;
   pending.contents = where.listing.contents;
   pending.directory = where.listing.id;
   pending.drive = where.drive;
   pending.mask = mask;
-  if (!pending.contents) return;
-  const ListedDirectory& listed = *pending.contents;
-  for (std::uint32_t record : listed.byHost) {
-    ListedEntry entry = RecordEntry(listed, record);
-    if (pending.directoriesOnly && IsNoDirectoryByType(entry.type)) continue;
-    if (FcbMatches(pattern, ToFcb(entry.dosName))) pending.candidates.push_back(record);
-  }
+  pending.nextCandidate = 0;
+  SkipToMatch(pending);
 }
 
 // The search of `where` with `pending`, whose directory it holds, if any, from now on.
@@ -291,7 +319,7 @@ Error SearchWith(ResolvedPath& where, std::uint8_t attr, SearchRec& rec,
     AddDotEntries(where, ToFcb(where.name), matches, found, known, &selfStatus, selfKnown);
   }
   PendMatches(where, attr, pending);
-  if (pending.fd < 0 && !pending.candidates.empty()) {
+  if (pending.fd < 0 && HasCandidate(pending)) {
     Error error;
     pending.fd = HoldListedDirectory(where, error);
     if (pending.fd < 0) return error;
@@ -441,6 +469,35 @@ Error FindNext(SearchRec& rec) {
   slot->lastUse = ++SearchClock;
   GiveOut(slot->matches[slot->next++], rec);
   return NoError;
+}
+
+Error CountRemainingMatches(SearchRec& rec, std::uint32_t& count) {
+  NoteActivity();
+  count = 0;
+  SearchSlot* slot = SlotOf(rec.search);
+  if (slot == nullptr) return NoMoreFiles;
+  PendingEntries& pending = slot->pending;
+  count = static_cast<std::uint32_t>(slot->matches.size() - slot->next);
+  constexpr std::uint8_t Unlooked = Hidden | SysFile;
+  bool byType = (pending.mask & Unlooked) == Unlooked && (pending.mask & Directory) == 0 && !pending.directoriesOnly;
+  std::vector<SearchRec> looked;
+  std::vector<FoundHost> hosts;
+  while (HasCandidate(pending)) {
+    std::uint32_t record = TakeCandidate(pending);
+    if (byType && IsNoDirectoryByType(pending.contents->records[record].type)) {
+      ++count;
+      continue;
+    }
+    looked.clear();
+    hosts.clear();
+    if (Error error = LookAtEntry(pending, record, looked, hosts)) {
+      Release(*slot);
+      return error;
+    }
+    count += static_cast<std::uint32_t>(looked.size());
+  }
+  Release(*slot);
+  return NoMoreFiles;
 }
 
 void ResetSearches() {

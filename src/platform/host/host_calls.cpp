@@ -12,12 +12,14 @@
 #include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/host/fault_trips.h"
 
@@ -180,6 +182,43 @@ ssize_t GetXattr(const char* path, const char* name, void* value, std::size_t si
 ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size) {
   if (int err = Tripped(Call::GetXattr)) return Fail(err);
   return ::fgetxattr(fd, name, value, size);
+}
+
+namespace {
+
+// getxattrat came with Linux 6.13, under one number on every architecture of the
+// common table; the C library may not name it yet.
+#if defined(SYS_getxattrat)
+constexpr long GetXattrAtNumber = SYS_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__)
+constexpr long GetXattrAtNumber = 464;
+#else
+constexpr long GetXattrAtNumber = -1;
+#endif
+
+// Its arguments' record, as the kernel reads it.
+struct XattrArguments {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+
+// Set once the host has said it has no getxattrat (an older kernel, or a
+// filter): it is not asked again.
+bool NoGetXattrAt = GetXattrAtNumber < 0;
+
+}  // namespace
+
+void UseGetXattrAtFallback(bool on) { NoGetXattrAt = on || GetXattrAtNumber < 0; }
+
+ssize_t GetXattrAt(int directory, const char* path, const char* name, void* value, std::size_t size) {
+  if (int err = Tripped(Call::GetXattr)) return Fail(err);
+  if (NoGetXattrAt) return Fail(ENOSYS);
+  XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+  long got = ::syscall(GetXattrAtNumber, directory, path, 0u, name, &arguments, sizeof arguments);
+  if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<ssize_t>(got);
+  NoGetXattrAt = true;
+  return Fail(ENOSYS);
 }
 
 int Chmod(const char* path, mode_t mode) {

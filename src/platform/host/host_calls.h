@@ -48,6 +48,15 @@ int RemoveXattr(const char* path, const char* name);
 int FRemoveXattr(int fd, const char* name);
 ssize_t GetXattr(const char* path, const char* name, void* value, std::size_t size);
 ssize_t FGetXattr(int fd, const char* name, void* value, std::size_t size);
+// The attribute `name` of the entry `path` in `directory`, following a link (as
+// GetXattr does), without walking the directory's own path again: one lookup of
+// the entry instead of one of each folder above it. Counts as GetXattr. Fails
+// with ENOSYS on a host without getxattrat (Linux before 6.13): GetXattr is the
+// way there.
+ssize_t GetXattrAt(int directory, const char* path, const char* name, void* value, std::size_t size);
+// Tests: GetXattrAt answers as on a host without getxattrat (`on`), or as the
+// host does again.
+void UseGetXattrAtFallback(bool on);
 
 int Chmod(const char* path, mode_t mode);
 int FChmod(int fd, mode_t mode);

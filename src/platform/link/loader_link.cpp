@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_alias_memory.h"
 
 namespace {
@@ -113,6 +116,20 @@ void TakeDosState(const LoaderLink& link) {
   dos::LoadDosState(state);
   std::uint32_t bytes = link.header->aliasBytes;
   dos::LoadAliasMemory(AliasArea(link.header), bytes < LoaderAliasCapacity ? bytes : LoaderAliasCapacity);
+}
+
+bool LeftCurrentFolder(const LoaderLink& link, std::uint64_t& device, std::uint64_t& inode) {
+  if (link.header == nullptr) return false;
+  const dos::DosState& left = link.header->dosState;
+  int drive = dos::CurrentDisk();
+  if (drive != left.currentDrive || drive < 0 || drive >= 26) return false;
+  std::string now;
+  if (dos::GetCurrentDirectory(0, now) != dos::NoError) return false;
+  const char* text = left.directories[drive];
+  if (now != std::string_view(text, strnlen(text, sizeof left.directories[drive]))) return false;
+  device = left.devices[drive];
+  inode = left.inodes[drive];
+  return device != 0 || inode != 0;
 }
 
 void CloseLoaderLink(LoaderLink& link) {

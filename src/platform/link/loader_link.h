@@ -20,7 +20,7 @@
 #include "platform/link/loader_mailbox.h"
 
 inline constexpr char LoaderLinkMagic[8] = {'K', 'X', '-', 'L', 'I', 'N', 'K', '\0'};
-inline constexpr std::uint32_t LoaderLinkVersion = 2;
+inline constexpr std::uint32_t LoaderLinkVersion = 3;
 
 struct LoaderLinkHeader {
   char magic[8];                // LoaderLinkMagic
@@ -64,6 +64,12 @@ struct LoaderLink {
 // within its bounds, so a damaged link cannot overrun).
 void StoreDosState(LoaderLink& link);
 void TakeDosState(const LoaderLink& link);
+
+// The folder the kernel left as the current directory of the current drive (its
+// device and inode), after TakeDosState: false when that is not known (a root, a
+// folder that could not be held) or the state taken over ended elsewhere (the
+// folder is gone, and its drive is at the nearest one above).
+[[nodiscard]] bool LeftCurrentFolder(const LoaderLink& link, std::uint64_t& device, std::uint64_t& inode);
 
 // Unmaps and closes; the link is not attached afterwards.
 void CloseLoaderLink(LoaderLink& link);

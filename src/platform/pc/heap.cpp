@@ -1,5 +1,7 @@
 #include "platform/pc/heap.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -32,6 +34,13 @@ void Configure() {
   heap.used = 0;
   heap.configured = true;
 }
+
+// Large blocks (the file table, the listing of a big folder) are mapped on their
+// own, always, from the start of the program: the host allocator would otherwise
+// raise that bound once such a block is given back, and keep later ones in its
+// arena, where growing the table copies it beside itself and what is given back
+// stays resident.
+const bool LargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
 
 std::size_t Rounded(std::size_t size) {
   if (size == 0) size = 1;

@@ -2,14 +2,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "dos_fixture.h"
+#include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/host/fault_injection.h"
+#include "platform/host/host_calls.h"
 #include "support/drive_matrix.h"
 #include "platform/text/letter_case.h"
 
@@ -104,6 +107,31 @@ TEST_F(DosAttributes, ValuesOfOtherProgramsAreRead) {
     Store("f", c.value);
     EXPECT_EQ(Get("C:\\F"), c.attr) << c.value;
   }
+}
+
+// A search reads the stored value relative to the directory it holds where the
+// host can, by the path where it cannot (Linux before 6.13): the same bits both
+// ways, for a file, a file without a value, and a link to a file.
+TEST_F(DosAttributes, TheStoredValueReadInAHeldDirectoryIsTheSameEitherWay) {
+  disk.MakeFile("marked");
+  disk.MakeFile("plain");
+  Store("marked", "0x22");
+  ASSERT_EQ(symlink(disk.Join("marked").c_str(), disk.Join("link").c_str()), 0);
+  int directory = open(disk.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  const std::pair<const char*, std::uint8_t> cases[] = {
+      {"marked", dos::Hidden | dos::Archive}, {"plain", dos::Archive}, {"link", dos::Hidden | dos::Archive}};
+  for (bool fallback : {false, true}) {
+    host::UseGetXattrAtFallback(fallback);
+    for (const auto& [name, expected] : cases) {
+      SCOPED_TRACE(std::string(name) + (fallback ? " by the path" : ""));
+      dos::EntryStatus status;
+      ASSERT_EQ(dos::StatEntryAt(directory, name, status), dos::NoError);
+      EXPECT_EQ(dos::AttributesAt(directory, disk.Path(), name, status), expected);
+    }
+  }
+  host::UseGetXattrAtFallback(false);
+  close(directory);
 }
 
 TEST_F(DosAttributes, DirectoriesStoreTheirBitsToo) {

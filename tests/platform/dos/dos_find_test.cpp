@@ -70,6 +70,39 @@ TEST_F(DosFind, ADirectorySearchGivesTheDirectoriesAloneWithoutALookAtEachFile) 
   EXPECT_EQ(dos::FindFirstDirectory("C:\\NONE\\*.*", dos::Directory, none), dos::PathNotFound);
 }
 
+// What is left of a search, counted, is what find next would still give, for
+// every mask; where hidden and system files are taken and directories are not,
+// the plain files the listing tells apart are counted without a look at each.
+TEST_F(DosFind, CountingTheRestOfASearchGivesWhatFindNextWouldGive) {
+  for (int i = 0; i < 100; ++i) disk.MakeFile("top/file" + std::to_string(i) + ".txt");
+  disk.MakeFile("top/.dot");
+  disk.MakeFile("top/system.sys");
+  disk.MakeFolder("top/folder");
+  ASSERT_EQ(symlink(disk.Join("top/folder").c_str(), disk.Join("top/way").c_str()), 0);
+  ASSERT_EQ(symlink(disk.Join("top/file1.txt").c_str(), disk.Join("top/filelink").c_str()), 0);
+  ASSERT_EQ(symlink(disk.Join("top/nowhere").c_str(), disk.Join("top/broken").c_str()), 0);
+  ASSERT_EQ(dos::SetAttributes("C:\\TOP\\SYSTEM.SYS", dos::SysFile), dos::NoError);
+  const std::uint8_t panelMask = dos::ReadOnly | dos::Hidden | dos::SysFile | dos::Archive;
+  for (std::uint8_t mask : {std::uint8_t{0}, dos::Hidden, panelMask, dos::AnyFile}) {
+    SCOPED_TRACE(int(mask));
+    std::size_t given = Names("C:\\TOP\\*.*", mask).size();
+    dos::SearchRec rec;
+    ASSERT_EQ(dos::FindFirst("C:\\TOP\\*.*", mask, rec), dos::NoError);
+    host::StartCountingUsualCourse();
+    std::uint32_t rest = 99;
+    EXPECT_EQ(dos::CountRemainingMatches(rec, rest), dos::NoMoreFiles);
+    std::int64_t looks = host::CallCount(host::Call::Stat);
+    host::ClearFaults();
+    EXPECT_EQ(rest + 1, given);
+    EXPECT_EQ(dos::FindNext(rec), dos::NoMoreFiles) << "the search is over";
+    // The 40 files or so behind the first batch are not looked at; the links
+    // and the directory are.
+    if (mask == panelMask) {
+      EXPECT_LT(looks, 10);
+    }
+  }
+}
+
 TEST_F(DosFind, DotEntriesComeFirstInSubdirectoriesOnly) {
   disk.MakeFile("sub/b.txt");
   disk.MakeFile("sub/a");

@@ -86,7 +86,13 @@ TEST(KxSoak, CtrlCReachesTheProgramOnlyAsAKey) {
   constexpr int Keys = 20;
   int sent = 0;
   for (int look = 0; look < 50 * Keys && sent < Keys; ++look) {
-    if (SendCtrlCAsKey(session, switcher)) ++sent;
+    if (SendCtrlCAsKey(session, switcher)) {
+      ++sent;
+    } else {
+      // Stopped again at once, a switcher that a loaded machine has not yet run
+      // would be caught in the same mode at every look: it is let run to the other.
+      (void)Eventually([&] { return CtrlCIsAKey(session); });
+    }
   }
   kill(switcher, SIGKILL);
   waitpid(switcher, nullptr, 0);

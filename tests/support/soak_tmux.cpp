@@ -74,6 +74,8 @@ bool PaneModes(TmuxSession& session, termios& modes) {
   return asked;
 }
 
+}  // namespace
+
 // Whether a program has the terminal in its own mode, where Ctrl+C is a key: in
 // the line discipline's own mode it is a signal to the pane's whole process group,
 // its shells and kx included, which a user's Ctrl+C in that instant would not be
@@ -82,6 +84,8 @@ bool CtrlCIsAKey(TmuxSession& session) {
   termios modes{};
   return PaneModes(session, modes) && (modes.c_lflag & (ISIG | ICANON)) == 0;
 }
+
+namespace {
 
 // The state letter of /proc/PID/stat ('S', 'T', 'Z', ...), or 0 once it is gone.
 char ProcessState(int pid) {

@@ -20,6 +20,10 @@ class TmuxSession;
 // The mix of the tmux mode: a kill in most runs, the Shell and program items too.
 SoakMix LoaderSoakMix();
 
+// Whether the pane's terminal is in a program's own mode, where Ctrl+C is a key
+// (neither the interrupt nor a line's character).
+bool CtrlCIsAKey(TmuxSession& session);
+
 // Sends Ctrl+C for the program `pid` of the pane to read as a key (the kernel's
 // Ctrl+Break), and only so: never as the line discipline's interrupt, which would
 // end the pane's shells and kx with the program. The modes are looked at and the

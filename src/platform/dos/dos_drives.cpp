@@ -253,9 +253,14 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
     Drives[i] = table[i];
     if (!Drives[i].configured) continue;
     // A root that is a link as configured is followed once, here: the user named it.
+    // Its folder is taken now, so that the commands' first look at it costs nothing.
     char resolved[PATH_MAX];
     if (host::RealPath(Drives[i].root.c_str(), resolved) != nullptr) {
       Drives[i].root = Drives[i].rootPath = resolved;
+      struct stat st;
+      if (host::Stat(resolved, &st) == 0) {
+        Drives[i].rootId = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+      }
     } else {
       Drives[i].root = NormalizeLexically(Drives[i].root);
     }

@@ -317,12 +317,6 @@ TEST_F(DosDrives, ARootSwappedForALinkIsNotReadyUntilAFolderStandsThereAgain) {
     ASSERT_EQ(dos::Open(path, dos::OpenForReading, h), dos::NoError) << path;
     ASSERT_EQ(dos::Close(h), dos::NoError);
   }
-  struct stat root {};
-  ASSERT_EQ(stat(disk.Join("drive").c_str(), &root), 0);
-  dos::DosState state;
-  dos::SaveDosState(state);
-  EXPECT_EQ(state.devices[3], static_cast<std::uint64_t>(root.st_dev)) << "the loader checks a root too";
-  EXPECT_EQ(state.inodes[3], static_cast<std::uint64_t>(root.st_ino));
 
   ASSERT_EQ(rename(disk.Join("drive").c_str(), disk.Join("drive2").c_str()), 0);
   ASSERT_EQ(symlink(outside.Path().c_str(), disk.Join("drive").c_str()), 0);

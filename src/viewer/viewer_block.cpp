@@ -93,6 +93,7 @@ bool GoToNotedStart(std::uint32_t lines) {
 void CountLines() {
   ShowViewerStatus(ViewerStatus::Counting);
   ShowBeforeReading();
+  Viewer.NextLineBlock = 0;
   RewindTextFile(Viewer.file);
   // The stamp comes first: a change during the count must show as a change.
   bool stamped = dos::StampOfHandle(Viewer.file.handle, Viewer.Counted);
@@ -102,6 +103,8 @@ void CountLines() {
 }
 
 void SkipToBlock(int b) {
+  if (Viewer.ReadingOn && Viewer.NextLineBlock == b) return;
+  Viewer.NextLineBlock = 0;
   RewindTextFile(Viewer.file);
   std::uint32_t lines = LinesUpTo(b - 1);
   if (!GoToNotedStart(lines)) SkipTextLines(Viewer.file, lines);
@@ -170,6 +173,7 @@ void LoadBlock(int b) {
   Viewer.BlockSizes[b] = static_cast<std::uint16_t>(n);
   ShowViewerStatus(ViewerStatus::Help);
   Viewer.AtEnd = TextAtEnd(Viewer.file);
+  Viewer.NextLineBlock = static_cast<std::uint16_t>(Viewer.AtEnd ? 0 : b + 1);
 }
 
 void PaddedLine(int i, ScreenLine& out) {

@@ -29,6 +29,7 @@ void StartViewer() {
   Viewer.CurrentBlock = 1;
   Viewer.LastBlock = MaxBlocks;
   Viewer.Redraws = 0;
+  Viewer.ReadingOn = false;
   LoadBlock(1);
   int size = Viewer.BlockSizes[1];
   ShowBlockFrom(1);

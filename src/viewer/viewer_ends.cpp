@@ -39,6 +39,10 @@ void ViewerFirstPage() {
 void ViewerLastPage() {
   ThrowAwayWaitingKey();
   Viewer.RedrawOn = false;
+  // The first block entered is read from the file as it is now; each one after it
+  // follows on from there.
+  Viewer.NextLineBlock = 0;
+  Viewer.ReadingOn = true;
   for (;;) {
     GoToBlockFoot();
     if (Viewer.AtEnd || Viewer.CurrentBlock >= Viewer.LastBlock) break;
@@ -46,6 +50,7 @@ void ViewerLastPage() {
     ViewerLineDown();  // into the next block, unless it cannot be entered
     if (Viewer.CurrentBlock == block) break;
   }
+  Viewer.ReadingOn = false;
   Viewer.RedrawOn = true;
   RedrawText();
 }

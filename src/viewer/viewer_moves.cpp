@@ -60,18 +60,51 @@ bool EnterNextBlock() {
   return true;
 }
 
+void LoadAsCurrent(int b) {
+  LoadBlock(b);
+  Viewer.CurrentBlock = static_cast<std::uint16_t>(b);
+}
+
+// The block above, read again, now reaches the end of the file: the file was cut
+// since the view came down past it, and the lines on screen are gone. The view goes
+// to the file's last page as it is now, which no block below can follow. A last
+// block shorter than the rows starts its page in the block before it, reached line
+// by line as End does.
+void EndAfterCut() {
+  while (CurrentSize() == 0 && Viewer.CurrentBlock > 1) LoadAsCurrent(Viewer.CurrentBlock - 1);
+  Viewer.LastBlock = Viewer.CurrentBlock;
+  int size = CurrentSize();
+  if (size >= TextRows || Viewer.CurrentBlock == 1) {
+    ShowBlockFrom(std::max(1, size - TextRows + 1));
+  } else {
+    LoadAsCurrent(Viewer.CurrentBlock - 1);
+    ShowBlockFrom(std::max(1, CurrentSize() - TextRows + 1));
+    bool redraw = Viewer.RedrawOn;
+    Viewer.RedrawOn = false;
+    for (int line = 0; line < size; ++line) ViewerLineDown();
+    Viewer.RedrawOn = redraw;
+  }
+  ShowViewerStatus(ViewerStatus::Buffer);
+}
+
 // Loads the block before the current one and places the view's part in it, the rows
 // below keeping the lines of the block left. That block holds at least 23 lines: it
-// does not reach the end of the file, and was entered before.
-void EnterPreviousBlock() {
+// does not reach the end of the file, and was entered before; unless the file was
+// cut meanwhile, and then the view is on its new end. True when the view moved into
+// the block before.
+bool EnterPreviousBlock() {
   int shown = ShownOfBlock();
   int bottom = Viewer.BottomLine;
-  LoadBlock(Viewer.CurrentBlock - 1);
-  Viewer.CurrentBlock = static_cast<std::uint16_t>(Viewer.CurrentBlock - 1);
+  LoadAsCurrent(Viewer.CurrentBlock - 1);
+  if (Viewer.AtEnd) {
+    EndAfterCut();
+    return false;
+  }
   ShowViewerStatus(ViewerStatus::Buffer);
   int size = CurrentSize();
   Viewer.TopLine = static_cast<std::uint16_t>(shown < TextRows ? size - TextRows + bottom : size);
   Viewer.BottomLine = static_cast<std::uint16_t>(size);
+  return true;
 }
 
 void ShiftScreenUp() {
@@ -107,8 +140,9 @@ void ViewerLineUp() {
     --Viewer.TopLine;
   } else if (Viewer.CurrentBlock == 1) {
     return;
-  } else {
-    EnterPreviousBlock();
+  } else if (!EnterPreviousBlock()) {
+    RedrawText();
+    return;
   }
   ShiftScreenDown();
   RedrawText();

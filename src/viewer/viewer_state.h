@@ -64,6 +64,13 @@ struct ViewerState {
   std::uint64_t LineStarts[MaxBlocks - 1];
   std::uint32_t StartsNoted;
   dos::FileStamp Counted;     // the file as it was when its lines were counted
+  // While End walks down block by block, each block is read on from where the one
+  // before it ended instead of from the file's start again, so that the walk costs one
+  // read of the file even when the noted starts cannot be trusted (a file still being
+  // written). NextLineBlock is the block whose first line the file's next line is, 0
+  // when unknown; ReadingOn is set for the length of that walk only.
+  std::uint16_t NextLineBlock;
+  bool ReadingOn;
   // The four buffers (the line store holds two), from the heap between StartViewer
   // and ReleaseViewer; empty otherwise. Slot 0 of each is unused, so that indexes
   // count from 1.

@@ -175,6 +175,36 @@ TEST_F(ViewerBlocksTest, AFileEmptiedWhileViewedEndsWhereItNowEnds) {
   View("CUT.TXT");
 }
 
+// Another program cuts the file while its last block is viewed, so that the blocks
+// above hold fewer lines than before, or none: moving up shows the file's real last
+// page with its true line numbers, never blank rows counted on from the old length.
+TEST_F(ViewerBlocksTest, AFileCutWhileItsEndIsViewedShowsItsNewEndGoingUp) {
+  for (std::uint32_t kept : {100, MaxBlockLines + 10, MaxBlockLines + 50, 2 * MaxBlockLines - 10}) {
+    MakeFile("cut.txt", NumberedLines(2 * MaxBlockLines + 100));
+    Press(Scan::End);
+    At([this, kept] {
+      ASSERT_EQ(Viewer.CurrentBlock, 3);
+      ASSERT_EQ(truncate(Path("cut.txt").c_str(), static_cast<off_t>(NumberedLines(kept).size())), 0);
+    });
+    // The last block's 100 lines are still in memory: the cut shows once the view
+    // moves up out of them.
+    Press(Scan::Up, 100 - TextRows + 1);
+    At([kept] {
+      ExpectRowsFrom(kept - TextRows + 1, kept);
+      EXPECT_EQ(PositionField(), PositionOf(kept, true)) << "kept " << kept;
+    });
+    Press(Scan::Down);
+    At([kept] { EXPECT_EQ(PositionField(), PositionOf(kept, true)) << "kept " << kept; });
+    Press(Scan::PageUp, 2);
+    At([kept] { ExpectRowsFrom(kept - 3 * TextRows + 1, kept); });
+    Press(Scan::Home);
+    At([kept] { ExpectRowsFrom(1, kept); });
+    Type("\x1b");
+    View("CUT.TXT");
+    UseHeadlessBackend();
+  }
+}
+
 // Another program removes the file, or puts a new one in its place (a log rotated),
 // while it is viewed: every block still comes from the file that was opened, which
 // lives on for as long as the viewer holds it.

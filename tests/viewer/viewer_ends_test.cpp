@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host/fault_injection.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/screen_memory.h"
 #include "viewer/viewer_fixture.h"
@@ -62,6 +63,28 @@ TEST_F(ViewerEndsTest, EndAndHomeShowWhatPagingToTheEndsShows) {
       ExpectSame(homed, first, what + " home and the start");
     }
   }
+}
+
+// A file modified just before it was viewed (a log still being written), whose
+// noted starts cannot be trusted: End reads it about once, not once from its start
+// for every block on the way down.
+TEST_F(ViewerEndsTest, EndOnAFreshFileReadsItAboutOnce) {
+  constexpr std::uint32_t Lines = 40 * MaxBlockLines + 7;
+  std::string text = NumberedLines(Lines);
+  MakeFile("fresh.txt", text);
+  const std::int64_t buffers = static_cast<std::int64_t>(text.size() / TextBufferSize) + 1;
+  std::int64_t reads = -1;
+  At([] { host::StartCounting(); });
+  Press(Scan::End);
+  At([&] {
+    reads = host::CallCount(host::Call::Read);
+    host::ClearFaults();
+    ExpectRowsFrom(Lines - TextRows + 1, Lines);
+  });
+  Type("\x1b");
+  View("FRESH.TXT");
+  EXPECT_GE(reads, buffers);
+  EXPECT_LE(reads, 2 * buffers + 2) << "one read of the file, and the rest of the first block's";
 }
 
 }  // namespace

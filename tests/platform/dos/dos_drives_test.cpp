@@ -326,6 +326,7 @@ TEST_F(DosDrives, ARootSwappedForALinkIsNotReadyUntilAFolderStandsThereAgain) {
     dos::SearchRec rec;
     EXPECT_EQ(dos::FindFirst(drive + "*.*", dos::AnyFile, rec), dos::DriveNotReady);
     EXPECT_EQ(dos::Open(drive + "A.TXT", dos::OpenForReading, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Create(drive + "B.TXT", 0, h), dos::DriveNotReady);
     EXPECT_EQ(dos::Delete(drive + "A.TXT"), dos::DriveNotReady);
     EXPECT_EQ(dos::Rename(drive + "A.TXT", drive + "B.TXT"), dos::DriveNotReady);
     EXPECT_EQ(dos::MakeDirectory(drive + "NEW"), dos::DriveNotReady);

@@ -2,13 +2,20 @@
 // terminal sends them, the kernel killed with SIGKILL at random moments, another
 // program changing the drives meanwhile; after every run nothing is lost and the
 // terminal is given back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include "support/journey.h"
 #include "support/soak_report.h"
 #include "support/soak_stream.h"
 #include "support/soak_tmux.h"
@@ -34,6 +41,66 @@ TEST(KxSoak, KillsOfTheKernelLoseNothingAndGiveTheTerminalBack) {
   }
   std::printf("%s\n", FiguresLine(figures, 0).c_str());
   EXPECT_GT(figures.kills, 0);
+}
+
+// A stand-in for a program that gives the terminal back while Ctrl+C is on its way
+// (the kernel halted by the Ctrl+C before): the pane's terminal switched between
+// the program's own mode and the line discipline's, a millisecond each, until it
+// is killed.
+pid_t StartModeSwitcher(const std::string& device) {
+  int terminal = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return -1;
+  termios cooked{};
+  if (tcgetattr(terminal, &cooked) != 0) {
+    close(terminal);
+    return -1;
+  }
+  termios raw = cooked;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    timespec millisecond{0, 1000000};
+    for (;;) {
+      tcsetattr(terminal, TCSANOW, &raw);
+      nanosleep(&millisecond, nullptr);
+      tcsetattr(terminal, TCSANOW, &cooked);
+      nanosleep(&millisecond, nullptr);
+    }
+  }
+  close(terminal);
+  return pid;
+}
+
+// A Ctrl+C of the stream must reach the program as a key even when the program
+// gives the terminal back at that moment; as the terminal's interrupt it would end
+// the pane's shells and kx, and the run would read as a hang of kx.
+TEST(KxSoak, CtrlCReachesTheProgramOnlyAsAKey) {
+  TEST_NEEDS(TmuxCanStart()) << "tmux, able to start a server here";
+  TempFolder folder;
+  TmuxSession session("sleep 86400", folder.Path());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(Eventually([&] { return session.UnreadInput() == 0; }));
+  pid_t switcher = StartModeSwitcher(session.PaneTerminal());
+  ASSERT_GT(switcher, 0);
+  constexpr int Keys = 20;
+  int sent = 0;
+  for (int look = 0; look < 50 * Keys && sent < Keys; ++look) {
+    if (SendCtrlCAsKey(session, switcher)) ++sent;
+  }
+  kill(switcher, SIGKILL);
+  waitpid(switcher, nullptr, 0);
+  EXPECT_EQ(sent, Keys);
+  EXPECT_FALSE(session.Exited());
+  EXPECT_EQ(session.Tmux("display-message -p '#{pane_dead}'"), "0\n") << session.Screen();
+  // An interrupt would have emptied the queue; every key sent still waits in it.
+  int fd = open(session.PaneTerminal().c_str(), O_RDWR | O_NOCTTY);
+  termios modes{};
+  ASSERT_EQ(tcgetattr(fd, &modes), 0);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  tcsetattr(fd, TCSANOW, &modes);
+  close(fd);
+  EXPECT_EQ(session.UnreadInput(), sent);
 }
 
 // `make soak`, beside the headless soak: cases through kx until SOAK_SECONDS.

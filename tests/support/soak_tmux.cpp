@@ -15,6 +15,7 @@
 
 #include "loader/shell_quote.h"
 #include "platform/pc/keys.h"
+#include "support/eventually.h"
 #include "support/soak_world.h"
 #include "support/terminal_checks.h"
 #include "support/tmux_session.h"
@@ -75,18 +76,28 @@ bool PaneModes(TmuxSession& session, termios& modes) {
 
 // Whether a program has the terminal in its own mode, where Ctrl+C is a key: in
 // the line discipline's own mode it is a signal to the pane's whole process group,
-// its shell included, which a user's Ctrl+C in that instant would not be meant for.
+// its shells and kx included, which a user's Ctrl+C in that instant would not be
+// meant for.
 bool CtrlCIsAKey(TmuxSession& session) {
   termios modes{};
-  return PaneModes(session, modes) && (modes.c_lflag & ISIG) == 0;
+  return PaneModes(session, modes) && (modes.c_lflag & (ISIG | ICANON)) == 0;
 }
+
+// The state letter of /proc/PID/stat ('S', 'T', 'Z', ...), or 0 once it is gone.
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+// Ctrl+C for the kernel that runs, if one does: its Ctrl+Break.
+void SendBreak(TmuxSession& session) { SendCtrlCAsKey(session, FindProcess(session, "vedudeva")); }
 
 // Sends the keys of one step; plain printable text literally.
 void SendStep(TmuxSession& session, const SoakStep& step) {
-  if (step.kind == SoakStep::Break) {
-    if (CtrlCIsAKey(session)) session.SendKeys({"C-c"});
-    return;
-  }
+  if (step.kind == SoakStep::Break) return SendBreak(session);
   if (step.kind == SoakStep::Extended) return session.SendKeys({TmuxKeyOf(step.code, true)});
   std::string literal;
   for (char c : step.text) {
@@ -132,9 +143,15 @@ std::string LoaderPath() {
   return std::string(folder != nullptr && *folder != '\0' ? folder : KX_BUILD_DIR) + "/kx";
 }
 
-// Which of the two programs still runs, and where it waits.
+// Which of the two programs still runs, and where it waits; and whether the pane's
+// own shell has ended, when kx's status can no longer show.
 std::string Stuck(TmuxSession& session) {
   std::string text;
+  std::string dead = session.Tmux("display-message -p '#{?pane_dead,dead:#{pane_dead_signal},}'");
+  if (dead.rfind("dead:", 0) == 0) {
+    std::string signal = dead.substr(5, dead.find('\n') - 5);
+    text += ", the pane's shell has ended" + (signal.empty() ? "" : " by signal " + signal);
+  }
   for (const char* name : {"kx", "vedudeva"}) {
     int pid = FindProcess(session, name);
     if (pid <= 0) continue;
@@ -192,8 +209,8 @@ std::string EndRun(TmuxSession& session, const SoakRunEnd& end) {
   for (int attempt = 0; attempt < 6 && !Shows(session, "kx-status=", attempt == 0 ? 200 : 3000); ++attempt) {
     if (attempt % 2 == 1) {
       session.SendKeys({"Escape"});
-    } else if (CtrlCIsAKey(session)) {
-      session.SendKeys({"C-c"});
+    } else {
+      SendBreak(session);
     }
   }
   if (!session.WaitFor("kx-status=")) return "hang: kx did not end" + Stuck(session) + "\n" + session.Screen();
@@ -227,6 +244,24 @@ std::string RunThroughLoader(SoakWorld& world, const SoakRun& run, SoakFigures& 
 }
 
 }  // namespace
+
+bool SendCtrlCAsKey(TmuxSession& session, int pid) {
+  if (pid <= 0 || kill(pid, SIGSTOP) != 0) return false;
+  char state = 0;
+  Eventually([&] {
+    state = ProcessState(pid);
+    return state == 'T' || state == 't' || state == 'Z' || state == 'X' || state == 0;
+  });
+  bool sent = false;
+  int waiting = state == 'T' || state == 't' ? session.UnreadInput() : -1;
+  if (waiting >= 0 && CtrlCIsAKey(session)) {
+    session.SendKeys({"C-c"});
+    // In the queue it is a byte like any other, whatever the modes become after.
+    sent = Eventually([&] { return session.UnreadInput() > waiting; });
+  }
+  kill(pid, SIGCONT);
+  return sent;
+}
 
 SoakMix LoaderSoakMix() {
   SoakMix mix;

@@ -15,8 +15,19 @@
 #include "support/soak_runner.h"
 #include "support/soak_stream.h"
 
+class TmuxSession;
+
 // The mix of the tmux mode: a kill in most runs, the Shell and program items too.
 SoakMix LoaderSoakMix();
+
+// Sends Ctrl+C for the program `pid` of the pane to read as a key (the kernel's
+// Ctrl+Break), and only so: never as the line discipline's interrupt, which would
+// end the pane's shells and kx with the program. The modes are looked at and the
+// byte comes into the terminal's input queue while the program is stopped, so that
+// it cannot give the terminal back in between (as the kernel does when the Ctrl+C
+// before ended it). False when it was not sent: the program has ended, or does
+// not have the terminal in its own mode.
+bool SendCtrlCAsKey(TmuxSession& session, int pid);
 
 // Runs `c` through kx in tmux. `failure` is empty when everything held; when tmux or
 // the binaries are missing, `missing` says so and nothing ran.

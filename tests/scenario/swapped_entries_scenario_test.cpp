@@ -74,14 +74,16 @@ struct Swap {
 void PrintTo(const Swap& swap, std::ostream* out) { *out << swap.what; }
 
 // C: is the folder DRIVE of the fixture's folder, at its root, holding VICTIM.TXT
-// and SUB; whoever may write beside it renames it to DRIVE2 and links DRIVE to
-// the outside, which holds the same names. The swapped root reads as a drive
+// and SUB, and D: the empty folder D; whoever may write beside them renames one
+// (DRIVE, or D for a copy there) with a 2 added and links its name to the outside,
+// which holds the same names as C:. The swapped root reads as a drive
 // without its disk: refused in a box, or the end of the program with "Drive not
 // ready" where a command goes back to it, never a change to the outside.
 struct RootSwap {
   const char* what;
   int exitCode;
   std::function<void(const std::function<void()>& swap)> script;
+  const char* swapped = "drive";
 };
 
 void PrintTo(const RootSwap& swap, std::ostream* out) { *out << swap.what; }
@@ -95,16 +97,16 @@ class SwappedRootScenario : public KernelScenario, public ::testing::WithParamIn
     folder.MakeFolder("d");
     outside.AlsoFolder("sub");
   }
-  void SwapRoot() const {
-    ASSERT_EQ(rename(folder.Join("drive").c_str(), folder.Join("drive2").c_str()), 0);
-    ASSERT_EQ(symlink(outside.folder.Path().c_str(), folder.Join("drive").c_str()), 0);
+  void SwapRoot(const std::string& name) const {
+    ASSERT_EQ(rename(folder.Join(name).c_str(), folder.Join(name + "2").c_str()), 0);
+    ASSERT_EQ(symlink(outside.folder.Path().c_str(), folder.Join(name).c_str()), 0);
   }
   OutsideFolder outside;
 };
 
 TEST_P(SwappedRootScenario, NothingOutsideTheDrivesChanges) {
   ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Join("drive") + ";D=" + folder.Join("d"), folder.Join("drive")));
-  GetParam().script([this] { SwapRoot(); });
+  GetParam().script([this] { SwapRoot(GetParam().swapped); });
   HeadlessAction([] {
     if (ScreenShows(" Sys-")) Keys("\x1b");  // the refusal's box
     EndOfScript();
@@ -113,7 +115,7 @@ TEST_P(SwappedRootScenario, NothingOutsideTheDrivesChanges) {
   if (GetParam().exitCode == 0) {
     EXPECT_TRUE(HeadlessScriptEmpty());
   }
-  ASSERT_TRUE(std::filesystem::is_symlink(folder.Join("drive"))) << "the swap came";
+  ASSERT_TRUE(std::filesystem::is_symlink(folder.Join(GetParam().swapped))) << "the swap came";
   outside.ExpectUntouched();
 }
 
@@ -160,6 +162,17 @@ const RootSwap RootSwaps[] = {
        HeadlessAction(swap);
        TypeName("NEWSUB");
      }},
+    // As the rename: a copy whose create finds the drive not ready ends the program.
+    {"CopyToTheRootAtItsNameField", 152,
+     [](const auto& swap) {
+       Extended(Scan::AltC);
+       Keys("n");
+       Extended(Scan::Right);
+       Keys("\r\x1b");
+       HeadlessAction(swap);
+       TypeName("OTHER.TXT");
+     },
+     "d"},
     {"DeleteDirectoryAtItsQuestion", 0,
      [](const auto& swap) {
        Extended(Scan::AltD);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +21,8 @@ namespace {
 // $1 and $2 are the descriptor and the mailbox's offset. The script logs its
 // parameters, the token and where it runs; then, on the start token, it leaves
 // FAKE_COMMAND and FAKE_TAIL and writes FAKE_DIRECTORY as the current directory of
-// C: into the link's DOS state; on anything else it leaves no command and ends with
+// C: into the link's DOS state, with no device and inode for it (a folder it could
+// not hold, so that the loader does not check it); on anything else it leaves no command and ends with
 // 7. With FAKE_REFUSE set it touches nothing and ends with 3.
 std::string FakeKernelScript() {
   return std::string(R"sh(#!/bin/sh
@@ -37,6 +39,9 @@ if [ "$token" = ")sh") + std::string(StartToken) + R"sh(" ]; then
   put "$2" "$FAKE_COMMAND"
   put $(($2 + 128)) "$FAKE_TAIL"
   printf '%s\0' "$FAKE_DIRECTORY" | dd of="$link" bs=1 seek="$FAKE_DIRECTORY_AT" conv=notrunc 2>/dev/null
+  for at in $FAKE_FOLDER_ID_AT; do
+    head -c 8 /dev/zero | dd of="$link" bs=1 seek="$at" conv=notrunc 2>/dev/null
+  done
   exit 0
 fi
 put "$2" ""
@@ -58,12 +63,16 @@ class LoaderLoop : public ::testing::Test {
     std::size_t at = offsetof(LoaderLinkHeader, dosState) + offsetof(dos::DosState, directories) +
                      2 * sizeof(dos::DosState::directories[0]);
     setenv("FAKE_DIRECTORY_AT", std::to_string(at).c_str(), 1);
+    std::size_t state = offsetof(LoaderLinkHeader, dosState);
+    std::string ids = std::to_string(state + offsetof(dos::DosState, devices) + 2 * sizeof(std::uint64_t)) + " " +
+                      std::to_string(state + offsetof(dos::DosState, inodes) + 2 * sizeof(std::uint64_t));
+    setenv("FAKE_FOLDER_ID_AT", ids.c_str(), 1);
     setenv("FAKE_DIRECTORY", "", 1);
     setenv("FAKE_TAIL", "", 1);
   }
   void TearDown() override {
-    for (const char* name : {"FAKE_LOG", "FAKE_DIRECTORY_AT", "FAKE_DIRECTORY", "FAKE_COMMAND",
-                             "FAKE_TAIL", "FAKE_REFUSE"}) {
+    for (const char* name : {"FAKE_LOG", "FAKE_DIRECTORY_AT", "FAKE_FOLDER_ID_AT", "FAKE_DIRECTORY",
+                             "FAKE_COMMAND", "FAKE_TAIL", "FAKE_REFUSE"}) {
       unsetenv(name);
     }
   }

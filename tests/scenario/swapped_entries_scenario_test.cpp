@@ -39,23 +39,31 @@ std::string ModeOf(const std::string& path) {
   return std::to_string(st.st_mode & 0777);
 }
 
-// The outside folder: VICTIM.TXT, mode 0644, holding "outside", and nothing else.
+// The outside folder: VICTIM.TXT, mode 0644, holding "outside", and nothing else
+// but the folders made by AlsoFolder.
 class OutsideFolder {
  public:
   OutsideFolder() {
     folder.MakeFile("victim.txt", "outside");
     chmod(folder.Join("victim.txt").c_str(), 0644);
   }
+  void AlsoFolder(const std::string& name) {
+    folder.MakeFolder(name);
+    names.push_back(name);
+    std::sort(names.begin(), names.end());
+  }
   void ExpectUntouched() const {
-    std::vector<std::string> names;
+    std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      names.push_back(entry.path().filename().string());
+      found.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"victim.txt"})) << "nothing made or removed outside";
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names) << "nothing made, removed or renamed outside";
     EXPECT_EQ(folder.Read("victim.txt"), "outside");
     EXPECT_EQ(ModeOf(folder.Join("victim.txt")), std::to_string(0644));
   }
   TempFolder folder;
+  std::vector<std::string> names{"victim.txt"};
 };
 
 struct Swap {
@@ -65,43 +73,118 @@ struct Swap {
 
 void PrintTo(const Swap& swap, std::ostream* out) { *out << swap.what; }
 
-// C: is the folder DRIVE of the fixture's folder, at its root, holding VICTIM.TXT;
-// whoever may write beside it renames it to DRIVE2 and links DRIVE to the outside.
-// Open fault, disabled until it is mended: a drive's root is reached by its name,
-// so each of these commands changes the outside file of the same name.
-class SwappedRootScenario : public KernelScenario, public ::testing::WithParamInterface<Swap> {
+// C: is the folder DRIVE of the fixture's folder, at its root, holding VICTIM.TXT
+// and SUB, and D: the empty folder D; whoever may write beside them renames one
+// (DRIVE, or D for a copy there) with a 2 added and links its name to the outside,
+// which holds the same names as C:. The swapped root reads as a drive
+// without its disk: refused in a box, or the end of the program with "Drive not
+// ready" where a command goes back to it, never a change to the outside.
+struct RootSwap {
+  const char* what;
+  int exitCode;
+  std::function<void(const std::function<void()>& swap)> script;
+  const char* swapped = "drive";
+};
+
+void PrintTo(const RootSwap& swap, std::ostream* out) { *out << swap.what; }
+
+class SwappedRootScenario : public KernelScenario, public ::testing::WithParamInterface<RootSwap> {
  protected:
   void SetUp() override {
     KernelScenario::SetUp();
     folder.MakeFile("drive/victim.txt", "shown");
+    folder.MakeFolder("drive/sub");
     folder.MakeFolder("d");
+    outside.AlsoFolder("sub");
   }
-  void SwapRoot() const {
-    ASSERT_EQ(rename(folder.Join("drive").c_str(), folder.Join("drive2").c_str()), 0);
-    ASSERT_EQ(symlink(outside.folder.Path().c_str(), folder.Join("drive").c_str()), 0);
+  void SwapRoot(const std::string& name) const {
+    ASSERT_EQ(rename(folder.Join(name).c_str(), folder.Join(name + "2").c_str()), 0);
+    ASSERT_EQ(symlink(outside.folder.Path().c_str(), folder.Join(name).c_str()), 0);
   }
   OutsideFolder outside;
 };
 
-TEST_P(SwappedRootScenario, DISABLED_NothingOutsideTheDrivesChanges) {
+TEST_P(SwappedRootScenario, NothingOutsideTheDrivesChanges) {
   ASSERT_TRUE(dos::ConfigureDrives("C=" + folder.Join("drive") + ";D=" + folder.Join("d"), folder.Join("drive")));
-  GetParam().script([this] { SwapRoot(); });
-  EndOfScript();
-  EXPECT_EQ(RunStandAlone(), 0) << HeadlessStreamText() << Screen();
-  EXPECT_TRUE(HeadlessScriptEmpty());
-  ASSERT_TRUE(std::filesystem::is_symlink(folder.Join("drive"))) << "the swap came";
+  GetParam().script([this] { SwapRoot(GetParam().swapped); });
+  HeadlessAction([] {
+    if (ScreenShows(" Sys-")) Keys("\x1b");  // the refusal's box
+    EndOfScript();
+  });
+  EXPECT_EQ(RunStandAlone(), GetParam().exitCode) << HeadlessStreamText() << Screen();
+  if (GetParam().exitCode == 0) {
+    EXPECT_TRUE(HeadlessScriptEmpty());
+  }
+  ASSERT_TRUE(std::filesystem::is_symlink(folder.Join(GetParam().swapped))) << "the swap came";
   outside.ExpectUntouched();
 }
 
-const Swap RootSwaps[] = {
-    {"Delete", [](const auto& swap) { HeadlessAction(swap); EraseWithYes(); }},
-    {"Rename", [](const auto& swap) { HeadlessAction(swap); RenameTo("NEW.TXT"); }},
-    {"Attributes", [](const auto& swap) { HeadlessAction(swap); MakeReadOnly(); }},
-    {"MoveToAnotherDrive", [](const auto& swap) { HeadlessAction(swap); MoveToTheNextDrive(); }},
+// The directory commands take SUB, the first entry of the selector at C:\.
+void ChooseSub() {
+  Extended(Scan::Down);
+  Keys("\r");
+}
+
+// Most swaps come before the command, some at its own question, after the drive's
+// write test passed.
+const RootSwap RootSwaps[] = {
+    {"Delete", 0, [](const auto& swap) { HeadlessAction(swap); EraseWithYes(); }},
+    {"DeleteAtItsQuestion", 0,
+     [](const auto& swap) {
+       Extended(Scan::Delete);
+       HeadlessAction(swap);
+       Keys("y");
+     }},
+    {"Rename", 0, [](const auto& swap) { HeadlessAction(swap); RenameTo("NEW.TXT"); }},
+    // A rename refused by a drive not ready ends the program, as for a disk taken out.
+    {"RenameAtItsField", 152,
+     [](const auto& swap) {
+       Extended(Scan::AltF);
+       Keys("r");
+       HeadlessAction(swap);
+       TypeName("NEW.TXT");
+     }},
+    {"Attributes", 0, [](const auto& swap) { HeadlessAction(swap); MakeReadOnly(); }},
+    // The move goes back to C:\ from the drive selector, and cannot.
+    {"MoveToAnotherDrive", 152, [](const auto& swap) { HeadlessAction(swap); MoveToTheNextDrive(); }},
+    {"MakeDirectoryAtItsField", 0,
+     [](const auto& swap) {
+       Extended(Scan::AltD);
+       Keys("n");
+       HeadlessAction(swap);
+       TypeName("VICTIM");
+     }},
+    {"RenameDirectoryAtItsField", 0,
+     [](const auto& swap) {
+       Extended(Scan::AltD);
+       Keys("r");
+       ChooseSub();
+       HeadlessAction(swap);
+       TypeName("NEWSUB");
+     }},
+    // As the rename: a copy whose create finds the drive not ready ends the program.
+    {"CopyToTheRootAtItsNameField", 152,
+     [](const auto& swap) {
+       Extended(Scan::AltC);
+       Keys("n");
+       Extended(Scan::Right);
+       Keys("\r\x1b");
+       HeadlessAction(swap);
+       TypeName("OTHER.TXT");
+     },
+     "d"},
+    {"DeleteDirectoryAtItsQuestion", 0,
+     [](const auto& swap) {
+       Extended(Scan::AltD);
+       Keys("d");
+       ChooseSub();
+       HeadlessAction(swap);
+       Keys("y");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, SwappedRootScenario, ::testing::ValuesIn(RootSwaps),
-                         [](const ::testing::TestParamInfo<Swap>& param) { return std::string(param.param.what); });
+                         [](const ::testing::TestParamInfo<RootSwap>& param) { return std::string(param.param.what); });
 
 // C: holds A.TXT ("new") and D: holds A.TXT ("old"); whoever may write in D:
 // replaces D:\A.TXT with a link to the outside file while the overwrite warning

@@ -3,6 +3,7 @@
 #include "platform/link/loader_link.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,18 @@ TEST_F(DosStateCarriedTest, TheCurrentDriveAndDirectoriesComeBackFromTheLink) {
   EXPECT_EQ(dos::CurrentDisk(), 3);
   EXPECT_EQ(Directory(3), "WORK\\DEEP");
   EXPECT_EQ(Directory(4), "DATA");
+}
+
+// A program run at a root is run only in the folder the root was (the loader's
+// child compares the folder it entered with it).
+TEST_F(DosStateCarriedTest, ARootIsLeftAsTheFolderItWas) {
+  StoreDosState(loader.Link());
+  std::uint64_t device = 0, inode = 0;
+  ASSERT_TRUE(LeftCurrentFolder(loader.Link(), device, inode));
+  struct stat root {};
+  ASSERT_EQ(stat(c.Path().c_str(), &root), 0);
+  EXPECT_EQ(device, static_cast<std::uint64_t>(root.st_dev));
+  EXPECT_EQ(inode, static_cast<std::uint64_t>(root.st_ino));
 }
 
 TEST_F(DosStateCarriedTest, ADamagedStateCannotOverrunItsFields) {

@@ -251,7 +251,19 @@ bool ConfigureDrives(std::string_view spec, std::string_view workingDirectory) {
   ReleaseHeldDirectories();
   for (int i = 0; i < 26; ++i) {
     Drives[i] = table[i];
-    if (Drives[i].configured) Drives[i].root = CanonicalHostPath(Drives[i].root);
+    if (!Drives[i].configured) continue;
+    // A root that is a link as configured is followed once, here: the user named it.
+    // Its folder is taken now, so that the commands' first look at it costs nothing.
+    char resolved[PATH_MAX];
+    if (host::RealPath(Drives[i].root.c_str(), resolved) != nullptr) {
+      Drives[i].root = Drives[i].rootPath = resolved;
+      struct stat st;
+      if (host::Stat(resolved, &st) == 0) {
+        Drives[i].rootId = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+      }
+    } else {
+      Drives[i].root = NormalizeLexically(Drives[i].root);
+    }
   }
   DrivesReady = true;
   StartAtWorkingDirectory(workingDirectory);
@@ -314,6 +326,25 @@ bool IsDriveReady(const DriveRecord& drive) {
   return true;
 }
 
+Error RootReached(DriveRecord& drive, DirectoryId id) {
+  if (drive.rootId.device == id.device && drive.rootId.inode == id.inode && (id.device != 0 || id.inode != 0)) {
+    return NoError;
+  }
+  char resolved[PATH_MAX];
+  if (host::RealPath(drive.root.c_str(), resolved) == nullptr) return DriveNotReady;
+  if (!drive.rootPath.empty() && drive.rootPath != resolved) return DriveNotReady;
+  // The folder listed is the one at that path still (not one reached through a
+  // link that has gone again since).
+  struct stat st;
+  if (host::Stat(resolved, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != id.device ||
+      static_cast<std::uint64_t>(st.st_ino) != id.inode) {
+    return DriveNotReady;
+  }
+  drive.rootPath = resolved;
+  drive.rootId = id;
+  return NoError;
+}
+
 std::string DriveLetters() {
   EnsureDrives();
   std::string letters;
@@ -344,6 +375,9 @@ void SaveDosState(DosState& state) {
     if (const HeldDirectory* held = HeldCurrentDirectory(i)) {
       state.devices[i] = held->id.device;
       state.inodes[i] = held->id.inode;
+    } else if (Drives[i].configured && Drives[i].directory[0] == '\0') {
+      state.devices[i] = Drives[i].rootId.device;
+      state.inodes[i] = Drives[i].rootId.inode;
     }
   }
 }

@@ -64,7 +64,7 @@ struct DosState {
   std::uint8_t currentDrive;       // 0 = A:
   char directories[26][65];        // NUL-terminated; "" for a root
   std::uint64_t devices[26];       // the folder's device and inode; both 0: not known
-  std::uint64_t inodes[26];        // (a root, or a folder that could not be held)
+  std::uint64_t inodes[26];        // (a root never reached, or a folder that could not be held)
 };
 void SaveDosState(DosState& state);
 // Takes the state over; a directory that no longer exists leaves its drive at the

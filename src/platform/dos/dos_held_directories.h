@@ -8,7 +8,9 @@
 // its name between the panel's listing and a command, the command still reaches
 // the entries the panel listed. The host reaches a held folder through
 // /proc/self/fd; where /proc is missing nothing is held, and paths go by name.
-// A drive's root is never held: the drive is its host folder by that name.
+// A drive's root is never held: the drive is its host folder by that name (a
+// disk mounted there later shows), though never one reached through a link put
+// on the way after start (RootReached, dos_drive_table.h).
 #pragma once
 
 #include <cstddef>

@@ -126,16 +126,25 @@ void RememberResolved(ResolvedDirectory resolved) {
   Resolved.push_back(std::move(resolved));
 }
 
-// Walks `components[from..count)` down from the directory `start`; `host` is the
-// result. `through` gets the listings walked, when each is kept and watched.
-Error WalkDirectories(const std::string& start, const std::vector<std::string>& components, std::size_t from,
-                      std::size_t count, std::string& host,
+// Lists the directory `host`; when it is the root of `root` (not null), it must
+// be that drive's folder still.
+Error ListOnTheWay(const std::string& host, DriveRecord* root, Listing& listing) {
+  Error error = ListDirectory(host, listing);
+  if (error) return error == FileNotFound ? PathNotFound : error;
+  return root != nullptr ? RootReached(*root, listing.id) : NoError;
+}
+
+// Walks `components[from..count)` down from the directory `start` (the root of
+// drive `root` when that is not null); `host` is the result. `through` gets the
+// listings walked, when each is kept and watched.
+Error WalkDirectories(const std::string& start, DriveRecord* root, const std::vector<std::string>& components,
+                      std::size_t from, std::size_t count, std::string& host,
                       std::vector<std::pair<DirectoryId, std::uint64_t>>* through = nullptr,
                       std::vector<std::string>* names = nullptr) {
   host = start;
   Listing listing;
   for (std::size_t i = from; i < count; ++i) {
-    if (Error error = ListDirectory(host, listing)) return error == FileNotFound ? PathNotFound : error;
+    if (Error error = ListOnTheWay(host, i == from ? root : nullptr, listing)) return error;
     std::optional<ListedEntry> entry = FindDosName(listing, components[i]);
     if (!entry) return PathNotFound;
     if (through != nullptr) {
@@ -151,7 +160,7 @@ Error WalkDirectories(const std::string& start, const std::vector<std::string>& 
 // was resolved before where that still holds, without asking the host (the
 // listings on the way are watched, the directory's own is kept, and the host's
 // mount table did not change since), else by walking down from the root.
-Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+Error ResolveByName(int driveIndex, DriveRecord& drive, const std::vector<std::string>& components,
                     const std::string& dosDirectory, std::string& host, Listing& listing) {
   bool keeping = KeepsListings();
   if (keeping) {
@@ -165,12 +174,9 @@ Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<
     }
   }
   ResolvedDirectory resolved{driveIndex, drive.root, dosDirectory, {}, {}, {}, {}, 0};
-  Error error = WalkDirectories(drive.root, components, 0, components.size(), host,
+  Error error = WalkDirectories(drive.root, &drive, components, 0, components.size(), host,
                                 keeping ? &resolved.through : nullptr, &resolved.names);
-  if (!error) {
-    error = ListDirectory(host, listing);
-    if (error == FileNotFound) error = PathNotFound;
-  }
+  if (!error) error = ListOnTheWay(host, components.empty() ? &drive : nullptr, listing);
   bool allKept = std::none_of(resolved.through.begin(), resolved.through.end(),
                               [](const auto& step) { return step.second == 0; });
   if (!error && keeping && allKept && KeptGeneration(listing.id) != 0) {
@@ -185,7 +191,7 @@ Error ResolveByName(int driveIndex, const DriveRecord& drive, const std::vector<
 // (mostly from what was resolved before, without asking the host; `listing` is
 // then the folder's), or it was moved elsewhere in the drive. Gone, or moved out
 // of the drive, it is not there.
-bool StillInDrive(const DriveRecord& drive, HeldDirectory& held, Listing& listing) {
+bool StillInDrive(DriveRecord& drive, HeldDirectory& held, Listing& listing) {
   std::vector<std::string> named;
   for (std::string_view part : SplitComponents(held.dosDirectory)) named.emplace_back(part);
   std::string host;
@@ -203,7 +209,7 @@ bool StillInDrive(const DriveRecord& drive, HeldDirectory& held, Listing& listin
 
 // The directory `components` names, in or below the held folder `held`: walked
 // from the folder itself, whatever its name leads to now.
-Error ResolveThroughHeld(const DriveRecord& drive, HeldDirectory& held, const std::vector<std::string>& components,
+Error ResolveThroughHeld(DriveRecord& drive, HeldDirectory& held, const std::vector<std::string>& components,
                          std::string& host, Listing& listing) {
   Listing named;
   if (!StillInDrive(drive, held, named)) return PathNotFound;
@@ -213,12 +219,12 @@ Error ResolveThroughHeld(const DriveRecord& drive, HeldDirectory& held, const st
     listing = std::move(named);
     return NoError;
   }
-  Error error = WalkDirectories(held.path, components, held.depth, components.size(), host);
+  Error error = WalkDirectories(held.path, nullptr, components, held.depth, components.size(), host);
   if (!error) error = ListDirectory(host, listing);
   return error == FileNotFound ? PathNotFound : error;
 }
 
-Error ResolveDirectory(int driveIndex, const DriveRecord& drive, const std::vector<std::string>& components,
+Error ResolveDirectory(int driveIndex, DriveRecord& drive, const std::vector<std::string>& components,
                        const std::string& dosDirectory, std::string& host, Listing& listing) {
   if (HeldDirectory* held = HeldDirectoryOf(driveIndex, components, components.size())) {
     return ResolveThroughHeld(drive, *held, components, host, listing);
@@ -237,7 +243,7 @@ bool HasKeptRoot(int driveIndex) {
 }
 
 bool HeldStillInDrive(HeldDirectory& held) {
-  const DriveRecord* drive = DriveAt(held.drive);
+  DriveRecord* drive = DriveAt(held.drive);
   Listing listing;
   return drive != nullptr && StillInDrive(*drive, held, listing);
 }
@@ -277,7 +283,7 @@ Error RefuseReadOnlyDrive(std::string_view path) {
 Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
   out = ResolvedPath();
   out.drive = DriveOfPath(path);
-  const DriveRecord* drive = DriveAt(out.drive);
+  DriveRecord* drive = DriveAt(out.drive);
   if (drive == nullptr) return PathNotFound;
   if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
   std::vector<std::string> components;
@@ -306,21 +312,21 @@ Error ResolvePath(std::string_view path, LastPart mode, ResolvedPath& out) {
 }
 
 Error ResolveDosDirectory(int driveIndex, std::string_view dosDirectory, std::string& hostPath) {
-  const DriveRecord* drive = DriveAt(driveIndex);
+  DriveRecord* drive = DriveAt(driveIndex);
   if (drive == nullptr) return PathNotFound;
   if (!IsDriveReady(*drive)) return DriveNotReady;
   std::vector<std::string> components;
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) components.emplace_back(part);
   }
-  Error error = WalkDirectories(drive->root, components, 0, components.size(), hostPath);
+  Error error = WalkDirectories(drive->root, drive, components, 0, components.size(), hostPath);
   Listing listing;
-  if (!error) error = ListDirectory(hostPath, listing);
-  return NotReadyWhenGone(error == FileNotFound ? PathNotFound : error, driveIndex);
+  if (!error) error = ListOnTheWay(hostPath, components.empty() ? drive : nullptr, listing);
+  return NotReadyWhenGone(error, driveIndex);
 }
 
 std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirectory) {
-  const DriveRecord* drive = DriveAt(driveIndex);
+  DriveRecord* drive = DriveAt(driveIndex);
   std::vector<std::string> components;
   if (!dosDirectory.empty()) {
     for (std::string_view part : SplitComponents(dosDirectory)) {
@@ -336,6 +342,11 @@ std::string NearestExistingDirectory(int driveIndex, std::string_view dosDirecto
     Listing listing;
     for (count = 0; count < components.size(); ++count) {
       if (ListDirectory(host, listing)) break;
+      // A root that leads elsewhere is a drive not ready: nothing can be known.
+      if (count == 0 && RootReached(*drive, listing.id) != NoError) {
+        count = components.size();
+        break;
+      }
       std::optional<ListedEntry> entry = FindDosName(listing, components[count]);
       if (!entry) break;
       // A directory that can be entered but not listed still exists: it is kept,

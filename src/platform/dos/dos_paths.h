@@ -12,6 +12,8 @@
 // or as the selector's choice (dos_held_directories.h) is walked from that folder
 // itself: its host path starts with the folder's /proc/self/fd path. Such a folder
 // that is gone, or was moved out of its drive, is a directory that does not exist.
+// Every other path is walked from the drive's root by its name; a root whose name
+// now leads through a link to another folder is a drive that is not ready.
 #pragma once
 
 #include <sys/stat.h>

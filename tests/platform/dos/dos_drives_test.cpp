@@ -303,4 +303,49 @@ TEST_F(DosDrives, ChangesOnADriveThatIsNotReadyFailWithNotReady) {
   EXPECT_FALSE(disk.Exists("gone"));
 }
 
+// D: is DRIVE, C: a link to it as configured. After start DRIVE is renamed away and
+// a link to an outside folder put under its name: the drive reads as not ready,
+// whatever the command, until a folder of its own stands at the name again.
+TEST_F(DosDrives, ARootSwappedForALinkIsNotReadyUntilAFolderStandsThereAgain) {
+  disk.MakeFile("drive/a.txt", "in");
+  ASSERT_EQ(symlink(disk.Join("drive").c_str(), disk.Join("alias").c_str()), 0);
+  TempFolder outside;
+  outside.MakeFile("a.txt", "out");
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + disk.Join("alias") + ";D=" + disk.Join("drive"), ""));
+  dos::Handle h = 0;
+  for (const char* path : {"C:\\A.TXT", "D:\\A.TXT"}) {
+    ASSERT_EQ(dos::Open(path, dos::OpenForReading, h), dos::NoError) << path;
+    ASSERT_EQ(dos::Close(h), dos::NoError);
+  }
+
+  ASSERT_EQ(rename(disk.Join("drive").c_str(), disk.Join("drive2").c_str()), 0);
+  ASSERT_EQ(symlink(outside.Path().c_str(), disk.Join("drive").c_str()), 0);
+  for (char letter : {'C', 'D'}) {
+    SCOPED_TRACE(letter);
+    std::string drive{letter, ':', '\\'};
+    dos::SearchRec rec;
+    EXPECT_EQ(dos::FindFirst(drive + "*.*", dos::AnyFile, rec), dos::DriveNotReady);
+    EXPECT_EQ(dos::Open(drive + "A.TXT", dos::OpenForReading, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Create(drive + "B.TXT", 0, h), dos::DriveNotReady);
+    EXPECT_EQ(dos::Delete(drive + "A.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::Rename(drive + "A.TXT", drive + "B.TXT"), dos::DriveNotReady);
+    EXPECT_EQ(dos::MakeDirectory(drive + "NEW"), dos::DriveNotReady);
+    EXPECT_EQ(dos::SetAttributes(drive + "A.TXT", dos::ReadOnly), dos::DriveNotReady);
+  }
+  EXPECT_EQ(outside.Read("a.txt"), "out");
+  EXPECT_FALSE(outside.Exists("new"));
+  EXPECT_FALSE(outside.Exists("b.txt"));
+  struct stat after {};
+  ASSERT_EQ(stat(outside.Join("a.txt").c_str(), &after), 0);
+  EXPECT_NE(after.st_mode & 0200, 0u) << "not made read-only";
+
+  // The link goes and a new folder is made under the name: that is the drive now.
+  ASSERT_EQ(unlink(disk.Join("drive").c_str()), 0);
+  disk.MakeFile("drive/b.txt", "new");
+  ASSERT_EQ(dos::Open("D:\\B.TXT", dos::OpenForReading, h), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
+  ASSERT_EQ(dos::Open("C:\\B.TXT", dos::OpenForReading, h), dos::NoError);
+  EXPECT_EQ(dos::Close(h), dos::NoError);
+}
+
 }  // namespace

@@ -376,22 +376,26 @@ int EnterFoundDirectory(const FoundEntry& found, Error& error, struct stat* stat
   return fd;
 }
 
-Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+namespace {
+
+// A search the user looks at: its folders are read now, never taken from the step.
+Error FindFirstOf(std::string_view path, std::uint8_t attr, SearchRec& rec, bool directoriesOnly) {
   NoteActivity();
   rec.search = 0;
   FreshLook fresh;
   ResolvedPath where;
   if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
-  return StartSearch(where, attr, rec);
+  return StartSearch(where, attr, rec, nullptr, -1, directoriesOnly);
+}
+
+}  // namespace
+
+Error FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
+  return FindFirstOf(path, attr, rec, false);
 }
 
 Error FindFirstDirectory(std::string_view path, std::uint8_t attr, SearchRec& rec) {
-  NoteActivity();
-  rec.search = 0;
-  FreshLook fresh;
-  ResolvedPath where;
-  if (Error error = ResolvePath(path, LastPart::Pattern, where)) return error;
-  return StartSearch(where, attr | Directory, rec, nullptr, -1, true);
+  return FindFirstOf(path, attr | Directory, rec, true);
 }
 
 bool IsSameEntry(const FoundHost& a, const FoundHost& b) {
